@@ -1,0 +1,78 @@
+#include "picture/Palette.h"
+
+namespace {
+
+std::vector<Colour> MakeSystem16() {
+  return {RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
+          RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
+          RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
+          RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
+}
+
+// The 20 static system colours (10 at each end), the 6x6x6 cube at levels
+// 0, 51, ..., 255 and 20 grays between the cube's gray levels.
+std::vector<Colour> MakeHalftone256() {
+  std::vector<Colour> p;
+  p.reserve(256);
+  const Colour first[10] = {RGB(0, 0, 0),       RGB(128, 0, 0),     RGB(0, 128, 0),
+                            RGB(128, 128, 0),   RGB(0, 0, 128),     RGB(128, 0, 128),
+                            RGB(0, 128, 128),   RGB(192, 192, 192), RGB(192, 220, 192),
+                            RGB(166, 202, 240)};
+  const Colour last[10] = {RGB(255, 251, 240), RGB(160, 160, 164), RGB(128, 128, 128),
+                           RGB(255, 0, 0),     RGB(0, 255, 0),     RGB(255, 255, 0),
+                           RGB(0, 0, 255),     RGB(255, 0, 255),   RGB(0, 255, 255),
+                           RGB(255, 255, 255)};
+  for (Colour c : first) p.push_back(c);
+  for (int b = 0; b < 6; ++b)
+    for (int g = 0; g < 6; ++g)
+      for (int r = 0; r < 6; ++r) p.push_back(RGB(r * 51, g * 51, b * 51));
+  // Grays: in each of the 5 gaps between cube grays, 4 evenly spaced levels.
+  for (int gap = 0; gap < 5; ++gap)
+    for (int k = 1; k <= 4; ++k) {
+      int v = gap * 51 + (k * 51 + 2) / 5;
+      p.push_back(RGB(v, v, v));
+    }
+  for (Colour c : last) p.push_back(c);
+  return p;
+}
+
+}  // namespace
+
+const std::vector<Colour>& SystemPalette16() {
+  static const std::vector<Colour> p = MakeSystem16();
+  return p;
+}
+
+const std::vector<Colour>& HalftonePalette256() {
+  static const std::vector<Colour> p = MakeHalftone256();
+  return p;
+}
+
+int NearestPaletteIndex(const std::vector<Colour>& palette, Colour c) {
+  int best = 0;
+  int bestDist = 1 << 30;
+  const int r = RedOf(c), g = GreenOf(c), b = BlueOf(c);
+  for (size_t i = 0; i < palette.size(); ++i) {
+    const int dr = r - RedOf(palette[i]), dg = g - GreenOf(palette[i]), db = b - BlueOf(palette[i]);
+    const int d = dr * dr + dg * dg + db * db;
+    if (d < bestDist) {
+      bestDist = d;
+      best = int(i);
+      if (d == 0) break;
+    }
+  }
+  return best;
+}
+
+NearestColourCache::NearestColourCache(const std::vector<Colour>& palette)
+    : palette_(palette), key_(32768, kNoPixel), value_(32768, 0) {}
+
+int NearestColourCache::Index(Colour c) {
+  c &= 0xFFFFFF;
+  const int cell = ((RedOf(c) >> 3) << 10) | ((GreenOf(c) >> 3) << 5) | (BlueOf(c) >> 3);
+  if (key_[cell] != c) {
+    key_[cell] = c;
+    value_[cell] = int16_t(NearestPaletteIndex(palette_, c));
+  }
+  return value_[cell];
+}

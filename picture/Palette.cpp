@@ -1,5 +1,7 @@
 #include "picture/Palette.h"
 
+#include <cstddef>
+
 namespace {
 
 std::vector<Colour> MakeSystem16() {
@@ -52,7 +54,7 @@ int NearestPaletteIndex(const std::vector<Colour>& palette, Colour c) {
   int best = 0;
   int bestDist = 1 << 30;
   const int r = RedOf(c), g = GreenOf(c), b = BlueOf(c);
-  for (size_t i = 0; i < palette.size(); ++i) {
+  for (std::size_t i = 0; i < palette.size(); ++i) {
     const int dr = r - RedOf(palette[i]), dg = g - GreenOf(palette[i]), db = b - BlueOf(palette[i]);
     const int d = dr * dr + dg * dg + db * db;
     if (d < bestDist) {

@@ -1,0 +1,42 @@
+#pragma once
+#include <QPoint>
+#include <QSize>
+
+#include "picture/Canvas.h"
+#include "picture/Rect.h"
+
+// The figures a drag can draw. The tool buttons choose one through
+// ChooseFigure; each kind has its own geometry in DrawFigureOn.
+enum class FigureKind {
+  None,       // the brush tool: the renderer draws nothing
+  Line,       // the straight line and the curve tools
+  Arrow,
+  Arc,        // arc, sector, segment, circle
+  Polygon,    // regular polygons, stars, assembled rhombi
+  Rectangle,  // the rectangle and gradient tools
+  Ellipse,
+  RoundRect,
+};
+
+// figureFamily: 0 line-like tools, 1 rectangle and gradient, 2 ellipse,
+// 3 rounded rectangle. Within family 0 the arc, arrow and polygon buttons
+// are asked in that order; anything else is the straight line.
+FigureKind ChooseFigure(int figureFamily, bool brushDown, bool arcDown, bool arrowDown, bool polyDown);
+
+// What a figure needs besides its two points. Kinds not drawn yet leave the
+// canvas alone.
+struct FigureOptions {
+  FigureKind kind = FigureKind::Line;
+};
+
+// Draws the figure from `start` to `end` with the canvas's pen and brush as
+// the caller set them (the pen mode included).
+void DrawFigureOn(Canvas& canvas, const FigureOptions& o, QPoint end, QPoint start);
+
+// The part of the target a figure from `start` to `end` can touch, with room
+// for a pen of `penWidth` (its caps and mitred corners), clipped to the
+// target's size. Kinds whose extent is not known here give the whole target.
+Rect FigureDirtyRect(const FigureOptions& o, QPoint end, QPoint start, int penWidth, QSize target);
+
+// The dirty rectangle of one straight segment (the curve's pieces).
+Rect SegmentDirtyRect(QPoint from, QPoint to, int penWidth, QSize target);

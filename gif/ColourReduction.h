@@ -1,0 +1,147 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "picture/Bitmap.h"
+#include "picture/Colour.h"
+
+// Colour reduction for GIF output: the octree quantiser, the nearest-colour
+// lookup with its 5-5-5 inverse table, and the error-diffusion ditherers.
+
+// Ten reductions are numbered 0 … 9; the program uses only rmQuantize.
+// rmWebSafe (the initial default) maps to the fixed 6 × 6 × 6 cube.
+enum TColourReduction : int {
+  rmWebSafe = 6,
+  rmQuantize = 7,
+};
+
+// Seven modes are numbered 0 … 6; 4 and 5 are two further error-diffusion
+// modes the program does not offer.
+enum TDitherMode : int {
+  dmNearest = 0,
+  dmFloydSteinberg = 1,
+  dmStucki = 2,
+  dmSierra = 3,
+  dmBurkes = 6,
+};
+
+// An octree node. A leaf holds the pixel count and the channel sums of the
+// colours that reached it.
+struct TOctreeNode {
+  bool leaf = false;
+  // 64-bit so that a leaf covering a whole large picture cannot overflow
+  // (255 × 20 megapixels passes 2^32).
+  uint64_t pixelCount = 0;
+  uint64_t redSum = 0;
+  uint64_t greenSum = 0;
+  uint64_t blueSum = 0;
+  std::array<TOctreeNode*, 8> child{};
+  TOctreeNode* nextReducible = nullptr;
+};
+
+// The octree quantiser: at most `maxColours` leaves at any time, reducing
+// after every pixel.
+class TOctreeQuantizer {
+ public:
+  static constexpr int colourBits = 8;
+
+  explicit TOctreeQuantizer(int maxColours);
+  ~TOctreeQuantizer();
+  TOctreeQuantizer(const TOctreeQuantizer&) = delete;
+  TOctreeQuantizer& operator=(const TOctreeQuantizer&) = delete;
+
+  // One pixel: insert it, then reduce while there are too many leaves.
+  void AddColour(int r, int g, int b) {
+    TOctreeNode* leaf = (r == lastR_ && g == lastG_ && b == lastB_ && lastLeaf_) ? lastLeaf_ : Insert(r, g, b);
+    ++leaf->pixelCount;
+    leaf->redSum += unsigned(r);
+    leaf->greenSum += unsigned(g);
+    leaf->blueSum += unsigned(b);
+    if (leafCount_ > maxColours_) {
+      while (leafCount_ > maxColours_) Reduce();
+      lastLeaf_ = nullptr;
+    } else {
+      lastLeaf_ = leaf;
+      lastR_ = r;
+      lastG_ = g;
+      lastB_ = b;
+    }
+  }
+  // Every pixel of a 24-bit scan line (0xFFRRGGBB words), left to right.
+  void AddRow(const uint32_t* row, int width);
+  // Every pixel of a bitmap, rows from the top.
+  void AddBitmap(const Bitmap& bitmap);
+
+  int LeafCount() const { return leafCount_; }
+  int MaxColours() const { return maxColours_; }
+  // The leaves' colours in a depth-first walk, children 0 … 7.
+  std::vector<Colour> Palette() const;
+
+ private:
+  TOctreeNode* NewNode(int level);
+  void FreeNode(TOctreeNode* node);
+  TOctreeNode* Insert(int r, int g, int b);
+  void Reduce();
+  void CollectLeaves(const TOctreeNode* node, std::vector<Colour>& out) const;
+  void DeleteTree(TOctreeNode* node);
+
+  TOctreeNode* root_ = nullptr;
+  int leafCount_ = 0;
+  int maxColours_;
+  std::array<TOctreeNode*, colourBits> reducible_{};
+  // Nodes are recycled through a free list, so the tree's memory stays at
+  // the peak number of live nodes.
+  TOctreeNode* freeNodes_ = nullptr;
+  std::vector<std::unique_ptr<TOctreeNode[]>> blocks_;
+  int blockUsed_ = 0;
+  // The leaf the previous pixel reached, while the tree has not been reduced.
+  TOctreeNode* lastLeaf_ = nullptr;
+  int lastR_ = -1, lastG_ = -1, lastB_ = -1;
+};
+
+// Nearest palette colour with a cache of one index per 5-5-5 cell,
+// (B ÷ 8)·1024 + (G ÷ 8)·32 + (R ÷ 8). A cell is seeded by the first palette
+// colour lying in it; an empty cell takes the entry nearest (by the sum of
+// channel differences, the first one on a tie) to the first colour looked up
+// in it, so every colour of one cell maps to the same index.
+class TColourLookup {
+ public:
+  explicit TColourLookup(const std::vector<Colour>& palette);
+
+  static int Cell(int r, int g, int b) { return ((b >> 3) << 10) | ((g >> 3) << 5) | (r >> 3); }
+
+  // The palette index for (r, g, b); `chosen` gets that entry's colour.
+  int Lookup(int r, int g, int b) {
+    int16_t& cell = table_[Cell(r, g, b)];
+    if (cell < 0) cell = int16_t(Search(r, g, b));
+    return cell;
+  }
+  int Red(int index) const { return red_[index]; }
+  int Green(int index) const { return green_[index]; }
+  int Blue(int index) const { return blue_[index]; }
+  int Size() const { return int(red_.size()); }
+  // How many full searches have run (at most one per cell).
+  int Searches() const { return searches_; }
+
+ private:
+  int Search(int r, int g, int b);
+
+  std::vector<int> red_, green_, blue_;
+  std::vector<int16_t> table_;
+  int searches_ = 0;
+};
+
+// Maps every pixel of `source` (read as 24 bits) to an index of `palette`
+// through the lookup with the given dithering: rows from the top, row 0 left
+// to right and every following row the other way. Returns an 8-bit bitmap
+// whose colour table is `palette` padded with black to 256 entries.
+// Throws std::runtime_error("Failed to allocate memory for GIF DIB") when the
+// bitmap cannot be allocated, std::invalid_argument for an unknown mode.
+Bitmap MapToPalette(const Bitmap& source, const std::vector<Colour>& palette, TDitherMode mode);
+
+// A new 8-bit bitmap with an optimised palette of at most 2^bits colours
+// (bits 3 … 8) made by the octree quantiser, dithered with `mode`; the colour
+// table has 256 entries, the first 2^bits of them the quantised palette.
+Bitmap ReduceColors(const Bitmap& source, TColourReduction reduction, TDitherMode mode, int reductionBits);

@@ -1,0 +1,44 @@
+// korvelin-convert: GIF output with a colour count and a dithering method.
+#include <stdexcept>
+#include <string>
+
+#include "gif/GifPicture.h"
+#include "tools/convert/ConvertRegistry.h"
+
+namespace {
+
+int ReductionBits(const convert::Options& options) {
+  const int colours = convert::IntOption(options, "--colours", 256);
+  for (int bits = 3; bits <= 8; ++bits)
+    if (colours == (1 << bits)) return bits;
+  throw std::runtime_error("--colours must be 8, 16, 32, 64, 128 or 256, not " + std::to_string(colours));
+}
+
+TDitherMode DitherMode(const convert::Options& options) {
+  auto it = options.find("--dither");
+  if (it == options.end()) return dmFloydSteinberg;
+  const std::string& v = it->second;
+  if (v == "nearest") return dmNearest;
+  if (v == "floyd") return dmFloydSteinberg;
+  if (v == "stucki") return dmStucki;
+  if (v == "sierra") return dmSierra;
+  if (v == "burkes") return dmBurkes;
+  throw std::runtime_error("--dither must be nearest, floyd, stucki, sierra or burkes, not \"" + v + "\"");
+}
+
+const convert::Registration gifWriter(convert::Writer{
+    {".gif"},
+    [](const Bitmap& picture, const std::string& path, const convert::Options& options) {
+      GifDefaultColourReduction = rmQuantize;
+      GifDefaultReductionBits = ReductionBits(options);
+      GifDefaultDitherMode = DitherMode(options);
+      TGifPicture gif;
+      gif.Assign(picture);
+      gif.SaveToFile(path);
+    }});
+const convert::Registration coloursOption(
+    convert::OptionInfo{"--colours", true, "GIF colour count: 8, 16, 32, 64, 128 or 256 (default 256)"});
+const convert::Registration ditherOption(convert::OptionInfo{
+    "--dither", true, "GIF dithering: nearest, floyd, stucki, sierra or burkes (default floyd)"});
+
+}  // namespace

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "picture/Bitmap.h"
+
+// BMP files and packed device-independent bitmaps.
+//
+// Reading understands 1-, 2-, 4-, 8-, 16-, 24- and 32-bit pixels, RLE4, RLE8
+// and the OS/2 RLE24, bit-field masks, rows stored bottom-up or top-down,
+// and the 12-byte core, 16..64-byte OS/2, 40-byte info, 52/56-byte, V4 and
+// V5 headers. 1-, 2- and 4-bit files give a 4-bit bitmap and 8-bit files an
+// 8-bit bitmap, both with the file's palette; every other file gives a
+// 24-bit bitmap (an alpha channel is ignored). Pixels an RLE stream skips
+// keep palette index 0 (black for RLE24).
+//
+// A damaged, truncated or unsupported file raises std::runtime_error with a
+// message saying what is wrong. Sizes are checked against the data before
+// anything is allocated.
+
+// Reads a whole .bmp file (the message then names the path).
+Bitmap ReadBmpFile(const std::string& path);
+// Reads a BMP file held in memory (file header included).
+Bitmap ReadBmp(const uint8_t* data, size_t size);
+
+// Reads a packed DIB: the info header, the masks and colour table, then the
+// pixel bits, with no file header (as the clipboard and metafile records
+// carry it). `bitsOffset` is where the bits start, counted from `data`;
+// without it they follow the colour table.
+Bitmap ReadDib(const uint8_t* data, size_t size, std::optional<size_t> bitsOffset = std::nullopt);
+// The same with the header part and the bits in separate buffers.
+Bitmap ReadDib(const uint8_t* info, size_t infoSize, const uint8_t* bits, size_t bitsSize);
+
+// Writes the bitmap in its own format: 4 bits with a 16-entry palette,
+// 8 bits with a 256-entry palette (a shorter palette is padded with black),
+// 24 bits with 3 bytes a pixel; rows bottom-up, 40-byte info header.
+// A file that cannot be written raises std::runtime_error naming the path
+// and the system's reason; an existing file is replaced only once the new
+// one is complete.
+void WriteBmpFile(const Bitmap& bitmap, const std::string& path);
+std::vector<uint8_t> EncodeBmp(const Bitmap& bitmap);

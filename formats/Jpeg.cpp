@@ -1,0 +1,272 @@
+#include "formats/Jpeg.h"
+
+#include <QSaveFile>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "formats/FormatLimits.h"
+
+extern "C" {
+#include <jerror.h>
+#include <jpeglib.h>
+}
+
+namespace formats {
+namespace {
+
+// libjpeg's default error_exit ends the process. Ours records the message and
+// jumps back to the frame that called setjmp; only C frames of libjpeg lie in
+// between, and the C++ error is thrown after the jump.
+struct ErrorManager {
+  jpeg_error_mgr pub;
+  jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+  bool scanlinesDone;  // decoding: every scan line has been read
+};
+
+void ErrorExit(j_common_ptr cinfo) {
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  (*cinfo->err->format_message)(cinfo, err->message);
+  longjmp(err->jump, 1);
+}
+
+void EmitMessage(j_common_ptr cinfo, int level) {
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  if (level >= 0) return;  // trace messages
+  // A file that ends before its picture does is refused; the end marker
+  // missing after the last scan line is harmless.
+  if (cinfo->err->msg_code == JWRN_JPEG_EOF && !err->scanlinesDone) {
+    std::snprintf(err->message, sizeof err->message, "Premature end of JPEG file: the picture data is truncated");
+    longjmp(err->jump, 1);
+  }
+  cinfo->err->num_warnings++;
+}
+
+void OutputMessage(j_common_ptr) {}
+
+void InstallErrorManager(jpeg_common_struct* cinfo, ErrorManager* err) {
+  cinfo->err = jpeg_std_error(&err->pub);
+  err->pub.error_exit = ErrorExit;
+  err->pub.emit_message = EmitMessage;
+  err->pub.output_message = OutputMessage;
+  err->message[0] = 0;
+  err->scanlinesDone = false;
+}
+
+// A progressive file of thousands of tiny scans takes very long to decode
+// for no picture; real encoders write a dozen or so.
+constexpr int kMaxScans = 1000;
+
+struct Progress {
+  jpeg_progress_mgr pub;
+};
+
+void ProgressMonitor(j_common_ptr cinfo) {
+  if (cinfo->is_decompressor) {
+    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (d->input_scan_number > kMaxScans) {
+      auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+      std::snprintf(err->message, sizeof err->message, "Damaged JPEG file: more than %d scans", kMaxScans);
+      longjmp(err->jump, 1);
+    }
+  }
+}
+
+struct DecodeState {
+  const uint8_t* data;
+  size_t size;
+  QImage image;
+  std::string limitError;
+};
+
+inline uint8_t Mul255(unsigned a, unsigned b) { return uint8_t((a * b + 127) / 255); }
+
+// Everything here that lives across setjmp is reached through `s`, so the
+// jump leaves nothing undefined; C++ objects are only touched by calls that
+// have returned before libjpeg runs again.
+bool DecodeInto(DecodeState* s, ErrorManager* err) {
+  jpeg_decompress_struct cinfo;
+  Progress progress;
+  JSAMPROW rows[16];
+  InstallErrorManager(reinterpret_cast<j_common_ptr>(&cinfo), err);
+  if (setjmp(err->jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  progress.pub.progress_monitor = ProgressMonitor;
+  cinfo.progress = &progress.pub;
+  jpeg_mem_src(&cinfo, s->data, static_cast<unsigned long>(s->size));
+  jpeg_read_header(&cinfo, TRUE);
+
+  try {
+    CheckPictureSize("JPEG file", cinfo.image_width, cinfo.image_height);
+  } catch (const std::exception& e) {
+    s->limitError = e.what();
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+
+  const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+  cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
+  jpeg_start_decompress(&cinfo);
+
+  s->image = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
+  if (s->image.isNull()) {
+    s->limitError = "Not enough memory for a JPEG picture of " + std::to_string(cinfo.output_width) + " x " +
+                    std::to_string(cinfo.output_height) + " pixels";
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  uint8_t* const base = s->image.bits();
+  const size_t stride = size_t(s->image.bytesPerLine());
+  const bool adobeInverted = cinfo.saw_Adobe_marker;
+  while (cinfo.output_scanline < cinfo.output_height) {
+    const JDIMENSION y = cinfo.output_scanline;
+    const JDIMENSION want = std::min<JDIMENSION>(cinfo.rec_outbuf_height > 16 ? 16 : cinfo.rec_outbuf_height,
+                                                 cinfo.output_height - y);
+    for (JDIMENSION i = 0; i < want; ++i) rows[i] = base + (y + i) * stride;
+    const JDIMENSION got = jpeg_read_scanlines(&cinfo, rows, want);
+    if (cmyk) {
+      // Four bytes C, M, Y, K land where B, G, R, X go; turned in place.
+      // Adobe's files store the inks inverted (255 = no ink).
+      for (JDIMENSION i = 0; i < got; ++i) {
+        uint8_t* p = rows[i];
+        for (JDIMENSION x = 0; x < cinfo.output_width; ++x, p += 4) {
+          unsigned c = p[0], m = p[1], yl = p[2], k = p[3];
+          if (!adobeInverted) c = 255 - c, m = 255 - m, yl = 255 - yl, k = 255 - k;
+          const uint8_t r = Mul255(c, k), g = Mul255(m, k), b = Mul255(yl, k);
+          p[0] = b, p[1] = g, p[2] = r, p[3] = 0xFF;
+        }
+      }
+    }
+  }
+  err->scanlinesDone = true;
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return true;
+}
+
+// Compressed data go into one growing malloc block.
+struct MemoryDestination {
+  jpeg_destination_mgr pub;
+  uint8_t* buffer;
+  size_t capacity;
+  size_t used;
+};
+
+void InitDestination(j_compress_ptr) {}
+
+boolean EmptyOutputBuffer(j_compress_ptr cinfo) {
+  auto* d = reinterpret_cast<MemoryDestination*>(cinfo->dest);
+  const size_t grown = d->capacity * 2;
+  auto* next = static_cast<uint8_t*>(std::realloc(d->buffer, grown));
+  if (!next) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 10);
+  d->used = d->capacity;  // a full buffer was handed back
+  d->buffer = next;
+  d->pub.next_output_byte = next + d->used;
+  d->pub.free_in_buffer = grown - d->used;
+  d->capacity = grown;
+  return TRUE;
+}
+
+void TermDestination(j_compress_ptr cinfo) {
+  auto* d = reinterpret_cast<MemoryDestination*>(cinfo->dest);
+  d->used = d->capacity - d->pub.free_in_buffer;
+}
+
+struct EncodeState {
+  const QImage* image;  // Format_RGB32
+  int quality;
+  MemoryDestination dest;
+};
+
+bool EncodeFrom(EncodeState* s, ErrorManager* err) {
+  jpeg_compress_struct cinfo;
+  JSAMPROW rows[16];
+  InstallErrorManager(reinterpret_cast<j_common_ptr>(&cinfo), err);
+  if (setjmp(err->jump)) {
+    jpeg_destroy_compress(&cinfo);
+    return false;
+  }
+  jpeg_create_compress(&cinfo);
+  cinfo.dest = &s->dest.pub;
+  cinfo.image_width = JDIMENSION(s->image->width());
+  cinfo.image_height = JDIMENSION(s->image->height());
+  cinfo.input_components = 4;
+  cinfo.in_color_space = JCS_EXT_BGRX;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, s->quality, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  const uint8_t* const base = s->image->constBits();
+  const size_t stride = size_t(s->image->bytesPerLine());
+  while (cinfo.next_scanline < cinfo.image_height) {
+    const JDIMENSION y = cinfo.next_scanline;
+    const JDIMENSION want = std::min<JDIMENSION>(16, cinfo.image_height - y);
+    for (JDIMENSION i = 0; i < want; ++i) rows[i] = const_cast<uint8_t*>(base + (y + i) * stride);
+    jpeg_write_scanlines(&cinfo, rows, want);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  return true;
+}
+
+}  // namespace
+
+Bitmap DecodeJpeg(const uint8_t* data, size_t size) {
+  if (size == 0) throw std::runtime_error("Empty JPEG file");
+  if (size > 0xFFFFFFFFu) throw std::runtime_error("JPEG file too large");
+  DecodeState state{data, size, QImage(), std::string()};
+  ErrorManager err;
+  if (!DecodeInto(&state, &err)) {
+    if (!state.limitError.empty()) throw std::runtime_error(state.limitError);
+    throw std::runtime_error(err.message);
+  }
+  return Bitmap::FromQImage(state.image);
+}
+
+Bitmap ReadJpegFile(const std::string& path) {
+  const std::vector<uint8_t> bytes = ReadWholeFile(path);
+  return DecodeJpeg(bytes.data(), bytes.size());
+}
+
+std::vector<uint8_t> EncodeJpeg(const Bitmap& picture, int quality) {
+  if (quality < kJpegMinQuality || quality > kJpegMaxQuality)
+    throw std::runtime_error("JPEG quality must be from " + std::to_string(kJpegMinQuality) + " to " +
+                             std::to_string(kJpegMaxQuality) + ", not " + std::to_string(quality));
+  const QImage image = picture.ToRgb32();
+  EncodeState state;
+  state.image = &image;
+  state.quality = quality;
+  state.dest.capacity = std::max<size_t>(65536, size_t(image.width()) * size_t(image.height()) / 4);
+  state.dest.buffer = static_cast<uint8_t*>(std::malloc(state.dest.capacity));
+  if (!state.dest.buffer) throw std::runtime_error("Not enough memory to compress the JPEG picture");
+  state.dest.used = 0;
+  state.dest.pub.next_output_byte = state.dest.buffer;
+  state.dest.pub.free_in_buffer = state.dest.capacity;
+  state.dest.pub.init_destination = InitDestination;
+  state.dest.pub.empty_output_buffer = EmptyOutputBuffer;
+  state.dest.pub.term_destination = TermDestination;
+  ErrorManager err;
+  const bool ok = EncodeFrom(&state, &err);
+  std::vector<uint8_t> out;
+  if (ok) out.assign(state.dest.buffer, state.dest.buffer + state.dest.used);
+  std::free(state.dest.buffer);
+  if (!ok) throw std::runtime_error(err.message);
+  return out;
+}
+
+void WriteJpegFile(const Bitmap& picture, const std::string& path, int quality) {
+  const std::vector<uint8_t> bytes = EncodeJpeg(picture, quality);
+  QSaveFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly))
+    throw std::runtime_error("Cannot create file " + path + ": " + file.errorString().toStdString());
+  if (file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()) ||
+      !file.commit())
+    throw std::runtime_error("Cannot write file " + path + ": " + file.errorString().toStdString());
+}
+
+}  // namespace formats

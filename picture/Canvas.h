@@ -64,6 +64,7 @@ struct Font {
   QString face = QStringLiteral("Arial");
   int height = -11;
   int escapement = 0;
+  int width = 0;  // average character width in pixels; 0: the face's natural width
   int weight = 400;
   bool italic = false;
   bool underline = false;

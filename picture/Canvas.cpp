@@ -1,0 +1,603 @@
+// Figures of the canvas: pens, brushes, lines, polygons and the box figures.
+//
+// Geometry is built in continuous picture coordinates, where pixel (x, y)
+// is the unit square from (x, y) to (x + 1, y + 1) and its centre is
+// (x + 0.5, y + 0.5). A one-pixel (cosmetic) pen walks the outline pixel by
+// pixel with its own line stepping, so that LineTo leaves its end point out
+// and the dash pattern is exact; a wide pen is turned into one stroke outline
+// and filled once. Either way every pixel of a figure's pen is touched once,
+// and so is every pixel of its brush, which never lies under the pen: in
+// the inverting mode a figure drawn twice gives the picture back exactly.
+#include "picture/Canvas.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <algorithm>
+#include <cmath>
+
+#include "picture/CanvasSurface.h"
+
+using namespace canvas_detail;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Outline {
+  std::vector<QPointF> points;
+  bool closed = false;
+  bool curve = false;  // a sampled curve: its pixel steps are thinned
+};
+using Shape = std::vector<Outline>;
+
+// What a pen draws.
+struct PenInfo {
+  bool none = false;
+  bool cosmetic = true;
+  double width = 1;
+  std::vector<int> pattern;   // cosmetic: on, off, on, ... in pixels; empty = solid
+  std::vector<qreal> dashes;  // wide: on, off, ... in pen widths; empty = solid
+  Qt::PenCapStyle cap = Qt::RoundCap;
+  Qt::PenJoinStyle join = Qt::RoundJoin;
+};
+
+// The style codes of a style word.
+enum : int { kSolid = 0, kDash = 1, kDot = 2, kDashDot = 3, kDashDotDot = 4, kNull = 5, kInsideFrame = 6,
+             kUserStyle = 7, kAlternate = 8 };
+
+int StyleCode(PenStyle s) {
+  switch (s) {
+    case PenStyle::psSolid: return kSolid;
+    case PenStyle::psDash: return kDash;
+    case PenStyle::psDot: return kDot;
+    case PenStyle::psDashDot: return kDashDot;
+    case PenStyle::psDashDotDot: return kDashDotDot;
+    case PenStyle::psClear: return kNull;
+    case PenStyle::psInsideFrame: return kInsideFrame;
+    case PenStyle::psAlternate: return kAlternate;
+  }
+  return kSolid;
+}
+
+std::vector<int> CosmeticPattern(int code) {
+  switch (code) {
+    case kDash: return {18, 6};
+    case kDot: return {3, 3};
+    case kDashDot: return {9, 6, 3, 6};
+    case kDashDotDot: return {9, 3, 3, 3, 3, 3};
+    case kAlternate: return {1, 1};
+    default: return {};
+  }
+}
+
+std::vector<qreal> WidePattern(int code, bool flatCaps) {
+  // Caps reach half a width beyond each dash: widen the gaps by as much.
+  const qreal gap = flatCaps ? 1 : 2;
+  switch (code) {
+    case kDash: return {3, gap};
+    case kDot: return {1, gap};
+    case kDashDot: return {3, gap, 1, gap};
+    case kDashDotDot: return {3, gap, 1, gap, 1, gap};
+    default: return {};
+  }
+}
+
+PenInfo Resolve(const Pen& pen) {
+  PenInfo info;
+  int code;
+  bool geometric;
+  if (pen.extended) {
+    code = int(pen.styleWord & PS_STYLE_MASK);
+    geometric = (pen.styleWord & PS_GEOMETRIC) != 0;
+    if (!pen.extendedBrushSolid) info.none = true;
+    switch (pen.styleWord & PS_ENDCAP_MASK) {
+      case PS_ENDCAP_FLAT: info.cap = Qt::FlatCap; break;
+      case PS_ENDCAP_SQUARE: info.cap = Qt::SquareCap; break;
+      default: info.cap = Qt::RoundCap; break;
+    }
+    switch (pen.styleWord & PS_JOIN_MASK) {
+      case PS_JOIN_BEVEL: info.join = Qt::BevelJoin; break;
+      case PS_JOIN_MITER: info.join = Qt::MiterJoin; break;
+      default: info.join = Qt::RoundJoin; break;
+    }
+  } else {
+    code = StyleCode(pen.style);
+    geometric = pen.width > 1;
+  }
+  if (code == kNull) info.none = true;
+  // The alternate style exists only as a one-pixel pen; so does any pen one
+  // pixel wide. A cosmetic pen asked for a larger width draws one pixel wide.
+  info.cosmetic = !geometric || code == kAlternate || pen.width <= 1;
+  if (info.cosmetic) {
+    info.width = 1;
+    info.pattern = CosmeticPattern(code);
+  } else {
+    info.width = pen.width;
+    info.dashes = WidePattern(code, info.cap == Qt::FlatCap);
+  }
+  return info;
+}
+
+QPointF Centre(int x, int y) { return {x + 0.5, y + 0.5}; }
+
+// --- one-pixel outlines --------------------------------------------------
+
+inline int FloorInt(double v) { return int(std::floor(v)); }
+
+// Appends the pixels from a (exclusive) to b (inclusive).
+void StepLine(QPoint a, QPoint b, std::vector<QPoint>& out) {
+  int x = a.x(), y = a.y();
+  const int dx = std::abs(b.x() - x), dy = std::abs(b.y() - y);
+  const int sx = b.x() >= x ? 1 : -1, sy = b.y() >= y ? 1 : -1;
+  if (dx >= dy) {
+    int err = dx / 2;
+    for (int i = 0; i < dx; ++i) {
+      x += sx;
+      err -= dy;
+      if (err < 0) {
+        y += sy;
+        err += dx;
+      }
+      out.push_back({x, y});
+    }
+  } else {
+    int err = dy / 2;
+    for (int i = 0; i < dy; ++i) {
+      y += sy;
+      err -= dx;
+      if (err < 0) {
+        x += sx;
+        err += dy;
+      }
+      out.push_back({x, y});
+    }
+  }
+}
+
+inline bool Touching(QPoint a, QPoint b) { return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1; }
+
+// The pixels of one outline in drawing order.
+std::vector<QPoint> OutlinePixels(const Outline& o) {
+  std::vector<QPoint> seq;
+  if (o.points.empty()) return seq;
+  auto pixelOf = [](const QPointF& p) { return QPoint(FloorInt(p.x()), FloorInt(p.y())); };
+  QPoint last = pixelOf(o.points.front());
+  seq.push_back(last);
+  for (size_t i = 1; i < o.points.size(); ++i) {
+    const QPoint next = pixelOf(o.points[i]);
+    if (next != last) StepLine(last, next, seq);
+    last = next;
+  }
+  if (o.closed) {
+    if (last != seq.front()) StepLine(last, seq.front(), seq);
+    if (seq.size() > 1) seq.pop_back();  // back at the first pixel
+  } else {
+    seq.pop_back();  // the end point is left out
+  }
+  if (o.curve && seq.size() > 2) {
+    // Drop the corner pixel of every L-shaped step so that the curve is one
+    // pixel thin.
+    std::vector<QPoint> thin;
+    thin.reserve(seq.size());
+    for (size_t i = 0; i < seq.size(); ++i) {
+      const bool hasNext = i + 1 < seq.size() || o.closed;
+      if (!thin.empty() && hasNext) {
+        const QPoint& next = i + 1 < seq.size() ? seq[i + 1] : thin.front();
+        if (Touching(thin.back(), next) && thin.back() != next) continue;
+      }
+      thin.push_back(seq[i]);
+    }
+    seq.swap(thin);
+  }
+  return seq;
+}
+
+// The pixels a cosmetic pen paints along a shape, each once.
+std::vector<QPoint> CosmeticPixels(const Shape& shape, const std::vector<int>& pattern) {
+  std::vector<QPoint> out;
+  size_t patIndex = 0;
+  int left = pattern.empty() ? 0 : pattern[0];
+  for (const Outline& o : shape) {
+    const std::vector<QPoint> seq = OutlinePixels(o);
+    for (const QPoint& p : seq) {
+      if (pattern.empty()) {
+        out.push_back(p);
+        continue;
+      }
+      if (patIndex % 2 == 0) out.push_back(p);
+      if (--left == 0) {
+        patIndex = (patIndex + 1) % pattern.size();
+        left = pattern[patIndex];
+      }
+    }
+  }
+  std::sort(out.begin(), out.end(), [](const QPoint& a, const QPoint& b) {
+    return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
+  });
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+// --- wide outlines --------------------------------------------------------
+
+QPainterPath PathOf(const Shape& shape) {
+  QPainterPath path;
+  for (const Outline& o : shape) {
+    if (o.points.empty()) continue;
+    path.moveTo(o.points.front());
+    for (size_t i = 1; i < o.points.size(); ++i) path.lineTo(o.points[i]);
+    if (o.closed) path.closeSubpath();
+  }
+  return path;
+}
+
+QPainterPath StrokeOf(const Shape& shape, const PenInfo& pen) {
+  QPainterPathStroker stroker;
+  stroker.setWidth(pen.width);
+  stroker.setCapStyle(pen.cap);
+  stroker.setJoinStyle(pen.join);
+  stroker.setMiterLimit(10);
+  if (!pen.dashes.empty()) stroker.setDashPattern(QList<qreal>(pen.dashes.begin(), pen.dashes.end()));
+  QPainterPath stroke = stroker.createStroke(PathOf(shape));
+  stroke.setFillRule(Qt::WindingFill);
+  return stroke;
+}
+
+Rect BoundsOf(const Shape& shape, double margin) {
+  double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+  for (const Outline& o : shape)
+    for (const QPointF& p : o.points) {
+      x0 = std::min(x0, p.x());
+      y0 = std::min(y0, p.y());
+      x1 = std::max(x1, p.x());
+      y1 = std::max(y1, p.y());
+    }
+  if (x0 > x1) return {};
+  auto clampInt = [](double v) { return int(std::clamp(v, -1e9, 1e9)); };
+  return {clampInt(std::floor(x0 - margin)), clampInt(std::floor(y0 - margin)), clampInt(std::ceil(x1 + margin)) + 1,
+          clampInt(std::ceil(y1 + margin)) + 1};
+}
+
+void FillPathOn(QImage& image, QPoint origin, const QPainterPath& path, uint32_t word,
+                QPainter::CompositionMode mode) {
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setCompositionMode(mode);
+  painter.translate(-origin.x(), -origin.y());
+  painter.fillPath(path, QColor::fromRgba(word));
+}
+
+// --- curve sampling -------------------------------------------------------
+
+// Appends points of the ellipse arc about (cx, cy) with radii rx, ry from the
+// parameter t0 over `sweep` radians, counter-clockwise on the screen.
+void AppendArc(std::vector<QPointF>& pts, double cx, double cy, double rx, double ry, double t0, double sweep) {
+  const double r = std::max(rx, ry);
+  int n = int(std::ceil(std::abs(sweep) * r * 2.0));
+  n = std::clamp(n, 2, 1 << 17);
+  for (int i = 0; i <= n; ++i) {
+    const double t = t0 + sweep * i / n;
+    pts.emplace_back(cx + rx * std::cos(t), cy - ry * std::sin(t));
+  }
+}
+
+struct Box {
+  double l, t, r, b;
+};
+
+// The box [left, right) x [top, bottom) moved inwards by d on every side.
+Box Inset(int left, int top, int right, int bottom, double d) {
+  Box box{left + d, top + d, right - d, bottom - d};
+  if (box.r < box.l) box.l = box.r = (left + right) / 2.0;
+  if (box.b < box.t) box.t = box.b = (top + bottom) / 2.0;
+  return box;
+}
+
+double PenInset(const PenInfo& pen) { return pen.none ? 0.0 : pen.width / 2.0; }
+
+// The parameter at which the radial through (x, y) meets the ellipse.
+double RadialParameter(double cx, double cy, double rx, double ry, int x, int y) {
+  const double dx = x + 0.5 - cx, dy = cy - (y + 0.5);
+  if (rx <= 0 || ry <= 0) return std::atan2(dy, dx);
+  return std::atan2(dy / ry, dx / rx);
+}
+
+}  // namespace
+
+// --- drawing a shape -------------------------------------------------------
+
+namespace {
+
+// Draws the outline `stroke` with the pen and the interior `fill` with the
+// brush (fill may be empty). The brush covers only what the pen leaves.
+void DrawShape(Bitmap& target, const Pen& pen, const Brush& brush, const Shape& stroke, const Shape& fill,
+               Qt::FillRule fillRule) {
+  const PenInfo info = Resolve(pen);
+  const bool penOn = !info.none && !stroke.empty();
+  const bool brushOn = !fill.empty() && brush.style != BrushStyle::bsClear &&
+                       !(brush.style == BrushStyle::bsPattern && (!brush.pattern || brush.pattern->IsEmpty()));
+  if (!penOn && !brushOn) return;
+
+  double margin = 1;
+  if (penOn && !info.cosmetic) margin = info.width * (info.join == Qt::MiterJoin ? 5.0 : 1.0) + 2;
+  Rect bounds;
+  if (penOn) bounds = BoundsOf(stroke, margin);
+  if (brushOn) bounds = bounds.United(BoundsOf(fill, 1));
+  Surface surface(target, bounds);
+  if (surface.Empty()) return;
+  const Rect area = surface.Area();
+  const uint32_t penWord = surface.Src(pen.colour);
+  const PenMode mode = pen.mode;
+
+  std::vector<QPoint> penPixels;
+  QPainterPath penPath;
+  if (penOn) {
+    if (info.cosmetic)
+      penPixels = CosmeticPixels(stroke, info.pattern);
+    else
+      penPath = StrokeOf(stroke, info);
+  }
+
+  if (!brushOn) {
+    if (info.cosmetic) {
+      for (const QPoint& p : penPixels)
+        if (area.Contains(p.x(), p.y())) Plot(surface.At(p.x(), p.y()), penWord, mode);
+    } else {
+      FillPathOn(surface.Image(), surface.Origin(), penPath, penWord,
+                 mode == PenMode::pmCopy ? QPainter::CompositionMode_Source
+                                         : QPainter::RasterOp_NotSourceXorDestination);
+    }
+    surface.Finish();
+    return;
+  }
+
+  // Brush and pen: a mask of the figure, 1 for the brush and 2 for the pen.
+  QImage mask(area.Width(), area.Height(), QImage::Format_Alpha8);
+  if (mask.isNull()) return;
+  mask.fill(0);
+  {
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.translate(-area.left, -area.top);
+    QPainterPath region = PathOf(fill);
+    region.setFillRule(fillRule);
+    painter.fillPath(region, QColor(0, 0, 0, 1));
+    if (penOn && !info.cosmetic) painter.fillPath(penPath, QColor(0, 0, 0, 2));
+  }
+  for (const QPoint& p : penPixels)
+    if (area.Contains(p.x(), p.y())) mask.scanLine(p.y() - area.top)[p.x() - area.left] = 2;
+
+  const BrushSampler sampler(brush, target);
+  for (int y = area.top; y < area.bottom; ++y) {
+    const uint8_t* m = mask.constScanLine(y - area.top);
+    uint32_t* row = surface.Row(y);
+    for (int i = 0; i < area.Width(); ++i) {
+      if (m[i] == 0) continue;
+      if (m[i] == 2) {
+        Plot(row[i], penWord, mode);
+      } else {
+        uint32_t word;
+        if (sampler.Sample(area.left + i, y, word)) Plot(row[i], word, mode);
+      }
+    }
+  }
+  surface.Finish();
+}
+
+Shape PolylineShape(const std::vector<QPoint>& points, bool closed) {
+  Outline o;
+  o.closed = closed;
+  o.points.reserve(points.size());
+  for (const QPoint& p : points) o.points.push_back(Centre(p.x(), p.y()));
+  return {o};
+}
+
+}  // namespace
+
+void Canvas::LineTo(int x, int y) {
+  const QPoint from = penPos_;
+  penPos_ = {x, y};
+  DrawShape(*target_, pen, brush, PolylineShape({from, {x, y}}, false), {}, Qt::OddEvenFill);
+}
+
+void Canvas::Polyline(const std::vector<QPoint>& points) {
+  if (points.size() < 2) return;
+  DrawShape(*target_, pen, brush, PolylineShape(points, false), {}, Qt::OddEvenFill);
+}
+
+void Canvas::Polygon(const std::vector<QPoint>& points) {
+  if (points.size() < 2) return;
+  const Shape shape = PolylineShape(points, true);
+  DrawShape(*target_, pen, brush, shape, points.size() >= 3 ? shape : Shape{}, Qt::OddEvenFill);
+}
+
+void Canvas::PolyBezier(const std::vector<QPoint>& points) {
+  if (points.size() < 4) return;
+  Outline o;
+  o.curve = true;
+  o.points.push_back(Centre(points[0].x(), points[0].y()));
+  for (size_t i = 1; i + 2 < points.size(); i += 3) {
+    const QPointF p0 = Centre(points[i - 1].x(), points[i - 1].y());
+    const QPointF p1 = Centre(points[i].x(), points[i].y());
+    const QPointF p2 = Centre(points[i + 1].x(), points[i + 1].y());
+    const QPointF p3 = Centre(points[i + 2].x(), points[i + 2].y());
+    auto len = [](QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); };
+    int n = int(std::ceil((len(p0, p1) + len(p1, p2) + len(p2, p3)) * 2));
+    n = std::clamp(n, 2, 1 << 16);
+    for (int k = 1; k <= n; ++k) {
+      const double t = double(k) / n, u = 1 - t;
+      const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+      o.points.emplace_back(a * p0.x() + b * p1.x() + c * p2.x() + d * p3.x(),
+                            a * p0.y() + b * p1.y() + c * p2.y() + d * p3.y());
+    }
+  }
+  DrawShape(*target_, pen, brush, {o}, {}, Qt::OddEvenFill);
+}
+
+void Canvas::Rectangle(int left, int top, int right, int bottom) {
+  const Rect r = Rect{left, top, right, bottom}.Normalized();
+  if (r.IsEmpty()) return;
+  const PenInfo info = Resolve(pen);
+  auto rectShape = [](const Box& b, bool curve) {
+    Outline o;
+    o.closed = true;
+    o.curve = curve;
+    o.points = {{b.l, b.t}, {b.r, b.t}, {b.r, b.b}, {b.l, b.b}};
+    return Shape{o};
+  };
+  const double d = PenInset(info);
+  const Box inner = Inset(r.left, r.top, r.right, r.bottom, d);
+  DrawShape(*target_, pen, brush, rectShape(inner, false), rectShape(inner, false), Qt::OddEvenFill);
+}
+
+void Canvas::FillRect(const Rect& rect) {
+  Surface surface(*target_, rect);
+  if (surface.Empty()) return;
+  const BrushSampler sampler(brush, *target_);
+  if (!sampler.Paints()) return;
+  const Rect a = surface.Area();
+  for (int y = a.top; y < a.bottom; ++y) {
+    uint32_t* row = surface.Row(y);
+    if (sampler.IsSolid()) {
+      std::fill(row, row + a.Width(), sampler.SolidWord());
+      continue;
+    }
+    for (int i = 0; i < a.Width(); ++i) {
+      uint32_t w;
+      if (sampler.Sample(a.left + i, y, w)) row[i] = w;
+    }
+  }
+  surface.Finish();
+}
+
+void Canvas::FrameRect(const Rect& rect) {
+  const Rect r = rect.Normalized();
+  if (r.IsEmpty()) return;
+  Surface surface(*target_, r);
+  if (surface.Empty()) return;
+  const BrushSampler sampler(brush, *target_);
+  if (!sampler.Paints()) return;
+  const Rect a = surface.Area();
+  auto put = [&](int x, int y) {
+    uint32_t w;
+    if (a.Contains(x, y) && sampler.Sample(x, y, w)) surface.At(x, y) = w;
+  };
+  for (int x = r.left; x < r.right; ++x) {
+    put(x, r.top);
+    if (r.bottom - 1 != r.top) put(x, r.bottom - 1);
+  }
+  for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+    put(r.left, y);
+    if (r.right - 1 != r.left) put(r.right - 1, y);
+  }
+  surface.Finish();
+}
+
+void Canvas::Frame3D(const Rect& rect, Colour topLeft, Colour bottomRight, int width) {
+  const Rect r = rect.Normalized();
+  if (r.IsEmpty() || width <= 0) return;
+  Surface surface(*target_, r);
+  if (surface.Empty()) return;
+  const Rect a = surface.Area();
+  const uint32_t tl = surface.Src(topLeft), br = surface.Src(bottomRight);
+  const PenMode mode = pen.mode;
+  auto put = [&](int x, int y, uint32_t w) {
+    if (a.Contains(x, y)) Plot(surface.At(x, y), w, mode);
+  };
+  for (int k = 0; k < width; ++k) {
+    const int l = r.left + k, t = r.top + k, rr = r.right - 1 - k, b = r.bottom - 1 - k;
+    if (rr < l || b < t) break;
+    if (rr == l || b == t) {
+      // A ring one pixel thin: a single line, drawn in the bottom-right colour.
+      for (int y = t; y <= b; ++y)
+        for (int x = l; x <= rr; ++x) put(x, y, br);
+      break;
+    }
+    // Top row and left column (without the top-right and bottom-left corners)
+    // in the top-left colour; bottom row and right column in the other.
+    for (int x = l; x < rr; ++x) put(x, t, tl);
+    for (int y = t + 1; y < b; ++y) put(l, y, tl);
+    for (int y = t; y <= b; ++y) put(rr, y, br);
+    for (int x = l; x < rr; ++x) put(x, b, br);
+  }
+  surface.Finish();
+}
+
+void Canvas::RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight) {
+  const Rect r = Rect{left, top, right, bottom}.Normalized();
+  if (r.IsEmpty()) return;
+  const PenInfo info = Resolve(pen);
+  auto shapeAt = [&](double d) {
+    const Box b = Inset(r.left, r.top, r.right, r.bottom, d);
+    const double a = std::max(0.0, std::min(std::abs(cornerWidth), r.Width()) / 2.0 - d);
+    const double c = std::max(0.0, std::min(std::abs(cornerHeight), r.Height()) / 2.0 - d);
+    const double ax = std::min(a, (b.r - b.l) / 2), cy = std::min(c, (b.b - b.t) / 2);
+    Outline o;
+    o.closed = true;
+    o.curve = ax > 0 && cy > 0;
+    AppendArc(o.points, b.r - ax, b.t + cy, ax, cy, 0, kPi / 2);
+    AppendArc(o.points, b.l + ax, b.t + cy, ax, cy, kPi / 2, kPi / 2);
+    AppendArc(o.points, b.l + ax, b.b - cy, ax, cy, kPi, kPi / 2);
+    AppendArc(o.points, b.r - ax, b.b - cy, ax, cy, 1.5 * kPi, kPi / 2);
+    return Shape{o};
+  };
+  const Shape s = shapeAt(PenInset(info));
+  DrawShape(*target_, pen, brush, s, s, Qt::OddEvenFill);
+}
+
+void Canvas::Ellipse(int left, int top, int right, int bottom) {
+  const Rect r = Rect{left, top, right, bottom}.Normalized();
+  if (r.IsEmpty()) return;
+  const PenInfo info = Resolve(pen);
+  const Box b = Inset(r.left, r.top, r.right, r.bottom, PenInset(info));
+  Outline o;
+  o.closed = true;
+  o.curve = true;
+  AppendArc(o.points, (b.l + b.r) / 2, (b.t + b.b) / 2, (b.r - b.l) / 2, (b.b - b.t) / 2, 0, 2 * kPi);
+  DrawShape(*target_, pen, brush, {o}, {o}, Qt::OddEvenFill);
+}
+
+namespace {
+
+enum class ArcKind { Arc, Pie, Chord };
+
+void DrawArcFigure(Bitmap& target, const Pen& pen, const Brush& brush, ArcKind kind, int left, int top, int right,
+                   int bottom, int x1, int y1, int x2, int y2) {
+  const Rect r = Rect{left, top, right, bottom}.Normalized();
+  if (r.IsEmpty()) return;
+  const PenInfo info = Resolve(pen);
+  const Box b = Inset(r.left, r.top, r.right, r.bottom, PenInset(info));
+  const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
+  const double rx = (b.r - b.l) / 2, ry = (b.b - b.t) / 2;
+  const double t1 = RadialParameter(cx, cy, rx, ry, x1, y1);
+  const double t2 = RadialParameter(cx, cy, rx, ry, x2, y2);
+  double sweep = std::fmod(t2 - t1, 2 * kPi);
+  if (sweep <= 1e-9) sweep += 2 * kPi;
+  if (sweep <= 1e-9) sweep = 2 * kPi;
+  Outline o;
+  o.curve = true;
+  AppendArc(o.points, cx, cy, rx, ry, t1, sweep);
+  if (kind == ArcKind::Arc) {
+    DrawShape(target, pen, brush, {o}, {}, Qt::OddEvenFill);
+    return;
+  }
+  if (kind == ArcKind::Pie) o.points.emplace_back(cx, cy);
+  o.closed = true;
+  DrawShape(target, pen, brush, {o}, {o}, Qt::OddEvenFill);
+}
+
+}  // namespace
+
+void Canvas::Arc(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2) {
+  DrawArcFigure(*target_, pen, brush, ArcKind::Arc, left, top, right, bottom, x1, y1, x2, y2);
+}
+
+void Canvas::Pie(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2) {
+  DrawArcFigure(*target_, pen, brush, ArcKind::Pie, left, top, right, bottom, x1, y1, x2, y2);
+}
+
+void Canvas::Chord(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2) {
+  DrawArcFigure(*target_, pen, brush, ArcKind::Chord, left, top, right, bottom, x1, y1, x2, y2);
+}

@@ -1,0 +1,104 @@
+// Text of the canvas: the logical font turned into a QFont, measuring and
+// drawing a line of text with the cell background and the escapement.
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTransform>
+#include <cmath>
+
+#include "picture/Canvas.h"
+#include "picture/CanvasSurface.h"
+
+using namespace canvas_detail;
+
+namespace {
+
+struct ResolvedFont {
+  QFont font;
+  int cellHeight = 0;
+  int cellAscent = 0;
+};
+
+ResolvedFont Resolve(const Font& f, int charExtra) {
+  QFont font(f.face.isEmpty() ? QStringLiteral("Arial") : f.face);
+  font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
+  font.setHintingPreference(QFont::PreferFullHinting);
+  font.setWeight(QFont::Weight(std::clamp(f.weight <= 0 ? 400 : f.weight, 1, 1000)));
+  font.setItalic(f.italic);
+  font.setUnderline(f.underline);
+  font.setStrikeOut(f.strikeOut);
+  font.setKerning(false);
+
+  // The face's cell (ascent + descent) per pixel of character height.
+  QFont probe = font;
+  probe.setPixelSize(256);
+  const QFontMetricsF pm(probe);
+  const double perPixel = std::max(0.1, (pm.ascent() + pm.descent()) / 256.0);
+  const double ascentShare = (pm.ascent() + pm.descent()) > 0 ? pm.ascent() / (pm.ascent() + pm.descent()) : 0.8;
+
+  ResolvedFont r;
+  int pixels;
+  if (f.height > 0) {
+    // The cell height is given: the characters are as large as fit it.
+    pixels = std::max(1, int(std::lround(f.height / perPixel)));
+    r.cellHeight = f.height;
+  } else {
+    pixels = f.height < 0 ? -f.height : 12;
+    r.cellHeight = std::max(1, int(std::lround(pixels * perPixel)));
+  }
+  r.cellAscent = int(std::lround(r.cellHeight * ascentShare));
+  font.setPixelSize(std::min(pixels, 32767));
+  if (f.width > 0) {
+    const double natural = QFontMetricsF(font).averageCharWidth();
+    if (natural > 0) font.setStretch(std::clamp(int(std::lround(100.0 * f.width / natural)), 1, 4000));
+  }
+  if (charExtra != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, charExtra);
+  r.font = font;
+  return r;
+}
+
+}  // namespace
+
+int Canvas::TextWidth(const QString& text) {
+  if (text.isEmpty()) return 0;
+  const ResolvedFont r = Resolve(font, charExtra);
+  return QFontMetrics(r.font).horizontalAdvance(text);
+}
+
+int Canvas::TextHeight(const QString& text) {
+  (void)text;
+  return Resolve(font, charExtra).cellHeight;
+}
+
+void Canvas::TextOut(int x, int y, const QString& text) {
+  if (text.isEmpty()) return;
+  const ResolvedFont r = Resolve(font, charExtra);
+  const QFontMetrics fm(r.font);
+  const int width = fm.horizontalAdvance(text);
+  const int height = r.cellHeight;
+  penPos_ = {x + width, y};
+
+  // Glyphs may reach beyond the cell (italics, overhangs): a margin of a
+  // cell height around it.
+  const double angle = font.escapement / 10.0;
+  QTransform turn;
+  turn.translate(x, y);
+  turn.rotate(-angle);
+  const int pad = height + 2;
+  const QRectF cell(-pad, -pad, std::max(width, 0) + 2.0 * pad, height + 2.0 * pad);
+  const QRect box = turn.mapRect(cell).toAlignedRect();
+  Surface surface(*target_, {box.left(), box.top(), box.right() + 1, box.bottom() + 1});
+  if (surface.Empty()) return;
+  {
+    QPainter painter(&surface.Image());
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.translate(-surface.Origin().x(), -surface.Origin().y());
+    painter.setTransform(turn, true);
+    if (brush.style == BrushStyle::bsSolid && !transparentText && width > 0)
+      painter.fillRect(QRect(0, 0, width, height), QColor::fromRgba(surface.Src(brush.colour)));
+    painter.setFont(r.font);
+    painter.setPen(QColor::fromRgba(surface.Src(font.colour)));
+    painter.drawText(QPointF(0, r.cellAscent), text);
+  }
+  surface.Finish();
+}

@@ -1,6 +1,7 @@
 #include "drawing/FigureGeometry.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 FigureKind ChooseFigure(int figureFamily, bool brushDown, bool arcDown, bool arrowDown, bool polyDown) {
   if (brushDown) return FigureKind::None;
@@ -74,4 +75,52 @@ Rect FigureDirtyRect(const FigureOptions& o, QPoint end, QPoint start, int penWi
       break;
   }
   return ClipToTarget(Rect{0, 0, target.width(), target.height()}, target);
+}
+
+// Bands of at most this many pixels along a segment's longer axis.
+static constexpr int kBand = 32;
+
+static void AddSegmentBands(std::vector<Rect>& out, QPoint a, QPoint b, int margin, QSize target) {
+  const int dx = b.x() - a.x(), dy = b.y() - a.y();
+  const int length = std::max(std::abs(dx), std::abs(dy));
+  const int pieces = std::max(1, (length + kBand - 1) / kBand);
+  for (int i = 0; i < pieces; ++i) {
+    // The piece from parameter i/pieces to (i+1)/pieces, widened by a pixel
+    // on each side for the rounding of the rasteriser.
+    const int x0 = a.x() + int((long long)dx * i / pieces), y0 = a.y() + int((long long)dy * i / pieces);
+    const int x1 = a.x() + int((long long)dx * (i + 1) / pieces), y1 = a.y() + int((long long)dy * (i + 1) / pieces);
+    const Rect box = Rect{x0, y0, x1, y1}.Normalized();
+    const Rect piece = ClipToTarget(Rect{box.left, box.top, box.right + 1, box.bottom + 1}.Inflated(margin + 1), target);
+    if (!piece.IsEmpty()) out.push_back(piece);
+  }
+}
+
+std::vector<Rect> FigureDirtyRegion(const FigureOptions& o, QPoint end, QPoint start, int penWidth, bool filled,
+                                    QSize target) {
+  std::vector<Rect> out;
+  const int margin = PenMargin(penWidth);
+  switch (o.kind) {
+    case FigureKind::None:
+      return out;
+    case FigureKind::Line:
+      AddSegmentBands(out, start, end, margin, target);
+      return out;
+    case FigureKind::Rectangle:
+      if (!filled) {
+        // The outline runs on the pixels just inside [left, right) x [top, bottom).
+        const Rect r = Rect{start.x(), start.y(), end.x(), end.y()}.Normalized();
+        const QPoint tl(r.left, r.top), tr(r.right - 1, r.top), bl(r.left, r.bottom - 1), br(r.right - 1, r.bottom - 1);
+        AddSegmentBands(out, tl, tr, margin, target);
+        AddSegmentBands(out, bl, br, margin, target);
+        AddSegmentBands(out, tl, bl, margin, target);
+        AddSegmentBands(out, tr, br, margin, target);
+        return out;
+      }
+      break;
+    default:
+      break;
+  }
+  const Rect whole = FigureDirtyRect(o, end, start, penWidth, target);
+  if (!whole.IsEmpty()) out.push_back(whole);
+  return out;
 }

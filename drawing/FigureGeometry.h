@@ -1,6 +1,7 @@
 #pragma once
 #include <QPoint>
 #include <QSize>
+#include <vector>
 
 #include "picture/Canvas.h"
 #include "picture/Rect.h"
@@ -40,3 +41,11 @@ Rect FigureDirtyRect(const FigureOptions& o, QPoint end, QPoint start, int penWi
 
 // The dirty rectangle of one straight segment (the curve's pieces).
 Rect SegmentDirtyRect(QPoint from, QPoint to, int penWidth, QSize target);
+
+// The same as a set of small rectangles that hugs an outline: a line or an
+// unfilled rectangle's edges become bands along them, so that the live figure
+// repaints only the pixels near its outline. `filled` says the brush paints
+// the inside. The rectangles may overlap; their union covers every pixel the
+// figure can touch.
+std::vector<Rect> FigureDirtyRegion(const FigureOptions& o, QPoint end, QPoint start, int penWidth, bool filled,
+                                    QSize target);

@@ -1,0 +1,261 @@
+// The pointer handlers of the picture and the work area around it, and the
+// keys that act on the live figure.
+#include <QKeyEvent>
+#include <QScrollBar>
+
+#include "app/FormMain.h"
+#include "drawing/FigureGeometry.h"
+#include "drawing/PointAdjust.h"
+#include "platform/Controls.h"
+#include "platform/Cursors.h"
+#include "platform/ImageControl.h"
+
+namespace {
+
+constexpr float kSuperSample = 2.4f;
+
+QPoint Scaled(QPoint p, float factor) { return {int(float(p.x()) * factor), int(float(p.y()) * factor)}; }
+
+// The help panel over the bottom-left corner of the work area's view.
+void ShowHelpPanel(TFormMain& f) {
+  if (!f.Panel12) return;
+  if (f.ScrollBox1) {
+    const QWidget* view = f.ScrollBox1->viewport();
+    f.Panel12->move(view->x() + 4, view->y() + view->height() - f.Panel12->height() - 4);
+  }
+  f.Panel12->show();
+  f.Panel12->raise();
+}
+
+}  // namespace
+
+QPoint TFormMain::AdjustPointer(QPoint view, bool onePixel, bool axis, bool diagonal, bool clamp,
+                                Qt::KeyboardModifiers shift) {
+  AdjustOptions o;
+  o.onePixelStep = onePixel;
+  o.axisLock = axis && ToolDown(ButtonXY);
+  o.diagonalLock = diagonal;
+  o.snap.border = (Snap && Snap->isChecked()) || (shift & Qt::AltModifier);
+  o.snap.grid = Grid && Grid->isChecked();
+  o.snap.clamp = clamp && Snap && Snap->isChecked();
+  o.snap.step = GridStep();
+  o.snap.useX = GridUsesX();
+  o.snap.useY = GridUsesY();
+  o.snap.viewWidth = Image->width();
+  o.snap.viewHeight = Image->height();
+  return AdjustPoint(view, pressPoint, zoomFactor, o);
+}
+
+void TFormMain::SetLiveFigurePen() {
+  // Drawn in the inverting mode, black turns every pixel it covers into its
+  // complement, and drawing the same figure again restores it.
+  penFlags = PS_GEOMETRIC | uint32_t(penStyle) | penEndCap | penJoin;
+  PictureCanvas().pen = Pen::Extended(penFlags, PenWidth ? PenWidth->value() : 1, 0x000000, true);
+}
+
+void TFormMain::FormMouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+  if (button == Qt::MiddleButton) {
+    Image->SetCursorIndex(crSizeAll);
+    pressPoint = QPoint(x, y);
+    return;
+  }
+  Image4->SetPicture(Picture());
+  if (Image->CursorIndex() == crFill) UNDO(sender, QStringLiteral("Заливка"));
+  if (ToolDown(Fill) && Image->CursorIndex() != crPipette) {
+    FloodFillAt(QPoint(ViewToPicture(x), ViewToPicture(y)));
+    ToggleGridMarks();
+    return;
+  }
+
+  AdjustOptions pressSnap;
+  pressSnap.onePixelStep = false;
+  pressSnap.snap.border = (Snap && Snap->isChecked()) || (shift & Qt::AltModifier);
+  pressSnap.snap.grid = Grid && Grid->isChecked();
+  pressSnap.snap.step = GridStep();
+  pressSnap.snap.useX = GridUsesX();
+  pressSnap.snap.useY = GridUsesY();
+  pressSnap.snap.viewWidth = Image->width();
+  pressSnap.snap.viewHeight = Image->height();
+  const QPoint v = SnapToBordersAndGrid(QPoint(x, y), pressSnap.snap, zoomFactor);
+
+  drawingActive = true;
+  ShowHelpPanel(*this);
+
+  if ((shift & Qt::ControlModifier) && Panel9->isVisible()) {
+    // The last figure leaves the picture and is live again: it follows the
+    // pointer with CTRL held, keeping its size.
+    Undo1Click(sender);
+    figureReopened = true;
+    UNDO(sender, QStringLiteral("Изменение фигуры"));
+    Image->SetCursorIndex(crDrag);
+    moveFigureMode = true;
+    moveOriginStart = startPoint;
+    moveOriginEnd = endPoint;
+    return;
+  }
+
+  if (ToolDown(Txt)) {
+    UNDO(sender, QStringLiteral("Рисование кистью"));
+    ToggleGridMarks();
+  } else if (button == Qt::LeftButton) {
+    UNDO(sender, QStringLiteral("Рисование"));
+    ToggleGridMarks();
+  }
+
+  PictureCanvas().brush = Brush::Clear();
+  SetLiveFigurePen();
+
+  startPoint = pressPoint = QPoint(ViewToPicture(v.x()), ViewToPicture(v.y()));
+  startPointScaled = QPoint(int(float(v.x()) * kSuperSample / zoomFactor), int(float(v.y()) * kSuperSample / zoomFactor));
+  endPoint = startPoint;
+  figureReopened = false;
+  moveFigureMode = false;
+
+  if (button == Qt::RightButton) return;  // the rubber band of a selection
+
+  DrawFigure(PenMode::pmNotXor, Image, endPoint, startPoint);
+  if (ToolDown(Curve)) {
+    DrawFigure(PenMode::pmCopy, Image, endPoint, startPoint);
+    PictureCanvas().MoveTo(startPoint.x(), startPoint.y());
+  }
+  if (ToolDown(Txt)) StampBrushMark(v.x(), v.y());
+  if (!ToolDown(Curve))
+    StatusBar1->SetText(0, QStringLiteral("Начальная точка: (%1, %2)").arg(startPoint.x()).arg(startPoint.y()));
+}
+
+void TFormMain::FormMouseMove(QObject* sender, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y) {
+  if (sender == ScrollBox1) {
+    StatusBar1->SetText(0, QString());
+    StatusBar1->SetText(1, QString());
+  }
+  if (buttons & Qt::MiddleButton) {
+    // Panning: the view follows the pointer.
+    ScrollBox1->horizontalScrollBar()->setValue(ScrollBox1->horizontalScrollBar()->value() - (x - pressPoint.x()));
+    ScrollBox1->verticalScrollBar()->setValue(ScrollBox1->verticalScrollBar()->value() - (y - pressPoint.y()));
+    return;
+  }
+  if (Image->CursorIndex() == crPipette) return;
+  if (ToolDown(Fill)) return;
+
+  const bool left = buttons & Qt::LeftButton;
+  const bool right = buttons & Qt::RightButton;
+  QPoint v = AdjustPointer(QPoint(x, y), !right, left, false, true, shift);
+
+  if (drawingActive) {
+    if (right) {
+      DrawRubberBand(v.x(), v.y());
+    } else if (left) {
+      if (ToolDown(Txt)) {
+        StampBrushMark(v.x(), v.y());
+      } else if (!ToolDown(Pic)) {
+        if ((shift & Qt::ShiftModifier) || ToolDown(ButtonD)) v = DiagonalLock(v, pressPoint, zoomFactor);
+        if (ToolDown(Curve)) {
+          // The curve goes straight into the picture, segment by segment.
+          Canvas& canvas = PictureCanvas();
+          canvas.pen = currentPen;
+          canvas.pen.mode = PenMode::pmCopy;
+          const QPoint from = canvas.PenPos();
+          const QPoint to(ViewToPicture(v.x()), ViewToPicture(v.y()));
+          canvas.LineTo(to.x(), to.y());
+          Image->RepaintRect(SegmentDirtyRect(from, to, canvas.pen.width, QSize(Picture().Width(), Picture().Height())));
+        } else {
+          if (!figureReopened) DrawFigure(PenMode::pmNotXor, Image, endPoint, startPoint);
+          if (moveFigureMode) {
+            pressPoint = QPoint(int(float(v.x()) / zoomFactor - float(moveOriginEnd.x())) + moveOriginStart.x(),
+                                int(float(v.y()) / zoomFactor - float(moveOriginEnd.y())) + moveOriginStart.y());
+            startPoint = pressPoint;
+            startPointScaled = Scaled(startPoint, kSuperSample);
+          }
+          endPoint = QPoint(ViewToPicture(v.x()), ViewToPicture(v.y()));
+          DrawFigure(PenMode::pmNotXor, Image, endPoint, startPoint);
+        }
+      }
+    }
+    figureReopened = false;
+    if (ToolDown(LineButton) || ToolDown(Arrow) || ToolDown(RoundRectButton) || ToolDown(RectangleButton) ||
+        ToolDown(Grad)) {
+      const int w = std::abs(ViewToPicture(v.x()) - pressPoint.x());
+      const int h = std::abs(ViewToPicture(v.y()) - pressPoint.y());
+      StatusBar1->SetText(2, QString::asprintf("(%.0f X %.0f)", double(w), double(h)));
+    }
+  }
+  StatusBar1->SetText(1, QString::asprintf("Позиция: (%.0f, %.0f)", double(float(v.x()) / zoomFactor),
+                                           double(float(v.y()) / zoomFactor)));
+}
+
+void TFormMain::FormMouseUp(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+  if (Panel12) Panel12->hide();
+  if (button == Qt::MiddleButton) {
+    Image->SetCursorIndex(ToolDown(Fill) ? crFill : crFigure);
+    return;
+  }
+  if (Image->CursorIndex() == crPipette) return;
+  if (ToolDown(Fill)) return;
+  const bool left = button == Qt::LeftButton;
+  const bool diagonal = (shift & Qt::ShiftModifier) || ToolDown(ButtonD);
+  const QPoint v = AdjustPointer(QPoint(x, y), left, left, diagonal, true, shift);
+  const QPoint release(ViewToPicture(v.x()), ViewToPicture(v.y()));
+  if (drawingActive && !ToolDown(Pic)) {
+    if (button == Qt::RightButton)
+      MakeSelectionFromBand(v.x(), v.y());
+    else
+      CommitFigure(sender, release, v);
+    drawingActive = false;
+  }
+}
+
+bool TFormMain::DrawingKeyDown(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Control:
+      if (drawingActive && !moveFigureMode) {
+        moveFigureMode = true;
+        moveOriginStart = pressPoint;
+        moveOriginEnd = endPoint;
+      }
+      return false;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (FloatingSelectionShown()) {
+        InsertFloatingSelection();
+        return true;
+      }
+      if (!drawingActive) return false;
+      // A copy of the live figure goes into the picture; the same figure
+      // stays live under the pointer.
+      DrawFigure(PenMode::pmNotXor, Image, endPoint, startPoint);
+      UNDO(this, QStringLiteral("Рисование"));
+      Shape6MouseDown(Shape6, Qt::LeftButton, Qt::NoModifier, 0, 0);
+      drawingActive = true;
+      DrawFigure(PenMode::pmNotXor, Image, endPoint, startPoint);
+      ShowHelpPanel(*this);
+      return true;
+    case Qt::Key_Escape: {
+      Image->SetCursorIndex(crFigure);
+      if (!drawingActive) return false;
+      DrawFigure(PenMode::pmNotXor, Image, endPoint, startPoint);
+      drawingActive = false;
+      moveFigureMode = false;
+      if (Panel12) Panel12->hide();
+      Undo1Click(this);
+      return true;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+      if (!drawingActive) return false;
+      // The rubber band's anchor jumps to an edge of the picture control.
+      if (event->key() == Qt::Key_Up) pressPoint.setY(0);
+      if (event->key() == Qt::Key_Down) pressPoint.setY(Image->height());
+      if (event->key() == Qt::Key_Right) pressPoint.setX(Image->width());
+      if (event->key() == Qt::Key_Left) pressPoint.setX(0);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TFormMain::DrawingKeyUp(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Control) moveFigureMode = false;
+  return false;
+}

@@ -1,0 +1,260 @@
+// The drawing controls of the main window: the figure tool buttons, the
+// curve's option, the axis and diagonal lock buttons, the help panel and the
+// nudge/copy panel, and the tool button handlers.
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QTabBar>
+#include <functional>
+
+#include "app/FormMain.h"
+#include "platform/Controls.h"
+#include "platform/Cursors.h"
+#include "platform/ImageControl.h"
+
+namespace {
+
+// Runs a function on the double clicks of a widget.
+class DoubleClickFilter : public QObject {
+ public:
+  DoubleClickFilter(QObject* parent, std::function<void()> onDoubleClick)
+      : QObject(parent), onDoubleClick_(std::move(onDoubleClick)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+      onDoubleClick_();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> onDoubleClick_;
+};
+
+// The pictures of the tool buttons and of the re-render button, drawn here.
+QIcon ToolIcon(int index) {
+  QPixmap p(20, 20);
+  p.fill(Qt::transparent);
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing, true);
+  g.setPen(QPen(Qt::black, 1.5));
+  switch (index) {
+    case 0: {  // curve
+      QPainterPath path(QPointF(2, 15));
+      path.cubicTo(QPointF(6, 0), QPointF(12, 22), QPointF(18, 4));
+      g.drawPath(path);
+      break;
+    }
+    case 1: g.drawLine(3, 17, 17, 3); break;  // line
+    case 5: g.drawRect(3, 5, 14, 10); break;  // rectangle
+    case 6: g.drawEllipse(2, 4, 16, 12); break;  // ellipse
+    case 8:  // re-render a selection
+      g.setPen(QPen(Qt::black, 1, Qt::DashLine));
+      g.drawRect(3, 3, 14, 14);
+      break;
+    case 9:  // re-render a stencil picture
+      g.setBrush(Qt::black);
+      g.drawEllipse(5, 5, 10, 10);
+      break;
+    case 10:  // re-render a text
+      g.setFont(QFont(QStringLiteral("DejaVu Sans"), 11, QFont::Bold));
+      g.drawText(QRect(0, 0, 20, 20), Qt::AlignCenter, QStringLiteral("T"));
+      break;
+    default:  // 6: re-render a figure
+      g.setBrush(QColor(200, 220, 255));
+      g.drawRect(3, 5, 10, 8);
+      g.drawEllipse(9, 9, 8, 8);
+      break;
+  }
+  return QIcon(p);
+}
+
+QToolButton* MakeToolButton(QWidget* parent, const QString& hint, int picture) {
+  auto* b = new QToolButton(parent);
+  b->setCheckable(true);
+  b->setAutoRaise(true);
+  b->setToolTip(hint);
+  b->setIcon(ToolIcon(picture));
+  b->setIconSize(QSize(20, 20));
+  b->setFixedSize(28, 28);
+  return b;
+}
+
+}  // namespace
+
+void TFormMain::SetUpDrawing() {
+  // Tool buttons in their places of the two-column palette (pictures 0 to 11
+  // in palette order), one exclusive group.
+  auto* tools = new QButtonGroup(this);
+  tools->setExclusive(true);
+  auto* grid = ToolBar2 ? qobject_cast<QGridLayout*>(ToolBar2->layout()) : nullptr;
+  auto place = [&](QToolButton* b, int picture) {
+    tools->addButton(b);
+    if (grid) grid->addWidget(b, picture / 2, picture % 2);
+  };
+  Curve = MakeToolButton(ToolBar2, QStringLiteral("Кривая"), 0);
+  LineButton = MakeToolButton(ToolBar2, QStringLiteral("Прямая"), 1);
+  RectangleButton = MakeToolButton(ToolBar2, QStringLiteral("Прямоугольник"), 5);
+  EllipseButton = MakeToolButton(ToolBar2, QStringLiteral("Эллипс"), 6);
+  Curve->setObjectName(QStringLiteral("Curve"));
+  LineButton->setObjectName(QStringLiteral("LineButton"));
+  RectangleButton->setObjectName(QStringLiteral("RectangleButton"));
+  EllipseButton->setObjectName(QStringLiteral("EllipseButton"));
+  place(Curve, 0);
+  place(LineButton, 1);
+  place(RectangleButton, 5);
+  place(EllipseButton, 6);
+  LineButton->setChecked(true);
+  connect(Curve, &QToolButton::clicked, this, [this] { CurveClick(); });
+  connect(LineButton, &QToolButton::clicked, this, [this] { LineButton1Click(); });
+  connect(RectangleButton, &QToolButton::clicked, this, [this] { RectangleButton1Click(); });
+  connect(EllipseButton, &QToolButton::clicked, this, [this] { EllipseButton1Click(); });
+
+  // The option pages of the tools, one per palette position; the curve's
+  // page holds "Замкнуть". The pages are switched by the tool buttons only.
+  if (Tab) {
+    static const char* const kPages[] = {"Кривая",   "Прямая", "Стрелка",  "Дуга",    "Скругление", "Прямоугольник",
+                                         "Эллипс",   "Фигуры", "Градиент", "Заливка", "Кисть",      "Трафарет"};
+    for (int i = Tab->count(); i < 12; ++i) Tab->addTab(new QWidget, QString::fromUtf8(kPages[i]));
+    closeCurve = new QCheckBox(QStringLiteral("Замкнуть"), Tab->widget(0));
+    closeCurve->setObjectName(QStringLiteral("close"));
+    closeCurve->move(8, 8);
+    Tab->tabBar()->hide();
+    Tab->setCurrentIndex(0);
+  } else {
+    closeCurve = new QCheckBox(QStringLiteral("Замкнуть"), this);
+    closeCurve->hide();
+  }
+
+  // The angle locks on the attribute bar, under the heading "Угловая привязка".
+  auto* locks = new QWidget(PenBar ? PenBar : this);
+  auto* locksLayout = new QHBoxLayout(locks);
+  locksLayout->setContentsMargins(2, 0, 2, 0);
+  locksLayout->setSpacing(1);
+  auto* locksLabel = new QLabel(QStringLiteral("Угловая \nпривязка"), locks);
+  QFont small = locksLabel->font();
+  small.setPointSizeF(small.pointSizeF() * 0.8);
+  locksLabel->setFont(small);
+  locksLayout->addWidget(locksLabel);
+  ButtonXY = new QToolButton(locks);
+  ButtonXY->setCheckable(true);
+  ButtonXY->setToolTip(QStringLiteral("Привязка к осям XY"));
+  ButtonXY->setText(QStringLiteral("+"));
+  ButtonD = new QToolButton(locks);
+  ButtonD->setCheckable(true);
+  ButtonD->setToolTip(QStringLiteral("Привязка к диагоналям"));
+  ButtonD->setText(QStringLiteral("×"));
+  locksLayout->addWidget(ButtonXY);
+  locksLayout->addWidget(ButtonD);
+  connect(ButtonXY, &QToolButton::clicked, this, [this] { ButtonXYClick(); });
+  connect(ButtonD, &QToolButton::clicked, this, [this] { ButtonDClick(); });
+  if (PenBar && PenBar->layout()) PenBar->layout()->addWidget(locks);
+
+  // The nudge/copy panel beside the swatch.
+  Panel9 = new QWidget(PenBar ? PenBar : this);
+  Panel9->setObjectName(QStringLiteral("Panel9"));
+  auto* nudge = new QHBoxLayout(Panel9);
+  nudge->setContentsMargins(2, 0, 2, 0);
+  nudge->setSpacing(1);
+  UpDown5 = new UpDownControl(Qt::Vertical, Panel9);
+  UpDown5->setToolTip(QStringLiteral("Перидвинуть последнюю фигуру"));
+  UpDown9 = new UpDownControl(Qt::Horizontal, Panel9);
+  UpDown9->setToolTip(QStringLiteral("Передвинуть последнюю фигуру"));
+  ToolButton15 = new QToolButton(Panel9);
+  ToolButton15->setIcon(ToolIcon(6));
+  ToolButton15->setIconSize(QSize(20, 20));
+  SpeedButton12 = new QToolButton(Panel9);
+  SpeedButton12->setToolTip(QStringLiteral("Скопировать фигуру"));
+  SpeedButton12->setText(QStringLiteral("⧉"));
+  nudge->addWidget(UpDown5);
+  nudge->addWidget(UpDown9);
+  nudge->addWidget(ToolButton15);
+  nudge->addWidget(SpeedButton12);
+  QSizePolicy keep = Panel9->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  Panel9->setSizePolicy(keep);
+  if (PenBar && PenBar->layout()) PenBar->layout()->addWidget(Panel9);
+  Panel9->hide();
+  connect(UpDown5, &UpDownControl::changingEx, this,
+          [this](UpDownDirection d) { UpDown5Click(d == UpDownDirection::Up); });
+  connect(UpDown9, &UpDownControl::changingEx, this,
+          [this](UpDownDirection d) { UpDown9Click(d == UpDownDirection::Up); });
+  connect(ToolButton15, &QToolButton::pressed, this, [this] { SpeedButton7MouseDown(); });
+  connect(SpeedButton12, &QToolButton::clicked, this, [this] { SpeedButton12Click(); });
+
+  // The help panel, over the bottom-left corner of the work area.
+  Panel12 = new QWidget(ScrollBox1 ? static_cast<QWidget*>(ScrollBox1) : this);
+  Panel12->setObjectName(QStringLiteral("Panel12"));
+  Panel12->setAutoFillBackground(true);
+  auto* helpLayout = new QVBoxLayout(Panel12);
+  helpLayout->setContentsMargins(1, 1, 1, 1);
+  Memo10 = new QPlainTextEdit(Panel12);
+  Memo10->setReadOnly(true);
+  Memo10->setFocusPolicy(Qt::NoFocus);
+  Memo10->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo10->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo10->setPlainText(QStringLiteral("CTRL - перемещение активной фигуры\n"
+                                      "SHIFT - проивязка к диагонали            \n"
+                                      "ALT - привязка к границам\n"
+                                      "ESC - отмена, ENTER - вставка активной фигуры"));
+  QFont memoFont = Memo10->font();
+  memoFont.setPointSizeF(memoFont.pointSizeF() * 0.85);
+  Memo10->setFont(memoFont);
+  helpLayout->addWidget(Memo10);
+  Panel12->resize(300, 4 * QFontMetrics(memoFont).lineSpacing() + 14);
+  Memo10->viewport()->installEventFilter(new DoubleClickFilter(this, [this] { Memo10DblClick(); }));
+  Panel12->hide();
+
+  if (Shape6) {
+    connect(Shape6, &ShapeControl::mouseDown, this, [this](QMouseEvent* e) {
+      Shape6MouseDown(Shape6, e->button(), e->modifiers(), int(e->position().x()), int(e->position().y()));
+    });
+  }
+  if (PenWidth) connect(PenWidth, &QSpinBox::valueChanged, this, [this] { RebuildPen(); });
+  RebuildPen();
+  if (Image) Image->SetCursorIndex(crFigure);
+}
+
+void TFormMain::RebuildPen() {
+  const int width = PenWidth ? PenWidth->value() : 1;
+  if (penBrush.style == BrushStyle::bsClear)
+    penFlags = uint32_t(penStyle) | PS_GEOMETRIC | penEndCap | penJoin;
+  else if (width == 1 || penStyle == 8)
+    penFlags = uint32_t(penStyle);
+  else
+    penFlags = uint32_t(penStyle) | PS_GEOMETRIC | penEndCap | penJoin;
+  currentPen = Pen::Extended(penFlags, width, penBrush.colour, penBrush.style != BrushStyle::bsClear);
+  if (Shape6) Shape6->SetPen(currentPen);
+}
+
+// A tool button: presses itself, sets the figure family, shows its option
+// page and gives the picture the figure cursor.
+static void ChooseTool(TFormMain& f, QToolButton* button, int family, int page) {
+  if (button) button->setChecked(true);
+  if (family >= 0) f.figureFamily = family;
+  if (f.Tab && page < f.Tab->count()) f.Tab->setCurrentIndex(page);
+  if (f.Image) f.Image->SetCursorIndex(crFigure);
+}
+
+void TFormMain::CurveClick() { ChooseTool(*this, Curve, 0, 0); }
+void TFormMain::LineButton1Click() { ChooseTool(*this, LineButton, 0, 1); }
+void TFormMain::RectangleButton1Click() { ChooseTool(*this, RectangleButton, 1, 5); }
+void TFormMain::EllipseButton1Click() { ChooseTool(*this, EllipseButton, 2, 6); }
+
+// Each lock button toggles by its click; switching one on switches the other off.
+void TFormMain::ButtonXYClick() {
+  if (ButtonXY->isChecked()) ButtonD->setChecked(false);
+}
+void TFormMain::ButtonDClick() {
+  if (ButtonD->isChecked()) ButtonXY->setChecked(false);
+}
+
+void TFormMain::Memo10DblClick() { Panel12->hide(); }

@@ -389,6 +389,7 @@ Bitmap DecodeRle(const DibLayout& d, const uint8_t* data, size_t size) {
       x += count;
       continue;
     }
+    if (i >= size && (row >= h || (row == h - 1 && x == w))) break;
     need(i, 1);
     const int code = data[i++];
     if (code == 0) {  // end of line
@@ -628,6 +629,7 @@ void WriteBmpFile(const Bitmap& bitmap, const std::string& path) {
 
   // The new file is written beside the target and renamed over it once it is
   // complete, so a full disk never leaves a half-written picture in its place.
+  // Devices, pipes and the like are written in place.
   std::string target = path;
   struct stat st;
   bool exists = ::lstat(path.c_str(), &st) == 0;
@@ -638,13 +640,13 @@ void WriteBmpFile(const Bitmap& bitmap, const std::string& path) {
   }
   static std::atomic<unsigned> counter{0};
   const std::string temp = target + ".kvtmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  bool direct = false;
-  int raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  bool direct = exists && !S_ISREG(st.st_mode);
+  int raw = direct ? -1 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (raw < 0) {
     // A folder we may not create files in may still hold a file we may overwrite.
     const int createError = errno;
     raw = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (raw < 0) Fail("Cannot create " + path + ": " + SystemError(exists ? errno : createError));
+    if (raw < 0) Fail("Cannot create " + path + ": " + SystemError(exists || direct ? errno : createError));
     direct = true;
   }
   Fd fd(raw);

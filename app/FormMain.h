@@ -36,6 +36,8 @@ class QKeyEvent;
 class QMouseEvent;
 class QLockFile;
 class QActionGroup;
+class TOpenDialog;
+class TSaveDialog;
 
 class TFormMain : public QMainWindow {
  public:
@@ -77,12 +79,18 @@ class TFormMain : public QMainWindow {
 
   // The first program argument: the picture opened at start-up.
   QString commandLineFile;
+  QString iconsFolder;   // appFolder + "/ICONS_XP"
+  QString linksFolder;   // appFolder + "/Ссылки", the picture catalog
+  // The main windows of this process (another instance is one of them, or a
+  // process holding the lock of its undo folder).
+  static QList<TFormMain*>& Instances();
+  bool AnotherInstanceRunning() const;
 
   void FormShow();  // the start-up sequence (runs once, at the first show)
   void FormCloseQuery(QObject* sender, bool& canClose);
   // Keys: `key` may be set to 0 to stop the key going further.
   void FormKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift, QKeyEvent* event);
-  void FormKeyUp(QObject* sender, int& key, Qt::KeyboardModifiers shift);
+  void FormKeyUp(QObject* sender, int& key, Qt::KeyboardModifiers shift, QKeyEvent* event);
   void FormKeyPress(QObject* sender, QChar& key);
   void Panel11DblClick();
   void Panel15Click();
@@ -130,8 +138,13 @@ class TFormMain : public QMainWindow {
   // ---- File: opening and saving BMP ----
   // Opens a picture file as the document, with the completion steps (title,
   // pictureFileName, pictureUnchanged, size, zoom, format marks, size text).
-  // A file that is not BMP is refused with the error message of opening.
-  void OpenPictureFile(const QString& path);
+  // A file that is not BMP is refused with the error message of opening
+  // (false); a file the reader refuses throws and changes nothing.
+  bool OpenPictureFile(const QString& path);
+  // Open1Click with the window itself as sender opens pictureFileName (the
+  // caller put the name there and puts the old one back when it fails).
+  TOpenDialog* OpenDialog1 = nullptr;
+  TSaveDialog* SaveDialog1 = nullptr;
   void Open1Click(QObject* sender);
   void Save1Click(QObject* sender);
   void SaveAs1Click(QObject* sender);
@@ -169,6 +182,7 @@ class TFormMain : public QMainWindow {
   void Label20MouseEnter();
   void Label20MouseLeave();
   void LoadSnapshot(int n);          // the picture from snapshot n, when it exists
+  static bool UndoFolderHeldHere(int n);  // a main window of this process uses folder n
 
   // ---- Drawing: pointer interaction and the live figure (drawing/) ----
   // Owned and filled by the drawing subsystem. The shell routes the mouse
@@ -197,6 +211,12 @@ class TFormMain : public QMainWindow {
  private:
   void CreateMenus();
   void CreateLayout();
+  void UpdateWorkAreaSize();
   bool shown_ = false;
-  bool keyPreview_ = true;
+  bool closing_ = false;
+  // The key event last offered to the key handlers, so that its way up
+  // through the parents does not offer it again.
+  const QEvent* previewedEvent_ = nullptr;
+  int previewedType_ = 0;
+  QObject* previewedReceiver_ = nullptr;
 };

@@ -1,0 +1,49 @@
+#pragma once
+// The long-lived windows of the shell: the splash and the about box.
+#include <QDialog>
+#include <QPixmap>
+#include <QWidget>
+
+class QLabel;
+class QTableWidget;
+class QTimer;
+
+// The start picture: borderless, on top, centred, alpha-blended. Moving the
+// pointer over it fades it out (opacity 255 - s for s = 0, 10, ..., 250) and
+// closes it; nothing else closes it.
+class TForm3 : public QWidget {
+ public:
+  TForm3();
+  void ShowSplash();   // shows and paints at once
+  void StartFade();
+  bool Fading() const { return fading_; }
+  int fadeStep = 0;    // s of the fade
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  QLabel* Image1;
+  QTimer* fadeTimer_;
+  bool fading_ = false;
+};
+
+// "О программе": tab pages with the picture, the description, the features,
+// the keys and the maker. The wheel makes it more opaque or more transparent,
+// a middle press switches the translucency on or off.
+class TAbout : public QDialog {
+ public:
+  explicit TAbout(QWidget* parent);
+  void SetPicture(const QPixmap& picture);
+  int opacity = 240;       // of 255
+  bool translucent = true;
+  QTableWidget* Keys = nullptr;
+  void ApplyOpacity();
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  QLabel* Picture_;
+};

@@ -1,0 +1,89 @@
+// Opening and saving pictures as BMP files.
+#include <QFileInfo>
+#include <QScrollBar>
+
+#include "app/FormMain.h"
+#include "formats/bmp/BmpFile.h"
+#include "platform/Dialogs.h"
+#include "platform/ImageControl.h"
+
+bool TFormMain::OpenPictureFile(const QString& path) {
+  if (QFileInfo(path).suffix().toLower() != QStringLiteral("bmp")) {
+    MessageDlg(QStringLiteral("Данный файл не может быть открыт: \n") + path, QStringLiteral("VK Korvelin"),
+               MsgDlgType::mtError, mbOK, this);
+    return false;
+  }
+  // A file the reader refuses leaves everything as it was.
+  Bitmap picture = ReadBmpFile(path.toStdString());
+  Image->SetPicture(picture);
+  pictureFileName = path;
+  // The completion steps.
+  setWindowTitle(QStringLiteral("Vostrela's KORVELIN  ") + pictureFileName);
+  ScrollBox1->horizontalScrollBar()->setValue(0);
+  ScrollBox1->verticalScrollBar()->setValue(0);
+  zoomFactor = 1.0f;
+  FitPictureControl();
+  SyncFormatMarks();
+  PlaceEdgeHandles();
+  HideFloatingSelection();
+  pictureUnchanged = true;
+  ToggleGridMarks();
+  return true;
+}
+
+void TFormMain::Open1Click(QObject* sender) {
+  QString candidate;
+  if (sender == this) {
+    candidate = pictureFileName;
+  } else {
+    if (!OpenDialog1->Execute(this)) return;
+    candidate = OpenDialog1->FileName;
+  }
+  OpenPictureFile(QFileInfo(candidate).absoluteFilePath());
+}
+
+void TFormMain::Save1Click(QObject* sender) {
+  if (sender != ToolButton4 && pictureUnchanged) {
+    Beep();
+    return;
+  }
+  if (pictureFileName.isEmpty()) {
+    SaveAs1Click(sender);
+    return;
+  }
+  ToggleGridMarks();
+  try {
+    WriteBmpFile(Picture(), pictureFileName.toStdString());
+  } catch (...) {
+    ToggleGridMarks();
+    throw;
+  }
+  ToggleGridMarks();
+  pictureUnchanged = true;
+}
+
+void TFormMain::SaveAs1Click(QObject* sender) {
+  if (!SaveDialog1->Execute(this)) return;
+  const QString name = SaveDialog1->FileName;
+  if (QFileInfo::exists(name)) {
+    const int answer = MessageDlg(QStringLiteral("Вы хотите записать поверх существующего файла ?"),
+                                  QStringLiteral("VK Korvelin"), MsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel,
+                                  this);
+    if (answer == mrCancel) return;
+    if (answer == mrNo) {
+      SaveAs1Click(sender);
+      return;
+    }
+  }
+  pictureFileName = name;
+  setWindowTitle(QStringLiteral("Vostrela's KORVELIN  ") + pictureFileName);
+  ToggleGridMarks();
+  try {
+    WriteBmpFile(Picture(), pictureFileName.toStdString());
+  } catch (...) {
+    ToggleGridMarks();
+    throw;
+  }
+  ToggleGridMarks();
+  pictureUnchanged = true;
+}

@@ -1,0 +1,15 @@
+// The editor: the application, its main window, the message loop.
+#include "app/FormMain.h"
+#include "platform/ErrorBox.h"
+
+int main(int argc, char** argv) {
+  KorvelinApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Korvelin"));
+  QApplication::setOrganizationName(QStringLiteral("Vostrela"));
+  TFormMain form;
+  const QStringList args = QApplication::arguments();
+  // The first argument is the picture to open.
+  if (args.size() > 1) form.commandLineFile = args.at(1);
+  form.showMaximized();
+  return app.exec();
+}

@@ -1,0 +1,94 @@
+#include "history/UndoHistory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <stdexcept>
+
+#include "formats/bmp/BmpFile.h"
+
+RecordOutcome RecordStep(HistorySteps& s) {
+  RecordOutcome out;
+  if (s.currentStep < s.topStep) {
+    out = {true, s.currentStep, s.topStep};
+    const int oldCurrent = s.currentStep;
+    s.currentStep = oldCurrent - 1;
+    s.topStep = oldCurrent;
+  }
+  s.currentStep += 1;
+  if (s.topStep < s.currentStep) s.topStep = s.currentStep;
+  return out;
+}
+
+QString HistoryCounterText(int back, int forward) {
+  return QStringLiteral("<-- %1  История  %2 -->").arg(back).arg(forward);
+}
+
+QString UndoHintText(int steps) { return QStringLiteral("Отмена (%1)").arg(steps); }
+
+QString HistoryLine(int step, const QString& description) {
+  return QString::number(step) + QStringLiteral(". ") + description;
+}
+
+bool IsUnlistedStep(const QString& description) { return description == QStringLiteral("Отмена"); }
+
+QString UndoFolderPath(const QString& appFolder, int k) {
+  return QDir::cleanPath(appFolder + QStringLiteral("/temp/VK undo") + QString::number(k));
+}
+
+QString SnapshotPath(const QString& undoFolder, int step) {
+  return QDir::cleanPath(undoFolder + QLatin1Char('/') + QString::number(step) + QStringLiteral(".bmp"));
+}
+
+int CreateFirstFreeUndoFolder(const QString& appFolder) {
+  const QString parent = QDir::cleanPath(appFolder + QStringLiteral("/temp"));
+  QDir().mkpath(parent);
+  QDir dir(parent);
+  for (int k = 1; k < 1000000; ++k) {
+    const QString name = QStringLiteral("VK undo") + QString::number(k);
+    if (dir.exists(name)) continue;
+    if (dir.mkdir(name)) return k;
+    if (!dir.exists(name))
+      throw std::runtime_error("Cannot create the undo folder " + dir.filePath(name).toStdString());
+  }
+  throw std::runtime_error("No free undo folder in " + parent.toStdString());
+}
+
+void RemoveSnapshotsAndFolder(const QString& undoFolder) {
+  QDir dir(undoFolder);
+  if (!dir.exists()) return;
+  static const QRegularExpression snapshot(QStringLiteral("^[0-9]+\\.bmp$"));
+  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
+    if (snapshot.match(name).hasMatch()) dir.remove(name);
+  QDir().rmdir(undoFolder);  // fails quietly when other files remain
+}
+
+QString UndoFolderLockPath(const QString& undoFolder) {
+  return QDir::cleanPath(undoFolder + QStringLiteral("/instance.lock"));
+}
+
+bool UndoFolderInUse(const QString& undoFolder) {
+  const QString path = UndoFolderLockPath(undoFolder);
+  if (!QFileInfo::exists(path)) return false;
+  QLockFile probe(path);
+  probe.setStaleLockTime(0);  // only a lock of a process that is gone is stale
+  if (probe.tryLock(0)) {
+    probe.unlock();
+    return false;
+  }
+  return probe.error() == QLockFile::LockFailedError;
+}
+
+void WriteSnapshot(const Bitmap& picture, const QString& undoFolder, int step) {
+  WriteBmpFile(picture, SnapshotPath(undoFolder, step).toStdString());
+}
+
+bool SnapshotExists(const QString& undoFolder, int step) {
+  return QFileInfo(SnapshotPath(undoFolder, step)).isFile();
+}
+
+Bitmap ReadSnapshot(const QString& undoFolder, int step) {
+  return ReadBmpFile(SnapshotPath(undoFolder, step).toStdString());
+}

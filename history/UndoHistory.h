@@ -1,0 +1,56 @@
+#pragma once
+// The undo history without a window: step numbering, the texts it shows and
+// the snapshot files of an undo folder.
+#include <QString>
+
+#include "picture/Bitmap.h"
+
+// The two step counters. Snapshot n is the picture as it was just before the
+// n-th recorded command.
+struct HistorySteps {
+  int currentStep = 0;  // the snapshot the picture corresponds to
+  int topStep = 0;      // the highest step that can be redone
+};
+
+// What recording a step does to the history list: when redoable steps
+// existed, the lines cutFrom..cutTo (inclusive, cutTo >= cutFrom) are cut off
+// (lines beyond the end of the list are skipped by the caller).
+struct RecordOutcome {
+  bool cut = false;
+  int cutFrom = 0;
+  int cutTo = 0;
+};
+RecordOutcome RecordStep(HistorySteps& steps);
+
+// "<-- a  История  b -->" (two blanks on each side of the word).
+QString HistoryCounterText(int back, int forward);
+// "Отмена (n)": the undo button's hint.
+QString UndoHintText(int steps);
+// The list line of a recorded step: "n. description".
+QString HistoryLine(int step, const QString& description);
+// Steps recorded with this description are saved but not listed.
+bool IsUnlistedStep(const QString& description);
+
+// Undo folders: appFolder + "/temp/VK undo" + k.
+QString UndoFolderPath(const QString& appFolder, int k);
+QString SnapshotPath(const QString& undoFolder, int step);
+
+// Creates the first undo folder "VK undo" + k (k = 1, 2, ...) that does not
+// exist yet, with its missing parents, and returns k. Creation is atomic, so
+// two instances starting together get different folders. Throws
+// std::runtime_error when no folder can be created.
+int CreateFirstFreeUndoFolder(const QString& appFolder);
+
+// Deletes the snapshot files ("<number>.bmp") of an undo folder and then the
+// folder itself when it is empty. Other files are left alone.
+void RemoveSnapshotsAndFolder(const QString& undoFolder);
+
+// The lock file that marks an undo folder as used by a running instance.
+QString UndoFolderLockPath(const QString& undoFolder);
+// True when a running process holds the folder's lock.
+bool UndoFolderInUse(const QString& undoFolder);
+
+// Snapshot files: the picture in its own pixel format, as BMP.
+void WriteSnapshot(const Bitmap& picture, const QString& undoFolder, int step);
+bool SnapshotExists(const QString& undoFolder, int step);
+Bitmap ReadSnapshot(const QString& undoFolder, int step);

@@ -1,0 +1,211 @@
+// The history commands of the main window: recording a step, undo, redo, the
+// history list and its panel.
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QLockFile>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/FormMain.h"
+#include "history/UndoHistory.h"
+#include "platform/Controls.h"
+#include "platform/ImageControl.h"
+
+namespace {
+const QString kHistoryLabelStyle = QStringLiteral("color: palette(dark); background: palette(button);");
+const QString kHistoryLabelHover = QStringLiteral("color: rgb(64, 121, 203); background: palette(midlight);");
+}  // namespace
+
+void TFormMain::CreateHistoryPanel() {
+  auto* panel = new ClickPanel;
+  Panel13 = panel;
+  Panel13->setObjectName(QStringLiteral("Panel13"));
+  Panel13->setFixedWidth(148);
+  auto* outer = new QHBoxLayout(Panel13);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+
+  auto* label = new ClickLabel(QString());
+  Label20 = label;
+  QString column;
+  for (int i = 0; i < 40; ++i) column += QStringLiteral("<\n");
+  Label20->setText(column);
+  Label20->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  Label20->setToolTip(QStringLiteral("Открыть панель\r\n\"История\""));
+  Label20->setFixedWidth(8);
+  Label20->setAutoFillBackground(true);
+  Label20->setStyleSheet(kHistoryLabelStyle);
+  Label20->hide();
+  outer->addWidget(Label20);
+
+  Panel13Body = new QWidget;
+  auto* body = new QVBoxLayout(Panel13Body);
+  body->setContentsMargins(3, 3, 3, 3);
+  body->setSpacing(3);
+  auto* head = new QHBoxLayout;
+  auto* title = new QLabel(QStringLiteral("История"));
+  QFont bold = title->font();
+  bold.setBold(true);
+  title->setFont(bold);
+  head->addWidget(title, 1);
+  UpDown12 = new UpDownControl(Qt::Vertical);
+  UpDown12->UpButton()->setToolTip(QStringLiteral("Отменить"));
+  UpDown12->DownButton()->setToolTip(QStringLiteral("Повторить"));
+  head->addWidget(UpDown12);
+  body->addLayout(head);
+  undobox = new QListWidget;
+  undobox->setObjectName(QStringLiteral("undobox"));
+  undobox->addItem(QString());
+  body->addWidget(undobox, 1);
+  outer->addWidget(Panel13Body);
+
+  connect(panel, &ClickPanel::clicked, this, [this] { Panel13Click(); });
+  connect(label, &ClickLabel::clicked, this, [this] { Label20Click(); });
+  connect(label, &ClickLabel::entered, this, [this] { Label20MouseEnter(); });
+  connect(label, &ClickLabel::left, this, [this] { Label20MouseLeave(); });
+  connect(undobox, &QListWidget::itemClicked, this, [this] { undoboxClick(); });
+  connect(undobox, &QListWidget::itemDoubleClicked, this, [this] { undoboxDblClick(); });
+  connect(UpDown12, &UpDownControl::changingEx, this,
+          [this](UpDownDirection d) { UpDown12ChangingEx(d == UpDownDirection::Up); });
+}
+
+QString TFormMain::UndoFolder() const { return UndoFolderPath(appFolder, undoFolderNumber.toInt()); }
+
+void TFormMain::ChooseUndoFolder() {
+  const int k = CreateFirstFreeUndoFolder(appFolder);
+  undoFolderNumber = QString::number(k);
+  delete undoFolderLock;
+  undoFolderLock = new QLockFile(UndoFolderLockPath(UndoFolder()));
+  undoFolderLock->setStaleLockTime(0);
+  undoFolderLock->tryLock(0);
+}
+
+static void SetUndoEnabled(TFormMain* f, bool on) {
+  if (f->ToolButton14) f->ToolButton14->setEnabled(on);
+  if (f->Undo1) f->Undo1->setEnabled(on);
+}
+
+static void SetRedoEnabled(TFormMain* f, bool on) {
+  if (f->ToolButton9) f->ToolButton9->setEnabled(on);
+  if (f->Redo) f->Redo->setEnabled(on);
+}
+
+static void SelectLine(QListWidget* list, int index) {
+  if (index >= 0 && index < list->count())
+    list->setCurrentRow(index);
+  else
+    list->setCurrentRow(-1);
+}
+
+void TFormMain::UNDO(QObject* sender, const QString& description) {
+  HistorySteps steps{currentStep, topStep};
+  const RecordOutcome outcome = RecordStep(steps);
+  if (outcome.cut)
+    for (int i = outcome.cutTo; i >= outcome.cutFrom; --i)
+      if (i < undobox->count()) delete undobox->takeItem(i);
+  currentStep = steps.currentStep;
+  topStep = steps.topStep;
+  SetUndoEnabled(this, true);
+  if (!IsUnlistedStep(description)) undobox->addItem(HistoryLine(currentStep, description));
+  SelectLine(undobox, currentStep);
+  ToolButton14->setToolTip(UndoHintText(currentStep));
+  StatusBar1->SetText(5, HistoryCounterText(currentStep, topStep - currentStep));
+  if (sender != Shape6 && Panel9) Panel9->hide();
+  pictureUnchanged = false;
+  SetRedoEnabled(this, false);
+  if (N91) N91->setEnabled(true);
+  ToggleGridMarks();
+  WriteSnapshot(Picture(), UndoFolder(), currentStep);
+}
+
+void TFormMain::LoadSnapshot(int n) {
+  const QString folder = UndoFolder();
+  if (SnapshotExists(folder, n)) Image->SetPicture(ReadSnapshot(folder, n));
+  SyncFormatMarks();
+  FitPictureControl();
+  PlaceEdgeHandles();
+  ToggleGridMarks();
+}
+
+void TFormMain::Undo1Click(QObject* sender) {
+  if (currentStep == topStep && sender != undobox) UNDO(sender, QStringLiteral("Отмена"));
+  if (Panel12) Panel12->hide();
+  if (currentStep > 0) {
+    if (sender != undobox) currentStep -= 1;
+    SelectLine(undobox, currentStep - 1);
+    ToolButton14->setToolTip(UndoHintText(currentStep - 1));
+    StatusBar1->SetText(5, HistoryCounterText(currentStep - 1, topStep - currentStep));
+    LoadSnapshot(currentStep);
+    HideFloatingSelection();
+    SetRedoEnabled(this, true);
+  }
+  if (currentStep == 1) SetUndoEnabled(this, false);
+  if (currentStep >= topStep) SetRedoEnabled(this, false);
+  if (N91) N91->setEnabled(false);
+}
+
+void TFormMain::RedoClick(QObject* sender) {
+  if (currentStep < topStep) {
+    currentStep += 1;
+    SelectLine(undobox, currentStep - 1);
+    ToolButton14->setToolTip(UndoHintText(currentStep - 1));
+    StatusBar1->SetText(5, HistoryCounterText(currentStep - 1, topStep - currentStep));
+    LoadSnapshot(currentStep);
+    HideFloatingSelection();
+    SetUndoEnabled(this, true);
+  }
+  if (currentStep == topStep) SetRedoEnabled(this, false);
+}
+
+void TFormMain::undoboxClick() {
+  const int index = undobox->currentRow();
+  if (index < 0) return;
+  if (currentStep == topStep) UNDO(undobox, QStringLiteral("Отмена"));
+  currentStep = index + 1;
+  Undo1Click(undobox);
+}
+
+void TFormMain::undoboxDblClick() {
+  undoboxClick();
+  Panel13Click();
+}
+
+void TFormMain::UpDown12ChangingEx(bool upper) {
+  if (upper)
+    Undo1Click(UpDown12);
+  else
+    RedoClick(UpDown12);
+}
+
+void TFormMain::Undo2Click() { Panel13->setVisible(Undo2->isChecked()); }
+
+void TFormMain::Panel13Click() {
+  Panel13Body->hide();
+  Label20->show();
+  Panel13->setFixedWidth(8);
+}
+
+void TFormMain::Label20Click() {
+  Label20->hide();
+  Panel13Body->show();
+  Panel13->setFixedWidth(148);
+}
+
+void TFormMain::Label20MouseEnter() { Label20->setStyleSheet(kHistoryLabelHover); }
+void TFormMain::Label20MouseLeave() { Label20->setStyleSheet(kHistoryLabelStyle); }
+
+void TFormMain::RemoveUndoFolders(bool onlyOwn) {
+  const int own = undoFolderNumber.toInt();
+  if (own <= 0) return;
+  delete undoFolderLock;  // unlocks: the folder can go
+  undoFolderLock = nullptr;
+  for (int n = onlyOwn ? own : 1; n <= own; ++n) {
+    const QString folder = UndoFolderPath(appFolder, n);
+    // The folder of another running instance is never touched.
+    if (n != own && (UndoFolderInUse(folder) || UndoFolderHeldHere(n))) continue;
+    RemoveSnapshotsAndFolder(folder);
+    QFile::remove(AppPath(QStringLiteral("temp.bmp")));
+  }
+}

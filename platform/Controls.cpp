@@ -1,0 +1,161 @@
+#include "platform/Controls.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QColor ToQColor(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+Qt::BrushStyle ToQtBrush(BrushStyle s) {
+  switch (s) {
+    case BrushStyle::bsSolid: return Qt::SolidPattern;
+    case BrushStyle::bsClear: return Qt::NoBrush;
+    case BrushStyle::bsHorizontal: return Qt::HorPattern;
+    case BrushStyle::bsVertical: return Qt::VerPattern;
+    case BrushStyle::bsFDiagonal: return Qt::FDiagPattern;
+    case BrushStyle::bsBDiagonal: return Qt::BDiagPattern;
+    case BrushStyle::bsCross: return Qt::CrossPattern;
+    case BrushStyle::bsDiagCross: return Qt::DiagCrossPattern;
+    case BrushStyle::bsPattern: return Qt::TexturePattern;
+  }
+  return Qt::SolidPattern;
+}
+
+Qt::PenStyle ToQtPen(const Pen& p) {
+  PenStyle s = p.style;
+  if (p.extended) s = PenStyle(p.styleWord & PS_STYLE_MASK);
+  switch (s) {
+    case PenStyle::psSolid: case PenStyle::psInsideFrame: return Qt::SolidLine;
+    case PenStyle::psDash: return Qt::DashLine;
+    case PenStyle::psDot: case PenStyle::psAlternate: return Qt::DotLine;
+    case PenStyle::psDashDot: return Qt::DashDotLine;
+    case PenStyle::psDashDotDot: return Qt::DashDotDotLine;
+    case PenStyle::psClear: return Qt::NoPen;
+  }
+  return Qt::SolidLine;
+}
+}  // namespace
+
+ShapeControl::ShapeControl(QWidget* parent) : QWidget(parent) {}
+
+void ShapeControl::SetPen(const Pen& pen) {
+  pen_ = pen;
+  update();
+}
+void ShapeControl::SetBrush(const Brush& brush) {
+  brush_ = brush;
+  update();
+}
+void ShapeControl::SetShape(ShapeKind kind) {
+  shape = kind;
+  update();
+}
+
+void ShapeControl::paintEvent(QPaintEvent*) {
+  QPainter g(this);
+  const int w = std::max(1, std::min(pen_.width, std::min(width(), height()) / 2));
+  QPen pen(ToQColor(pen_.colour), w, ToQtPen(pen_));
+  if (pen_.extended && !pen_.extendedBrushSolid) pen = Qt::NoPen;
+  pen.setJoinStyle(Qt::MiterJoin);
+  g.setPen(pen);
+  if (brush_.style == BrushStyle::bsPattern && brush_.pattern)
+    g.setBrush(QBrush(brush_.pattern->ToRgb32()));
+  else
+    g.setBrush(QBrush(ToQColor(brush_.colour), ToQtBrush(brush_.style)));
+  QRectF r(w / 2.0, w / 2.0, width() - w, height() - w);
+  if (shape == ShapeKind::stSquare || shape == ShapeKind::stCircle || shape == ShapeKind::stRoundSquare) {
+    const double side = std::min(r.width(), r.height());
+    r = QRectF(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
+  }
+  switch (shape) {
+    case ShapeKind::stEllipse: case ShapeKind::stCircle: g.drawEllipse(r); break;
+    case ShapeKind::stRoundRect: case ShapeKind::stRoundSquare:
+      g.drawRoundedRect(r, r.width() / 4, r.height() / 4);
+      break;
+    default: g.drawRect(r); break;
+  }
+}
+
+void ShapeControl::mousePressEvent(QMouseEvent* event) { emit mouseDown(event); }
+void ShapeControl::mouseMoveEvent(QMouseEvent* event) { emit mouseMove(event); }
+void ShapeControl::mouseReleaseEvent(QMouseEvent* event) { emit mouseUp(event); }
+
+UpDownControl::UpDownControl(Qt::Orientation orientation, QWidget* parent)
+    : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
+  QBoxLayout* layout;
+  if (orientation == Qt::Vertical) {
+    layout = new QVBoxLayout(this);
+    up_->setArrowType(Qt::UpArrow);
+    down_->setArrowType(Qt::DownArrow);
+    layout->addWidget(up_);
+    layout->addWidget(down_);
+  } else {
+    layout = new QHBoxLayout(this);
+    up_->setArrowType(Qt::RightArrow);
+    down_->setArrowType(Qt::LeftArrow);
+    layout->addWidget(down_);
+    layout->addWidget(up_);
+  }
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  for (QToolButton* b : {up_, down_}) {
+    b->setAutoRepeat(true);
+    b->setFixedSize(orientation == Qt::Vertical ? QSize(22, 11) : QSize(13, 20));
+  }
+  connect(up_, &QToolButton::clicked, this, [this] { emit changingEx(UpDownDirection::Up); });
+  connect(down_, &QToolButton::clicked, this, [this] { emit changingEx(UpDownDirection::Down); });
+}
+
+void UpDownControl::Press(UpDownDirection direction) {
+  (direction == UpDownDirection::Up ? up_ : down_)->click();
+}
+
+StatusBar::StatusBar(const std::vector<int>& widths, QWidget* parent) : QStatusBar(parent) {
+  setSizeGripEnabled(true);
+  for (size_t i = 0; i < widths.size(); ++i) {
+    auto* label = new QLabel(this);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setContentsMargins(3, 0, 3, 0);
+    if (i + 1 < widths.size()) {
+      label->setFixedWidth(widths[i]);
+      addWidget(label);
+    } else {
+      label->setMinimumWidth(widths[i]);
+      addWidget(label, 1);
+    }
+    panels_.push_back(label);
+  }
+}
+
+void StatusBar::SetText(int panel, const QString& text) {
+  if (panel >= 0 && panel < Count()) panels_[size_t(panel)]->setText(text);
+}
+
+QString StatusBar::Text(int panel) const {
+  return panel >= 0 && panel < Count() ? panels_[size_t(panel)]->text() : QString();
+}
+
+WorkArea::WorkArea(QWidget* parent) : QWidget(parent) {
+  setMouseTracking(true);
+  setAutoFillBackground(true);
+}
+void WorkArea::mousePressEvent(QMouseEvent* event) { emit mouseDown(event); }
+void WorkArea::mouseMoveEvent(QMouseEvent* event) { emit mouseMove(event); }
+void WorkArea::mouseReleaseEvent(QMouseEvent* event) { emit mouseUp(event); }
+
+ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+}
+void ClickLabel::mouseDoubleClickEvent(QMouseEvent*) { emit doubleClicked(); }
+void ClickLabel::enterEvent(QEnterEvent*) { emit entered(); }
+void ClickLabel::leaveEvent(QEvent*) { emit left(); }
+
+ClickPanel::ClickPanel(QWidget* parent) : QWidget(parent) {}
+void ClickPanel::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+}
+void ClickPanel::mouseDoubleClickEvent(QMouseEvent*) { emit doubleClicked(); }

@@ -1,0 +1,133 @@
+#pragma once
+// Small controls standing where the original platform had its own: a shape,
+// an up-down that reports which arrow was pressed, a status bar of fixed
+// panels, the scrolling work area's content.
+#include <QLabel>
+#include <QStatusBar>
+#include <QWidget>
+#include <vector>
+
+#include "picture/Canvas.h"
+
+class QMouseEvent;
+class QToolButton;
+
+enum class ShapeKind { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
+
+// A figure filled with a brush and outlined with a pen (Shape6, Shape5, the
+// rubber band Shape3).
+class ShapeControl : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ShapeControl(QWidget* parent = nullptr);
+  ShapeKind shape = ShapeKind::stRectangle;
+  void SetPen(const Pen& pen);
+  void SetBrush(const Brush& brush);
+  void SetShape(ShapeKind kind);
+  const Pen& GetPen() const { return pen_; }
+  const Brush& GetBrush() const { return brush_; }
+
+ signals:
+  void mouseDown(QMouseEvent* event);
+  void mouseMove(QMouseEvent* event);
+  void mouseUp(QMouseEvent* event);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  Pen pen_;
+  Brush brush_;
+};
+
+// Which arrow of an up-down was pressed: Up is the upper arrow of a vertical
+// up-down and the right arrow of a horizontal one.
+enum class UpDownDirection { Up, Down };
+
+class UpDownControl : public QWidget {
+  Q_OBJECT
+ public:
+  explicit UpDownControl(Qt::Orientation orientation, QWidget* parent = nullptr);
+  QToolButton* UpButton() const { return up_; }
+  QToolButton* DownButton() const { return down_; }
+  // Presses an arrow as a user would (tests, keyboard).
+  void Press(UpDownDirection direction);
+
+ signals:
+  void changingEx(UpDownDirection direction);
+
+ private:
+  QToolButton* up_;
+  QToolButton* down_;
+};
+
+// The status bar: panels of fixed widths, the last one taking the rest.
+class StatusBar : public QStatusBar {
+ public:
+  StatusBar(const std::vector<int>& widths, QWidget* parent = nullptr);
+  void SetText(int panel, const QString& text);
+  QString Text(int panel) const;
+  QLabel* Panel(int panel) const { return panels_.at(size_t(panel)); }
+  int Count() const { return int(panels_.size()); }
+
+ private:
+  std::vector<QLabel*> panels_;
+};
+
+// The content of the scrolling work area: the picture control lies at its
+// top-left corner; it is at least as large as the visible area. Its mouse
+// events are reported in its own coordinates.
+class WorkArea : public QWidget {
+  Q_OBJECT
+ public:
+  explicit WorkArea(QWidget* parent = nullptr);
+
+ signals:
+  void mouseDown(QMouseEvent* event);
+  void mouseMove(QMouseEvent* event);
+  void mouseUp(QMouseEvent* event);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A label that reports clicks, double clicks and the pointer entering and
+// leaving (Label12, Label20).
+class ClickLabel : public QLabel {
+  Q_OBJECT
+ public:
+  explicit ClickLabel(const QString& text, QWidget* parent = nullptr);
+
+ signals:
+  void clicked();
+  void doubleClicked();
+  void entered();
+  void left();
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+};
+
+// A plain panel that reports clicks and double clicks on itself (not on its
+// children).
+class ClickPanel : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ClickPanel(QWidget* parent = nullptr);
+
+ signals:
+  void clicked();
+  void doubleClicked();
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+};

@@ -1,0 +1,122 @@
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+
+namespace {
+ShowModalHook& ModalHook() {
+  static ShowModalHook hook;
+  return hook;
+}
+MessageHook& MsgHook() {
+  static MessageHook hook;
+  return hook;
+}
+FileDialogHook& FileHook() {
+  static FileDialogHook hook;
+  return hook;
+}
+BeepHook& TheBeepHook() {
+  static BeepHook hook;
+  return hook;
+}
+}  // namespace
+
+int ShowModal(QDialog* dialog) {
+  if (ModalHook()) return ModalHook()(dialog);
+  const int r = dialog->exec();
+  if (r == QDialog::Accepted) return mrOk;
+  if (r == QDialog::Rejected) return mrCancel;
+  return r;
+}
+void SetShowModalHook(ShowModalHook hook) { ModalHook() = std::move(hook); }
+
+int MessageDlg(const QString& text, const QString& caption, MsgDlgType type, int buttons, QWidget* parent) {
+  if (MsgHook()) return MsgHook()({text, caption, type, buttons});
+  QMessageBox box(parent ? parent : QApplication::activeWindow());
+  box.setWindowTitle(caption);
+  box.setText(text);
+  switch (type) {
+    case MsgDlgType::mtWarning: box.setIcon(QMessageBox::Warning); break;
+    case MsgDlgType::mtError: box.setIcon(QMessageBox::Critical); break;
+    case MsgDlgType::mtInformation: box.setIcon(QMessageBox::Information); break;
+    case MsgDlgType::mtConfirmation: box.setIcon(QMessageBox::Question); break;
+  }
+  struct Choice {
+    int flag;
+    const char* text;
+    QMessageBox::ButtonRole role;
+    int result;
+  };
+  const Choice choices[] = {{mbYes, "Да", QMessageBox::YesRole, mrYes},
+                            {mbNo, "Нет", QMessageBox::NoRole, mrNo},
+                            {mbOK, "ОК", QMessageBox::AcceptRole, mrOk},
+                            {mbCancel, "Отмена", QMessageBox::RejectRole, mrCancel}};
+  QList<QPair<QAbstractButton*, int>> made;
+  for (const Choice& c : choices)
+    if (buttons & c.flag) made.append({box.addButton(QString::fromUtf8(c.text), c.role), c.result});
+  if (made.isEmpty()) made.append({box.addButton(QStringLiteral("ОК"), QMessageBox::AcceptRole), mrOk});
+  box.exec();
+  for (const auto& m : made)
+    if (box.clickedButton() == m.first) return m.second;
+  return (buttons & mbCancel) || made.size() > 1 ? mrCancel : mrOk;
+}
+void SetMessageHook(MessageHook hook) { MsgHook() = std::move(hook); }
+
+QString QtFilter(const QString& filter) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    out << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+  }
+  return out.join(QStringLiteral(";;"));
+}
+
+bool TOpenDialog::Execute(QWidget* parent) {
+  bool ok;
+  if (FileHook()) {
+    ok = FileHook()(*this);
+  } else {
+    QFileDialog dialog(parent, Title);
+    dialog.setAcceptMode(isSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(isSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The editor asks about overwriting itself.
+    if (isSave) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    const QString filters = QtFilter(Filter);
+    const QStringList list = filters.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    if (!list.isEmpty()) {
+      dialog.setNameFilters(list);
+      const int index = std::clamp(FilterIndex <= 0 ? 1 : FilterIndex, 1, int(list.size()));
+      dialog.selectNameFilter(list[index - 1]);
+    }
+    if (!DefaultExt.isEmpty()) dialog.setDefaultSuffix(DefaultExt);
+    dialog.setDirectory(InitialDir.isEmpty() ? QDir::currentPath() : InitialDir);
+    if (!FileName.isEmpty()) dialog.selectFile(FileName);
+    ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    if (ok) {
+      FileName = dialog.selectedFiles().first();
+      const int index = int(list.indexOf(dialog.selectedNameFilter()));
+      FilterIndex = index < 0 ? 1 : index + 1;
+    }
+  }
+  if (ok && !isSave) QDir::setCurrent(QFileInfo(FileName).absolutePath());
+  return ok;
+}
+void SetFileDialogHook(FileDialogHook hook) { FileHook() = std::move(hook); }
+
+void Beep() {
+  if (TheBeepHook()) {
+    TheBeepHook()();
+    return;
+  }
+  QApplication::beep();
+}
+void SetBeepHook(BeepHook hook) { TheBeepHook() = std::move(hook); }

@@ -1,0 +1,66 @@
+#pragma once
+// Modal runs, message boxes, file dialogs and the beep. Each entry has a test
+// hook: while a hook is set, it answers in place of a person and no window is
+// shown.
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+// Modal results.
+constexpr int mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7;
+
+// Runs a dialog modally; returns its modal result (mrOk when accepted,
+// mrCancel when rejected, or what the dialog set with done()).
+int ShowModal(QDialog* dialog);
+using ShowModalHook = std::function<int(QDialog*)>;
+void SetShowModalHook(ShowModalHook hook);
+
+enum class MsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
+// Buttons, combined with |.
+constexpr int mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8;
+
+struct MessageRequest {
+  QString text;
+  QString caption;
+  MsgDlgType type;
+  int buttons;
+};
+// A message box with Russian button texts; returns mrYes, mrNo, mrOk or
+// mrCancel (closing the box counts as Cancel, or as OK for an OK-only box).
+int MessageDlg(const QString& text, const QString& caption, MsgDlgType type, int buttons, QWidget* parent = nullptr);
+using MessageHook = std::function<int(const MessageRequest&)>;
+void SetMessageHook(MessageHook hook);
+
+// The open and save dialogs. Filter: "Name|*.a;*.b|Name|*.c"; FilterIndex
+// counts from 1 (0 is taken as 1). A confirmed open dialog makes the chosen
+// file's folder the process's current folder.
+class TOpenDialog {
+ public:
+  explicit TOpenDialog(bool save = false) : isSave(save) {}
+  QString Title;
+  QString DefaultExt;
+  QString Filter;
+  QString FileName;
+  QString InitialDir;
+  int FilterIndex = 1;
+  bool isSave;
+  bool Execute(QWidget* parent = nullptr);
+};
+class TSaveDialog : public TOpenDialog {
+ public:
+  TSaveDialog() : TOpenDialog(true) {}
+};
+// The hook gets the dialog, may set FileName and FilterIndex, and returns
+// whether the user confirmed.
+using FileDialogHook = std::function<bool(TOpenDialog&)>;
+void SetFileDialogHook(FileDialogHook hook);
+
+// The default beep.
+void Beep();
+using BeepHook = std::function<void()>;
+void SetBeepHook(BeepHook hook);
+
+// "BMP|*.bmp|JPEG|*.jpg" -> "BMP (*.bmp);;JPEG (*.jpg)".
+QString QtFilter(const QString& filter);

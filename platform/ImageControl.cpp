@@ -1,0 +1,132 @@
+#include "platform/ImageControl.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "picture/Coordinates.h"
+#include "platform/Cursors.h"
+
+ImageControl::ImageControl(QWidget* parent) : QWidget(parent), canvas_(picture_) {
+  setAttribute(Qt::WA_OpaquePaintEvent, true);
+  setMouseTracking(true);
+}
+
+void ImageControl::SetPicture(const Bitmap& picture) {
+  picture_ = picture;
+  canvas_.SetTarget(picture_);
+  update();
+}
+
+void ImageControl::SetZoom(float zoom) {
+  if (zoom <= 0) return;
+  zoom_ = zoom;
+  update();
+}
+
+void ImageControl::FitToPicture() {
+  resize(::PictureToView(picture_.Width(), zoom_), ::PictureToView(picture_.Height(), zoom_));
+}
+
+void ImageControl::SetTransparentKey(std::optional<Colour> key) {
+  key_ = key;
+  setAttribute(Qt::WA_OpaquePaintEvent, !key_.has_value());
+  setAttribute(Qt::WA_TranslucentBackground, key_.has_value());
+  update();
+}
+
+QRect ImageControl::ViewRect(const Rect& pictureRect) const {
+  const Rect r = pictureRect.Normalized();
+  // View pixel v shows picture pixel trunc(v / zoom): the first view pixel of
+  // picture pixel p is ceil(p * zoom); take one more on each side for safety.
+  const int left = int(std::floor(double(r.left) * zoom_)) - 1;
+  const int top = int(std::floor(double(r.top) * zoom_)) - 1;
+  const int right = int(std::ceil(double(r.right) * zoom_)) + 1;
+  const int bottom = int(std::ceil(double(r.bottom) * zoom_)) + 1;
+  return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+void ImageControl::RepaintRect(const Rect& pictureRect) {
+  if (pictureRect.IsEmpty() && pictureRect.Normalized().IsEmpty()) return;
+  update(ViewRect(pictureRect).intersected(rect()));
+}
+
+void ImageControl::SetCursorIndex(int slot) {
+  cursorIndex_ = slot;
+  setCursor(CursorSlot(slot));
+}
+
+QImage ImageControl::RenderView(const QRect& viewRect) const {
+  const QRect area = viewRect.intersected(QRect(0, 0, std::max(width(), 1), std::max(height(), 1)));
+  QImage out(std::max(area.width(), 0), std::max(area.height(), 0),
+             key_ ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+  if (out.isNull()) return out;
+  const uint32_t background = key_ ? 0u : 0xFFF0F0F0u;
+  const int w = picture_.Width(), h = picture_.Height();
+  // Picture column of every view column of the area (-1 beyond the picture).
+  std::vector<int> columns(size_t(area.width()));
+  for (int i = 0; i < area.width(); ++i) {
+    const int v = area.left() + i;
+    const int p = ::ViewToPicture(v, zoom_);
+    columns[size_t(i)] = (v >= 0 && p < w) ? p : -1;
+  }
+  uint32_t lut[256];
+  const bool indexed = picture_.Format() != PixelFormat::pf24bit;
+  if (indexed) {
+    const auto& palette = picture_.Palette();
+    for (int i = 0; i < 256; ++i) lut[i] = ColourToPixel32(size_t(i) < palette.size() ? palette[size_t(i)] : 0);
+  }
+  const uint32_t keyPixel = key_ ? ColourToPixel32(*key_) : 0;
+  int lastRow = -2;
+  for (int j = 0; j < area.height(); ++j) {
+    auto* dst = reinterpret_cast<uint32_t*>(out.scanLine(j));
+    const int v = area.top() + j;
+    const int row = ::ViewToPicture(v, zoom_);
+    if (v < 0 || row >= h) {
+      std::fill(dst, dst + area.width(), background);
+      continue;
+    }
+    if (row == lastRow && j > 0) {
+      std::copy_n(reinterpret_cast<const uint32_t*>(out.constScanLine(j - 1)), area.width(), dst);
+      continue;
+    }
+    lastRow = row;
+    if (indexed) {
+      const uint8_t* src = picture_.ScanLine(row);
+      for (int i = 0; i < area.width(); ++i) {
+        const int c = columns[size_t(i)];
+        dst[i] = c < 0 ? background : lut[src[c]];
+      }
+    } else {
+      const uint32_t* src = picture_.Row32(row);
+      for (int i = 0; i < area.width(); ++i) {
+        const int c = columns[size_t(i)];
+        dst[i] = c < 0 ? background : (src[c] | 0xFF000000u);
+      }
+    }
+    if (key_)
+      for (int i = 0; i < area.width(); ++i)
+        if (dst[i] == keyPixel) dst[i] = 0;
+  }
+  return out;
+}
+
+void ImageControl::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  for (const QRect& r : event->region()) {
+    const QImage part = RenderView(r);
+    if (!part.isNull()) painter.drawImage(r.intersected(rect()).topLeft(), part);
+  }
+}
+
+void ImageControl::mousePressEvent(QMouseEvent* event) { emit mouseDown(event); }
+void ImageControl::mouseMoveEvent(QMouseEvent* event) { emit mouseMove(event); }
+void ImageControl::mouseReleaseEvent(QMouseEvent* event) { emit mouseUp(event); }
+// The second press of a double click still reaches the press handlers.
+void ImageControl::mouseDoubleClickEvent(QMouseEvent* event) {
+  emit doubleClicked(event);
+  emit mouseDown(event);
+}

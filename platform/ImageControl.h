@@ -1,0 +1,71 @@
+#pragma once
+#include <QWidget>
+#include <optional>
+
+#include "picture/Bitmap.h"
+#include "picture/Canvas.h"
+#include "picture/Rect.h"
+
+class QMouseEvent;
+
+// The image control: holds a Bitmap and paints it scaled by its zoom with
+// nearest-pixel scaling (view pixel v shows picture pixel trunc(v / zoom)),
+// the same mapping ViewToPicture uses. Only the exposed part is painted, so a
+// repaint of a small rectangle costs that rectangle. Pixels of the optional
+// key colour are left transparent (objects lying over the picture).
+// The canvas is kept with the control: its pen, brush and font persist when
+// the picture is replaced.
+class ImageControl : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ImageControl(QWidget* parent = nullptr);
+
+  Bitmap& Picture() { return picture_; }
+  const Bitmap& Picture() const { return picture_; }
+  // Replaces the picture (the canvas stays attached) and repaints.
+  void SetPicture(const Bitmap& picture);
+  Canvas& GetCanvas() { return canvas_; }
+
+  float Zoom() const { return zoom_; }
+  void SetZoom(float zoom);
+  // Resizes the control to the picture's size at the zoom (truncated).
+  void FitToPicture();
+
+  void SetTransparentKey(std::optional<Colour> key);
+  std::optional<Colour> TransparentKey() const { return key_; }
+
+  // Schedules a repaint of a rectangle given in picture pixels (the view
+  // pixels that show any part of it), or of the whole control.
+  void RepaintRect(const Rect& pictureRect);
+  void Invalidate() { update(); }
+  // The view rectangle that shows a picture rectangle.
+  QRect ViewRect(const Rect& pictureRect) const;
+
+  // Cursor slots as the application keeps them (see platform/Cursors.h).
+  void SetCursorIndex(int slot);
+  int CursorIndex() const { return cursorIndex_; }
+
+  // Paints the part `viewRect` of the view into `out` (used by paintEvent;
+  // public so that the mapping can be checked without a screen).
+  QImage RenderView(const QRect& viewRect) const;
+
+ signals:
+  void mouseDown(QMouseEvent* event);
+  void mouseMove(QMouseEvent* event);
+  void mouseUp(QMouseEvent* event);
+  void doubleClicked(QMouseEvent* event);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  Bitmap picture_;
+  Canvas canvas_;
+  float zoom_ = 1.0f;
+  std::optional<Colour> key_;
+  int cursorIndex_ = 0;
+};

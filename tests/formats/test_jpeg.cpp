@@ -1,0 +1,160 @@
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "formats/Jpeg.h"
+#include "support_formats.h"
+
+using namespace formats;
+
+class TestJpeg : public QObject {
+  Q_OBJECT
+  QString dir_;
+  QTemporaryDir tmp_;
+
+  QString F(const char* name) const { return dir_ + "/" + name; }
+  std::vector<uint8_t> FileBytes(const char* name) const { return ToVector(ReadBytes(F(name))); }
+
+ private slots:
+  void initTestCase() {
+    QString error;
+    dir_ = MakeFixtures("jpeg", &error);
+    QVERIFY2(!dir_.isEmpty(), qPrintable(error));
+    QVERIFY(tmp_.isValid());
+  }
+
+  // Every kind of file cjpeg writes decodes to exactly what djpeg gives.
+  void decodesLikeDjpeg_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reference");
+    for (const char* n : {"default", "s444", "s422", "progressive", "restart", "arithmetic", "rgb"})
+      QTest::newRow(n) << QString(n) + ".jpg" << QString(n) + ".ref.ppm";
+    for (const char* n : {"grayscale", "gray1"}) QTest::newRow(n) << QString(n) + ".jpg" << QString(n) + ".ref.pgm";
+  }
+  void decodesLikeDjpeg() {
+    QFETCH(QString, name);
+    QFETCH(QString, reference);
+    const Bitmap b = ReadJpegFile((dir_ + "/" + name).toStdString());
+    QCOMPARE(b.Format(), PixelFormat::pf24bit);
+    QCOMPARE(b.Image().format(), QImage::Format_RGB32);
+    const QString diff = CompareToImage(b, QImage(dir_ + "/" + reference));
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    // The unused byte of every pixel stays 0xFF, as the picture format wants.
+    for (int y = 0; y < b.Height(); ++y)
+      for (int x = 0; x < b.Width(); ++x) QVERIFY((b.Row32(y)[x] >> 24) == 0xFF);
+  }
+
+  void cmykBecomesRgb() {
+    const Bitmap b = ReadJpegFile(F("cmyk.jpg").toStdString());
+    QCOMPARE(b.Format(), PixelFormat::pf24bit);
+    const QString diff = CompareToImage(b, QImage(F("cmyk.ref.ppm")), 3);
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+  }
+
+  // At quality 70 our file is the one cjpeg makes of the same pixels, and
+  // djpeg reads it back to what we decode.
+  void encodesAsCjpeg() {
+    const Bitmap photo = Bitmap::FromQImage(QImage(F("photo.ppm")));
+    QVERIFY(!photo.IsEmpty());
+    const QString ours = tmp_.filePath("ours.jpg"), theirs = tmp_.filePath("theirs.jpg");
+    WriteJpegFile(photo, ours.toStdString(), 70);
+    QCOMPARE(RunTool("cjpeg", {"-quality", "70", "-outfile", theirs, F("photo.ppm")}), 0);
+    QCOMPARE(ReadBytes(ours), ReadBytes(theirs));
+    const QString decoded = tmp_.filePath("ours.ppm");
+    QCOMPARE(RunTool("djpeg", {"-pnm", "-outfile", decoded, ours}), 0);
+    const QString diff = CompareToImage(ReadJpegFile(ours.toStdString()), QImage(decoded));
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    // And it still looks like the (very noisy) photograph: garbage would be off by 60 or more.
+    const QImage back(decoded);
+    double error = 0;
+    for (int y = 0; y < photo.Height(); ++y)
+      for (int x = 0; x < photo.Width(); ++x) {
+        const Colour c = photo.Pixel(x, y);
+        const QRgb r = back.pixel(x, y);
+        error += std::abs(RedOf(c) - qRed(r)) + std::abs(GreenOf(c) - qGreen(r)) + std::abs(BlueOf(c) - qBlue(r));
+      }
+    error /= 3.0 * photo.Width() * photo.Height();
+    QVERIFY2(error < 15, qPrintable(QString::number(error)));
+  }
+
+  void qualityGovernsSize() {
+    const Bitmap photo = Bitmap::FromQImage(QImage(F("photo.ppm")));
+    const size_t low = EncodeJpeg(photo, 40).size(), mid = EncodeJpeg(photo, 70).size(), high = EncodeJpeg(photo, 100).size();
+    QVERIFY(low < mid && mid < high);
+    for (int q : {0, 39, 101})
+      QVERIFY(QString::fromStdString(ErrorOf([&] { EncodeJpeg(photo, q); })).contains("quality"));
+  }
+
+  void indexedBitmapsEncodeTheirColours() {
+    Bitmap b(20, 10, PixelFormat::pf8bit, {RGB(0, 0, 255), RGB(255, 255, 0)});
+    for (int x = 10; x < 20; ++x)
+      for (int y = 0; y < 10; ++y) b.SetIndex(x, y, 1);
+    const std::vector<uint8_t> bytes = EncodeJpeg(b, 100);
+    const Bitmap back = DecodeJpeg(bytes.data(), bytes.size());
+    QCOMPARE(back.Width(), 20);
+    const Colour left = back.Pixel(2, 5), right = back.Pixel(17, 5);
+    QVERIFY(BlueOf(left) > 240 && RedOf(left) < 15);
+    QVERIFY(RedOf(right) > 240 && GreenOf(right) > 240 && BlueOf(right) < 15);
+  }
+
+  // A failed save leaves the file that was there; an unwritable place says so.
+  void writeFailuresKeepFiles() {
+    const QString path = tmp_.filePath("keep.jpg");
+    WriteBytes(path, "old contents");
+    QVERIFY(ErrorOf([&] { WriteJpegFile(Bitmap(), path.toStdString(), 70); }) != "<no error>");
+    QCOMPARE(ReadBytes(path), QByteArray("old contents"));
+    const std::string e = ErrorOf([&] { WriteJpegFile(Bitmap(4, 4), tmp_.filePath("no/such/dir/x.jpg").toStdString(), 70); });
+    QVERIFY2(QString::fromStdString(e).contains("x.jpg"), e.c_str());
+  }
+
+  void damagedFilesAreRefused_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    const QByteArray good = ReadBytes(F("default.jpg")), progressive = ReadBytes(F("progressive.jpg"));
+    QTest::newRow("empty") << QByteArray() << "Empty";
+    QTest::newRow("not a JPEG") << QByteArray("BM\x10\0\0\0not a picture", 18) << "Not a JPEG";
+    QTest::newRow("cut in the header") << good.left(120) << "";
+    QTest::newRow("cut in the picture") << good.left(good.size() / 2) << "Premature end";
+    QTest::newRow("progressive, cut") << progressive.left(progressive.size() * 2 / 3) << "Premature end";
+    // The frame header claims 65000 x 65000 pixels.
+    QByteArray huge = good;
+    const int sof = huge.indexOf("\xFF\xC0");
+    QVERIFY(sof > 0);
+    huge[sof + 5] = char(0xFD), huge[sof + 6] = char(0xE8), huge[sof + 7] = char(0xFD), huge[sof + 8] = char(0xE8);
+    QTest::newRow("absurd size") << huge << "too large";
+    QByteArray zero = good;
+    zero[sof + 5] = 0, zero[sof + 6] = 0;
+    QTest::newRow("no rows") << zero << "";
+  }
+  void damagedFilesAreRefused() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    const std::string e = ErrorOf([&] {
+      DecodeJpeg(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+    });
+    QVERIFY2(e != "<no error>" && !e.empty(), e.c_str());
+    QVERIFY2(QString::fromStdString(e).contains(message), e.c_str());
+  }
+
+  void missingFileNamesItself() {
+    const std::string e = ErrorOf([&] { ReadJpegFile(tmp_.filePath("absent.jpg").toStdString()); });
+    QVERIFY2(QString::fromStdString(e).contains("absent.jpg"), e.c_str());
+  }
+
+  // korvelin-convert reads and writes JPEG (quality 70 unless told).
+  void convertTool() {
+    const QString tool = QStringLiteral(KV_BINARY_DIR "/korvelin-convert");
+    const QString out70 = tmp_.filePath("c70.jpg"), out95 = tmp_.filePath("c95.jpg");
+    QCOMPARE(RunTool(tool, {F("default.jpg"), out70}), 0);
+    QCOMPARE(RunTool(tool, {F("default.jpg"), out95, "--quality", "95"}), 0);
+    const Bitmap source = ReadJpegFile(F("default.jpg").toStdString());
+    QCOMPARE(ReadBytes(out70), QByteArray(reinterpret_cast<const char*>(EncodeJpeg(source, 70).data()),
+                                          qsizetype(EncodeJpeg(source, 70).size())));
+    QVERIFY(ReadBytes(out95).size() > ReadBytes(out70).size());
+    QByteArray err;
+    QCOMPARE(RunTool(tool, {F("default.jpg"), tmp_.filePath("c.jpg"), "--quality", "20"}, nullptr, &err), 1);
+    QVERIFY2(err.contains("quality"), err.constData());
+  }
+};
+
+QTEST_GUILESS_MAIN(TestJpeg)
+#include "test_jpeg.moc"

@@ -44,10 +44,10 @@ void DrawFigureOn(Canvas& canvas, const FigureOptions& o, QPoint end, QPoint sta
   }
 }
 
-// Half a thick pen reaches out of the outline, a mitred corner by up to
-// half the width times the square root of two: a whole width plus two
-// pixels of rasterisation slack covers both.
-static int PenMargin(int penWidth) { return std::max(penWidth, 1) + 2; }
+// Half a thick pen reaches out of the outline; a mitred join of a flat
+// figure reaches out by up to five widths (a miter limit of ten half-widths).
+// Five widths and two pixels of slack cover both.
+static int PenMargin(int penWidth) { return 5 * std::max(penWidth, 1) + 2; }
 
 static Rect ClipToTarget(const Rect& r, QSize target) {
   Rect clipped = r.Intersected(Rect{0, 0, target.width(), target.height()});

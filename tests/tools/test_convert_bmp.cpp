@@ -1,0 +1,121 @@
+// korvelin-convert IN.bmp OUT.bmp [--bits 4|8|24]: read, convert, write.
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "formats/bmp/BmpFile.h"
+
+namespace {
+
+const QString kTool = QStringLiteral(KV_BINARY_DIR "/korvelin-convert");
+
+struct Run {
+  int exitCode = -1;
+  QByteArray err;
+};
+
+Run Convert(const QStringList& args) {
+  QProcess p;
+  p.start(kTool, args);
+  if (!p.waitForFinished(60000)) return {};
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardError()};
+}
+
+Bitmap Sample() {
+  Bitmap b(7, 5);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x) b.SetPixel(x, y, RGB(x * 37, y * 61, (x * y * 23) & 0xFF));
+  b.SetPixel(0, 0, 0x0000FF);
+  b.SetPixel(1, 0, 0xFFFFFF);
+  return b;
+}
+
+}  // namespace
+
+class TestConvertBmp : public QObject {
+  Q_OBJECT
+  QTemporaryDir dir_;
+  QString in_;
+
+ private slots:
+  void initTestCase() {
+    QVERIFY2(QFile::exists(kTool), "korvelin-convert is not built");
+    in_ = dir_.path() + "/in.bmp";
+    WriteBmpFile(Sample(), in_.toStdString());
+  }
+
+  void converts_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("bits");
+    QTest::newRow("as it is") << QStringList{} << 24;
+    QTest::newRow("to 4 bits") << QStringList{"--bits", "4"} << 4;
+    QTest::newRow("to 8 bits") << QStringList{"--bits", "8"} << 8;
+    QTest::newRow("to 24 bits") << QStringList{"--bits", "24"} << 24;
+  }
+  void converts() {
+    QFETCH(QStringList, options);
+    QFETCH(int, bits);
+    const QString out = dir_.path() + "/out" + QString::number(bits) + ".bmp";
+    const Run r = Convert(QStringList{in_, out} + options);
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    const Bitmap got = ReadBmpFile(out.toStdString());
+    QCOMPARE(int(got.Format()), bits);
+    // Nearest palette colour, with the palette the format gets (padded as written).
+    Bitmap want = Sample().Converted(PixelFormat(bits));
+    if (bits != 24) {
+      std::vector<Colour> padded = want.Palette();
+      padded.resize(bits == 4 ? 16 : 256, 0);
+      want.SetPalette(padded);
+    }
+    QVERIFY(got == want);
+    QCOMPARE(got.Pixel(0, 0), Colour(0x0000FF));  // pure red is in every palette
+  }
+
+  // An indexed file keeps its own palette through a plain conversion.
+  void keepsTheFilePalette() {
+    Bitmap indexed(3, 1, PixelFormat::pf4bit, {0x123456, 0x654321});
+    indexed.SetIndex(1, 0, 1);
+    const QString src = dir_.path() + "/indexed.bmp", out = dir_.path() + "/indexed-out.bmp";
+    WriteBmpFile(indexed, src.toStdString());
+    QCOMPARE(Convert({src, out}).exitCode, 0);
+    const Bitmap got = ReadBmpFile(out.toStdString());
+    QCOMPARE(got.Format(), PixelFormat::pf4bit);
+    QCOMPARE(got.Pixel(1, 0), Colour(0x654321));
+  }
+
+  void failures_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("damaged file") << "damaged.bmp" << QStringList{} << "Not a BMP file";
+    QTest::newRow("truncated file") << "truncated.bmp" << QStringList{} << "truncated";
+    QTest::newRow("missing file") << "missing.bmp" << QStringList{} << "No such file";
+    QTest::newRow("bits 5") << "in.bmp" << QStringList{"--bits", "5"} << "--bits";
+  }
+  void failures() {
+    QFETCH(QString, input);
+    QFETCH(QStringList, options);
+    QFETCH(QString, message);
+    QFile damaged(dir_.path() + "/damaged.bmp");
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("GIF89a and then some bytes that are not a bitmap");
+    damaged.close();
+    QFile whole(in_);
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    QFile truncated(dir_.path() + "/truncated.bmp");
+    QVERIFY(truncated.open(QIODevice::WriteOnly));
+    truncated.write(whole.read(80));
+    truncated.close();
+
+    const QString out = dir_.path() + "/never.bmp";
+    const Run r = Convert(QStringList{dir_.path() + "/" + input, out} + options);
+    QCOMPARE(r.exitCode, 1);
+    const QByteArray text = r.err.trimmed();
+    QVERIFY2(!text.isEmpty() && !text.contains('\n'), r.err.constData());
+    QVERIFY2(QString::fromUtf8(text).contains(message), r.err.constData());
+    QVERIFY(!QFile::exists(out));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestConvertBmp)
+#include "test_convert_bmp.moc"

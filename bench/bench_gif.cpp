@@ -1,0 +1,127 @@
+// GIF encoding of a real photograph: 256 colours, Floyd–Steinberg, the
+// whole road from the 24-bit bitmap to the finished stream, and its stages.
+//
+// The photograph is a 24-bit BMP named by KV_GIF_PHOTO (default
+// /tmp/photo.bmp); bench/compare-gif.sh makes it from a wallpaper photo.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "formats/bmp/BmpFile.h"
+#include "gif/ColourReduction.h"
+#include "gif/GifPicture.h"
+#include "gif/Lzw.h"
+
+namespace {
+
+const Bitmap* Photo() {
+  static const Bitmap* photo = [] {
+    const char* env = std::getenv("KV_GIF_PHOTO");
+    const std::string path = env && *env ? env : "/tmp/photo.bmp";
+    try {
+      return new Bitmap(ReadBmpFile(path));
+    } catch (const std::exception&) {
+      return static_cast<Bitmap*>(nullptr);
+    }
+  }();
+  return photo;
+}
+
+bool Ready(benchmark::State& state) {
+  if (Photo()) return true;
+  state.SkipWithError("no photograph: set KV_GIF_PHOTO to a 24-bit BMP (bench/compare-gif.sh makes one)");
+  return false;
+}
+
+void Throughput(benchmark::State& state, const Bitmap& b) {
+  const double pixels = double(b.Width()) * double(b.Height());
+  state.counters["megapixels/s"] = benchmark::Counter(pixels / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["megapixels"] = pixels / 1e6;
+}
+
+void BM_GifEncodePhoto(benchmark::State& state) {
+  if (!Ready(state)) return;
+  const Bitmap& photo = *Photo();
+  GifDefaultColourReduction = rmQuantize;
+  GifDefaultReductionBits = 8;
+  GifDefaultDitherMode = dmFloydSteinberg;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    TGifPicture gif;
+    gif.Assign(photo);
+    const std::vector<uint8_t> out = gif.SaveToMemory();
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  Throughput(state, photo);
+  state.counters["gif MB"] = double(bytes) / 1e6;
+}
+BENCHMARK(BM_GifEncodePhoto)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_GifOctreePalette(benchmark::State& state) {
+  if (!Ready(state)) return;
+  const Bitmap& photo = *Photo();
+  for (auto _ : state) {
+    TOctreeQuantizer q(256);
+    q.AddBitmap(photo);
+    benchmark::DoNotOptimize(q.Palette());
+  }
+  Throughput(state, photo);
+}
+BENCHMARK(BM_GifOctreePalette)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GifDither(benchmark::State& state) {
+  if (!Ready(state)) return;
+  const Bitmap& photo = *Photo();
+  TOctreeQuantizer q(256);
+  q.AddBitmap(photo);
+  const std::vector<Colour> palette = q.Palette();
+  const TDitherMode mode = TDitherMode(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(MapToPalette(photo, palette, mode));
+  Throughput(state, photo);
+}
+BENCHMARK(BM_GifDither)
+    ->Arg(dmNearest)
+    ->Arg(dmFloydSteinberg)
+    ->Arg(dmStucki)
+    ->Arg(dmSierra)
+    ->Arg(dmBurkes)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_GifLzw(benchmark::State& state) {
+  if (!Ready(state)) return;
+  const Bitmap& photo = *Photo();
+  const Bitmap reduced = ReduceColors(photo, rmQuantize, dmFloydSteinberg, 8);
+  std::vector<uint8_t> indices;
+  for (int y = 0; y < reduced.Height(); ++y)
+    indices.insert(indices.end(), reduced.ScanLine(y), reduced.ScanLine(y) + reduced.Width());
+  for (auto _ : state) {
+    std::vector<uint8_t> out;
+    AppendLzwImageData(out, indices.data(), indices.size(), 8);
+    benchmark::DoNotOptimize(out.data());
+  }
+  Throughput(state, photo);
+}
+BENCHMARK(BM_GifLzw)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor: one copy of the photograph's pixels.
+void BM_GifMemcpyFloor(benchmark::State& state) {
+  if (!Ready(state)) return;
+  const Bitmap& photo = *Photo();
+  const size_t size = size_t(photo.BytesPerLine()) * size_t(photo.Height());
+  std::vector<uint8_t> copy(size);
+  for (auto _ : state) {
+    std::memcpy(copy.data(), photo.ScanLine(0), size);
+    benchmark::DoNotOptimize(copy.data());
+  }
+  Throughput(state, photo);
+}
+BENCHMARK(BM_GifMemcpyFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,199 @@
+#include <QtTest>
+
+#include "formats/GifRead.h"
+#include "support_formats.h"
+
+using namespace formats;
+
+namespace {
+
+// A GIF whose first image is coded with the given LZW codes, each packed at
+// the width a decoder expects at that point.
+std::vector<uint8_t> CodedGif(int screenW, int screenH, int left, int top, int w, int h, const std::vector<Colour>& table,
+                              const std::vector<int>& codes, int minCodeSize, int transparent = -1,
+                              bool interlaced = false) {
+  Bytes b;
+  b.str("GIF89a").u16(unsigned(screenW)).u16(unsigned(screenH));
+  int bits = 0;
+  while ((2 << bits) < int(table.size())) ++bits;
+  b.u8(0x80 | unsigned(bits)).u8(0).u8(0);
+  for (size_t i = 0; i < (size_t(2) << bits); ++i) {
+    const Colour c = i < table.size() ? table[i] : 0;
+    b.u8(unsigned(RedOf(c))).u8(unsigned(GreenOf(c))).u8(unsigned(BlueOf(c)));
+  }
+  if (transparent >= 0) b.u8(0x21).u8(0xF9).u8(4).u8(1).u16(0).u8(unsigned(transparent)).u8(0);
+  b.u8(0x2C).u16(unsigned(left)).u16(unsigned(top)).u16(unsigned(w)).u16(unsigned(h)).u8(interlaced ? 0x40 : 0);
+  b.u8(unsigned(minCodeSize));
+  std::vector<uint8_t> data;
+  uint32_t acc = 0;
+  int n = 0, width = minCodeSize + 1, next = (1 << minCodeSize) + 2;
+  bool first = true;
+  for (int c : codes) {
+    acc |= uint32_t(c) << n;
+    n += width;
+    while (n >= 8) data.push_back(uint8_t(acc)), acc >>= 8, n -= 8;
+    if (c == (1 << minCodeSize)) {
+      width = minCodeSize + 1, next = (1 << minCodeSize) + 2, first = true;
+    } else if (first) {
+      first = false;
+    } else if (next < 4096 && ++next == (1 << width) && width < 12) {
+      ++width;
+    }
+  }
+  if (n) data.push_back(uint8_t(acc));
+  for (size_t i = 0; i < data.size(); i += 255) {
+    const size_t len = std::min<size_t>(255, data.size() - i);
+    b.u8(unsigned(len));
+    b.v.insert(b.v.end(), data.begin() + long(i), data.begin() + long(i + len));
+  }
+  b.u8(0).u8(0x3B);
+  return b.v;
+}
+
+// Literal codes for the indices, with a clear code often enough that the
+// code width never grows.
+std::vector<int> Literals(const std::vector<uint8_t>& indices, int minCodeSize, bool end = true) {
+  const int clear = 1 << minCodeSize;
+  const int run = (1 << (minCodeSize + 1)) - clear - 3;
+  std::vector<int> codes;
+  for (size_t i = 0; i < indices.size(); ++i) {
+    if (i % size_t(run) == 0) codes.push_back(clear);
+    codes.push_back(indices[i]);
+  }
+  if (end) codes.push_back(clear + 1);
+  return codes;
+}
+
+GifPicture Decode(const std::vector<uint8_t>& v) { return DecodeGif(v.data(), v.size()); }
+
+}  // namespace
+
+class TestGifRead : public QObject {
+  Q_OBJECT
+  QString dir_;
+
+ private slots:
+  void initTestCase() {
+    QString error;
+    dir_ = MakeFixtures("gif", &error);
+    QVERIFY2(!dir_.isEmpty(), qPrintable(error));
+  }
+
+  // Files written by ImageMagick read as ImageMagick shows their first
+  // image flattened on white, and stay 8-bit.
+  void readsLikeImageMagick_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* n : {"plain", "interlaced", "transparent", "offset", "animated", "twocolour"}) QTest::newRow(n) << QString(n);
+  }
+  void readsLikeImageMagick() {
+    QFETCH(QString, name);
+    const GifPicture gif = ReadGifFile((dir_ + "/" + name + ".gif").toStdString());
+    const Bitmap b = gif.Render(0xFFFFFF);
+    QCOMPARE(b.Format(), PixelFormat::pf8bit);
+    const QString diff = CompareToImage(b, QImage(dir_ + "/" + name + ".ref.ppm"));
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+  }
+
+  void keepsTheFilesPalette() {
+    const std::vector<Colour> table{RGB(1, 2, 3), RGB(40, 50, 60), RGB(255, 0, 7), RGB(9, 8, 7)};
+    const Bitmap b = Decode(CodedGif(2, 2, 0, 0, 2, 2, table, Literals({3, 2, 1, 0}, 2), 2)).Render();
+    QCOMPARE(b.Format(), PixelFormat::pf8bit);
+    QCOMPARE(b.Palette(), table);
+    QCOMPARE(b.Index(0, 0), 3);
+    QCOMPARE(b.Index(1, 1), 0);
+  }
+
+  // Transparency shows the background asked for, or leaves a target as it was.
+  void transparencyShowsTheBackground() {
+    const auto v = CodedGif(3, 1, 0, 0, 3, 1, {RGB(255, 0, 0), RGB(0, 0, 255)}, Literals({0, 1, 0}, 2), 2, 1);
+    const GifPicture gif = Decode(v);
+    QCOMPARE(gif.transparentIndex, 1);
+    const Bitmap shown = gif.Render(RGB(1, 2, 3));
+    QCOMPARE(shown.Pixel(0, 0), RGB(255, 0, 0));
+    QCOMPARE(shown.Pixel(1, 0), RGB(1, 2, 3));
+    Bitmap target(5, 2);
+    target.Fill(RGB(0, 200, 0));
+    gif.Draw(target, 2, 1);
+    QCOMPARE(target.Pixel(2, 1), RGB(255, 0, 0));
+    QCOMPARE(target.Pixel(3, 1), RGB(0, 200, 0));
+    QCOMPARE(target.Pixel(4, 1), RGB(255, 0, 0));
+    QCOMPARE(target.Pixel(2, 0), RGB(0, 200, 0));
+  }
+
+  // A full 256-colour table with the screen not covered needs 24 bits.
+  void fullTableWithUncoveredScreenIs24Bit() {
+    std::vector<Colour> table(256);
+    for (int i = 0; i < 256; ++i) table[size_t(i)] = RGB(i, 0, 255 - i);
+    const auto v = CodedGif(4, 2, 1, 1, 2, 1, table, Literals({10, 200}, 8), 8);
+    const Bitmap b = Decode(v).Render(0xFFFFFF);
+    QCOMPARE(b.Format(), PixelFormat::pf24bit);
+    QCOMPARE(b.Pixel(1, 1), RGB(10, 0, 245));
+    QCOMPARE(b.Pixel(2, 1), RGB(200, 0, 55));
+    QCOMPARE(b.Pixel(0, 0), 0xFFFFFFu);
+    QCOMPARE(b.Pixel(3, 1), 0xFFFFFFu);
+  }
+
+  // Codes that repeat the previous string plus its own first byte (the
+  // code not yet in the table), across the growth of the code width.
+  void decodesRealLzw() {
+    // clear, 0, 6 (= "00"), 7 (= "000"): six zeros, the width grows to 4 bits; then 1 and end.
+    const auto v = CodedGif(7, 1, 0, 0, 7, 1, {0, 0xFFFFFF, 0, 0}, {4, 0, 6, 7, 1, 5}, 2);
+    const Bitmap b = Decode(v).frame;
+    for (int x = 0; x < 6; ++x) QCOMPARE(b.Index(x, 0), 0);
+    QCOMPARE(b.Index(6, 0), 1);
+  }
+
+  void interlacedRowsFindTheirPlaces() {
+    std::vector<uint8_t> indices;
+    const int order[10] = {0, 8, 4, 2, 6, 1, 3, 5, 7, 9};
+    for (int row : order) indices.push_back(uint8_t(row % 4)), indices.push_back(uint8_t(row % 4));
+    const auto v = CodedGif(2, 10, 0, 0, 2, 10, {0, 1, 2, 3}, Literals(indices, 2), 2, -1, true);
+    const Bitmap b = Decode(v).frame;
+    for (int y = 0; y < 10; ++y) QCOMPARE(b.Index(1, y), y % 4);
+  }
+
+  void indicesPastTheTableShowBlack() {
+    const auto v = CodedGif(2, 1, 0, 0, 2, 1, {RGB(9, 9, 9), RGB(8, 8, 8)}, Literals({0, 3}, 2), 2);
+    const Bitmap b = Decode(v).Render();
+    QCOMPARE(b.Pixel(1, 0), 0u);
+  }
+
+  void damagedFilesAreRefused_data() {
+    QTest::addColumn<std::vector<uint8_t>>("bytes");
+    QTest::addColumn<QString>("message");
+    const std::vector<Colour> t{0, 0xFFFFFF, 0, 0};
+    const auto good = CodedGif(3, 2, 0, 0, 3, 2, t, Literals({0, 1, 0, 1, 0, 1}, 2), 2);
+    auto cut = [&](size_t n) { return std::vector<uint8_t>(good.begin(), good.begin() + long(n)); };
+    QTest::newRow("not a GIF") << std::vector<uint8_t>{'B', 'M', 1, 2, 3, 4, 5} << "Not a GIF";
+    QTest::newRow("other version") << std::vector<uint8_t>{'G', 'I', 'F', '8', '8', 'a', 1, 0, 1, 0, 0, 0, 0} << "version";
+    QTest::newRow("cut header") << cut(9) << "header";
+    QTest::newRow("cut colour table") << cut(17) << "colour table";
+    QTest::newRow("cut before the image") << cut(25) << "before its first image";
+    QTest::newRow("cut in the descriptor") << cut(28) << "descriptor";
+    QTest::newRow("cut in the data") << cut(good.size() - 5) << "truncated";
+    auto noImage = cut(25);
+    noImage.push_back(0x3B);
+    QTest::newRow("no image") << noImage << "no image";
+    auto unknown = cut(25);
+    unknown.push_back(0x99);
+    QTest::newRow("unknown block") << unknown << "unknown block";
+    QTest::newRow("ends early") << CodedGif(3, 2, 0, 0, 3, 2, t, Literals({0, 1, 0}, 2), 2) << "ends before";
+    QTest::newRow("undefined first code") << CodedGif(3, 1, 0, 0, 3, 1, t, {4, 6, 5}, 2) << "invalid LZW";
+    QTest::newRow("code past the table") << CodedGif(3, 1, 0, 0, 3, 1, t, {4, 1, 7, 5}, 2) << "invalid LZW";
+    QTest::newRow("absurd size") << CodedGif(65535, 65535, 0, 0, 65535, 65535, t, {4, 0, 5}, 2) << "";
+    QTest::newRow("no pixels") << CodedGif(0, 0, 0, 0, 0, 0, t, {4, 5}, 2) << "no pixels";
+    auto codeSize = CodedGif(3, 1, 0, 0, 3, 1, t, Literals({0, 1, 0}, 2), 2);
+    codeSize[13 + 12 + 10] = 12;  // LZW minimum code size byte
+    QTest::newRow("code size") << codeSize << "code size";
+  }
+  void damagedFilesAreRefused() {
+    QFETCH(std::vector<uint8_t>, bytes);
+    QFETCH(QString, message);
+    const std::string e = ErrorOf([&] { Decode(bytes); });
+    QVERIFY2(e != "<no error>" && !e.empty(), e.c_str());
+    QVERIFY2(QString::fromStdString(e).contains(message), e.c_str());
+  }
+};
+
+QTEST_GUILESS_MAIN(TestGifRead)
+#include "test_gifread.moc"

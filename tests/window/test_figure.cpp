@@ -1,0 +1,357 @@
+// Drawing figures with the pointer on a real main window: the live figure,
+// the commit, the keys that act on a drag, the nudge panel and the re-render.
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <functional>
+
+#include "WindowTestSupport.h"
+#include "platform/Controls.h"
+#include "platform/Cursors.h"
+
+namespace {
+
+// The picture as a fresh editor shows it, with `draw` done on it using the
+// pen and brush a committed figure gets.
+Bitmap Expected(TFormMain& form, const std::function<void(Canvas&)>& draw, const Bitmap* base = nullptr) {
+  Bitmap b = base ? *base : Bitmap(225, 217);
+  Canvas c(b);
+  c.pen = form.currentPen;
+  c.brush = form.Shape6->GetBrush();
+  draw(c);
+  return b;
+}
+
+QString FirstDifference(const Bitmap& a, const Bitmap& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height())
+    return QStringLiteral("size %1x%2 vs %3x%4").arg(a.Width()).arg(a.Height()).arg(b.Width()).arg(b.Height());
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (a.Pixel(x, y) != b.Pixel(x, y))
+        return QStringLiteral("(%1, %2): %3 vs %4").arg(x).arg(y).arg(a.Pixel(x, y), 6, 16, QLatin1Char('0')).arg(
+            b.Pixel(x, y), 6, 16, QLatin1Char('0'));
+  return QString();
+}
+
+#define COMPARE_PICTURE(actual, expected)                           \
+  do {                                                              \
+    const QString diff = FirstDifference(actual, expected);         \
+    QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("picture differs at ") + diff)); \
+  } while (0)
+
+// Pointer events sent straight to the picture control (QTest would take
+// (0, 0) for "the middle of the widget").
+void Send(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers m,
+          QPoint p) {
+  QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), button, buttons, m);
+  QApplication::sendEvent(w, &e);
+}
+void Press(TFormMain& f, QPoint p, Qt::KeyboardModifiers m = {}) {
+  Send(f.Image, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, m, p);
+}
+void Move(TFormMain& f, QPoint p, Qt::MouseButtons held = Qt::LeftButton, Qt::KeyboardModifiers m = {}) {
+  Send(f.Image, QEvent::MouseMove, Qt::NoButton, held, m, p);
+}
+void Release(TFormMain& f, QPoint p, Qt::KeyboardModifiers m = {}) {
+  Send(f.Image, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, m, p);
+}
+void Drag(TFormMain& f, QPoint from, QPoint to) {
+  Press(f, from);
+  Move(f, (from + to) / 2);
+  Move(f, to);
+  Release(f, to);
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
+
+class TestFigure : public QObject {
+  Q_OBJECT
+ private slots:
+  void rectangleIncludesPixelUnderPointer();
+  void diagonalLockOnRelease_data();
+  void diagonalLockOnRelease();
+  void axisLockTieIsHorizontal();
+  void escapeRestoresPicture();
+  void enterCommitsCopiesWhileDragging();
+  void nudgesMoveOneFigure();
+  void swatchReRendersWithNewPen();
+  void samePixelTakesStepBack();
+  void curveSegmentBySegment_data();
+  void curveSegmentBySegment();
+  void ctrlPressMovesLastFigure();
+  void zoomedPointerUsesOnePixel();
+  void middleButtonPans();
+};
+
+void TestFigure::rectangleIncludesPixelUnderPointer() {
+  AppFolder folder;
+  Answers answers;
+  auto form = StartEditor();
+  form->RectangleButton->click();
+  Press(*form, QPoint(10, 10));
+  QCOMPARE(form->StatusBar1->Text(0), QStringLiteral("Начальная точка: (10, 10)"));
+  QVERIFY(form->Panel12->isVisible());
+  Move(*form, QPoint(14, 12));
+  Move(*form, QPoint(20, 15));
+  QCOMPARE(form->StatusBar1->Text(2), QStringLiteral("(11 X 6)"));
+  QCOMPARE(form->StatusBar1->Text(1), QStringLiteral("Позиция: (21, 16)"));
+  Release(*form, QPoint(20, 15));
+  QCOMPARE(form->startPoint, QPoint(10, 10));
+  QCOMPARE(form->endPoint, QPoint(21, 16));
+  COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) { c.Rectangle(10, 10, 21, 16); }));
+  QCOMPARE(form->Picture().Pixel(20, 15), Colour(0));
+  QCOMPARE(form->Picture().Pixel(21, 16), Colour(0xFFFFFF));
+  QVERIFY(form->Panel9->isVisible());
+  QVERIFY(!form->Panel12->isVisible());
+  QCOMPARE(form->activeObjectKind, QStringLiteral("fig"));
+  QCOMPARE(HistoryLines(*form), QStringList({QString(), QStringLiteral("1. Рисование")}));
+  QCOMPARE(form->StatusBar1->Text(2), QString());
+}
+
+void TestFigure::diagonalLockOnRelease_data() {
+  QTest::addColumn<QPoint>("pointer");
+  QTest::addColumn<QPoint>("end");
+  QTest::newRow("down-right, larger offset wins") << QPoint(60, 80) << QPoint(81, 81);
+  QTest::newRow("down-left") << QPoint(40, 80) << QPoint(19, 81);
+  QTest::newRow("up-right") << QPoint(60, 40) << QPoint(61, 39);
+}
+
+void TestFigure::diagonalLockOnRelease() {
+  QFETCH(QPoint, pointer);
+  QFETCH(QPoint, end);
+  AppFolder folder;
+  Answers answers;
+  auto form = StartEditor();
+  // The live figure follows the pointer unlocked; SHIFT held at the release
+  // locks the committed figure, and the live one leaves no trace.
+  Press(*form, QPoint(50, 50));
+  Move(*form, pointer);
+  Release(*form, pointer, Qt::ShiftModifier);
+  QCOMPARE(form->endPoint, end);
+  COMPARE_PICTURE(form->Picture(), Expected(*form, [&](Canvas& c) {
+                    c.MoveTo(50, 50);
+                    c.LineTo(end.x(), end.y());
+                  }));
+}
+
+void TestFigure::axisLockTieIsHorizontal() {
+  AppFolder folder;
+  Answers answers;
+  auto form = StartEditor();
+  form->ButtonXY->click();
+  QVERIFY(form->ButtonXY->isChecked());
+  form->ButtonD->click();  // one lock at a time
+  QVERIFY(!form->ButtonXY->isChecked());
+  form->ButtonXY->click();
+  QVERIFY(!form->ButtonD->isChecked());
+  Drag(*form, QPoint(0, 0), QPoint(10, 10));
+  QCOMPARE(form->endPoint, QPoint(11, 0));
+  COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) {
+                    c.MoveTo(0, 0);
+                    c.LineTo(11, 0);
+                  }));
+}
+
+void TestFigure::escapeRestoresPicture() {
+  AppFolder folder;
+  Answers answers;
+  auto form = StartEditor();
+  form->EllipseButton->click();
+  Drag(*form, QPoint(5, 5), QPoint(60, 40));
+  const Bitmap before = form->Picture();
+  Press(*form, QPoint(30, 30));
+  Move(*form, QPoint(90, 70));
+  QVERIFY(!(form->Picture() == before));
+  QTest::keyClick(form.get(), Qt::Key_Escape);
+  QVERIFY(!form->drawingActive);
+  COMPARE_PICTURE(form->Picture(), before);
+  // The step of the press can be redone; its line stays.
+  QVERIFY(form->currentStep < form->topStep);
+  QVERIFY(HistoryLines(*form).contains(QStringLiteral("2. Рисование")));
+  // The release that follows draws nothing.
+  Release(*form, QPoint(90, 70));
+  COMPARE_PICTURE(form->Picture(), before);
+}
+
+void TestFigure::enterCommitsCopiesWhileDragging() {
+  AppFolder folder;
+  Answers answers;
+  auto form = StartEditor();
+  form->RectangleButton->click();
+  const QPoint ends[] = {QPoint(40, 30), QPoint(70, 50), QPoint(100, 90), QPoint(130, 120)};
+  Press(*form, QPoint(10, 10));
+  for (int i = 0; i < 3; ++i) {
+    Move(*form, ends[i]);
+    QTest::keyClick(form.get(), Qt::Key_Return);
+    QVERIFY(form->drawingActive);
+  }
+  Move(*form, ends[3]);
+  // Three copies in the picture, the live figure inverted over them.
+  auto copies = [&](Canvas& c, int n) {
+    for (int i = 0; i < n; ++i) c.Rectangle(10, 10, ends[i].x() + 1, ends[i].y() + 1);
+  };
+  const Bitmap three = Expected(*form, [&](Canvas& c) { copies(c, 3); });
+  Bitmap live = three;
+  {
+    Canvas c(live);
+    c.brush = Brush::Clear();
+    c.pen.width = form->PenWidth->value();
+    c.pen.mode = PenMode::pmNotXor;
+    c.Rectangle(10, 10, ends[3].x() + 1, ends[3].y() + 1);
+  }
+  COMPARE_PICTURE(form->Picture(), live);
+  Release(*form, ends[3]);
+  COMPARE_PICTURE(form->Picture(), Expected(*form, [&](Canvas& c) { copies(c, 4); }));
+}
+
+void TestFigure::nudgesMoveOneFigure() {
+  AppFolder folder;
+  Answers answers;
+  auto form = StartEditor();
+  form->RectangleButton->click();
+  Drag(*form, QPoint(20, 20), QPoint(50, 40));
+  for (int i = 0; i < 5; ++i) form->UpDown5->Press(UpDownDirection::Up);
+  form->UpDown9->Press(UpDownDirection::Down);
+  QCOMPARE(form->startPoint, QPoint(19, 15));
+  QCOMPARE(form->endPoint, QPoint(50, 36));
+  COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) { c.Rectangle(19, 15, 50, 36); }));
+  QVERIFY(form->Panel9->isVisible());
+  // The re-render takes the figure's own line out of the list; undo still
+  // takes the figure back.
+  QVERIFY(!HistoryLines(*form).contains(QStringLiteral("1. Рисование")));
+  form->Undo1Click(form->ToolButton14);
+  COMPARE_PICTURE(form->Picture(), Bitmap(225, 217));
+}
+
+void TestFigure::swatchReRendersWithNewPen() {
+  AppFolder folder;
+  Answers answers;
+  auto form = StartEditor();
+  form->RectangleButton->click();
+  Drag(*form, QPoint(30, 30), QPoint(80, 60));
+  form->PenWidth->setValue(5);
+  QCOMPARE(form->Shape6->GetPen().width, 5);
+  QTest::mouseClick(form->Shape6, Qt::LeftButton, {}, QPoint(5, 5));
+  COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) { c.Rectangle(30, 30, 81, 61); }));
+  QCOMPARE(form->currentPen.width, 5);
+  QVERIFY(form->Panel9->isVisible());
+  QVERIFY(!form->drawingActive);
+  // The re-open button draws it once more, in the same place.
+  form->ToolButton15->click();
+  COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) { c.Rectangle(30, 30, 81, 61); }));
+}
+
+void TestFigure::samePixelTakesStepBack() {
+  AppFolder folder;
+  Answers answers;
+  auto form = StartEditor();
+  form->RectangleButton->click();
+  Press(*form, QPoint(40, 40));
+  Release(*form, QPoint(40, 40));
+  QVERIFY(!form->Panel9->isVisible());
+  QVERIFY(!form->drawingActive);
+  QVERIFY(form->currentStep < form->topStep);  // the press's step was taken back
+  COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) { c.Rectangle(40, 40, 40, 40); }));
+}
+
+void TestFigure::curveSegmentBySegment_data() {
+  QTest::addColumn<bool>("closed");
+  QTest::newRow("open") << false;
+  QTest::newRow("closed") << true;
+}
+
+void TestFigure::curveSegmentBySegment() {
+  QFETCH(bool, closed);
+  AppFolder folder;
+  Answers answers;
+  auto form = StartEditor();
+  form->Curve->click();
+  form->closeCurve->setChecked(closed);
+  form->PenWidth->setValue(2);
+  Press(*form, QPoint(10, 10));
+  // Each move draws one piece straight into the picture.
+  Move(*form, QPoint(40, 10));
+  COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) {
+                    c.MoveTo(10, 10);
+                    c.LineTo(41, 10);
+                  }));
+  Move(*form, QPoint(40, 40));
+  Move(*form, QPoint(10, 40));
+  Release(*form, QPoint(10, 40));
+  COMPARE_PICTURE(form->Picture(), Expected(*form, [&](Canvas& c) {
+                    c.MoveTo(10, 10);
+                    c.LineTo(41, 10);
+                    c.LineTo(41, 41);
+                    c.LineTo(10, 41);
+                    if (closed) {
+                      c.MoveTo(10, 10);
+                      c.LineTo(10, 41);
+                    }
+                  }));
+  // A curve is not adjustable afterwards.
+  QVERIFY(!form->Panel9->isVisible());
+  QCOMPARE(HistoryLines(*form), QStringList({QString(), QStringLiteral("1. Рисование")}));
+}
+
+void TestFigure::ctrlPressMovesLastFigure() {
+  AppFolder folder;
+  Answers answers;
+  auto form = StartEditor();
+  form->RectangleButton->click();
+  Drag(*form, QPoint(20, 20), QPoint(49, 39));  // (20, 20) to (50, 40)
+  form->UpDown5->Press(UpDownDirection::Down);   // (20, 21) to (50, 41)
+  // CTRL+press takes the figure back up; dragging moves it, size kept,
+  // its end following the pointer.
+  Press(*form, QPoint(50, 41), Qt::ControlModifier);
+  QVERIFY(form->moveFigureMode);
+  Move(*form, QPoint(79, 60));
+  Release(*form, QPoint(79, 60));
+  QCOMPARE(form->endPoint, QPoint(80, 61));
+  QCOMPARE(form->startPoint, QPoint(50, 41));
+  COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) { c.Rectangle(50, 41, 80, 61); }));
+  QVERIFY(form->Panel9->isVisible());
+}
+
+void TestFigure::zoomedPointerUsesOnePixel() {
+  AppFolder folder;
+  Answers answers;
+  auto form = StartEditor();
+  form->zoomFactor = 3.0f;
+  form->FitPictureControl();
+  form->RectangleButton->click();
+  Press(*form, QPoint(31, 32));  // pixel (10, 10)
+  QCOMPARE(form->StatusBar1->Text(0), QStringLiteral("Начальная точка: (10, 10)"));
+  Move(*form, QPoint(61, 47));  // pixel (20, 15), stepped to view (64, 50): pixel (21, 16)
+  QCOMPARE(form->StatusBar1->Text(1), QStringLiteral("Позиция: (21, 17)"));
+  QCOMPARE(form->StatusBar1->Text(2), QStringLiteral("(11 X 6)"));
+  Release(*form, QPoint(61, 47));
+  QCOMPARE(form->endPoint, QPoint(21, 16));
+  COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) { c.Rectangle(10, 10, 21, 16); }));
+}
+
+void TestFigure::middleButtonPans() {
+  AppFolder folder;
+  Answers answers;
+  auto form = StartEditor();
+  form->Image->SetPicture(Bitmap(3000, 3000));
+  form->FitPictureControl();
+  QCoreApplication::processEvents();
+  QScrollBar* h = form->ScrollBox1->horizontalScrollBar();
+  QScrollBar* v = form->ScrollBox1->verticalScrollBar();
+  h->setValue(500);
+  v->setValue(400);
+  const Bitmap before = form->Picture();
+  Send(form->Image, QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, {}, QPoint(800, 700));
+  QCOMPARE(form->Image->CursorIndex(), crSizeAll);
+  Move(*form, QPoint(760, 690), Qt::MiddleButton);
+  QCOMPARE(h->value(), 540);
+  QCOMPARE(v->value(), 410);
+  Send(form->Image, QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton, {}, QPoint(760, 690));
+  QCOMPARE(form->Image->CursorIndex(), crFigure);
+  QCOMPARE(form->currentStep, 0);
+  QVERIFY(form->Picture() == before);
+}
+
+KV_WINDOW_TEST_MAIN(TestFigure)
+#include "test_figure.moc"

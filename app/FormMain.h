@@ -201,6 +201,99 @@ class TFormMain : public QMainWindow {
   void FormMouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
   void FormMouseMove(QObject* sender, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
   void FormMouseUp(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+
+  // Interaction state, picture pixels unless said otherwise.
+  bool drawingActive = false;       // a drag that draws (or selects) is in progress
+  QPoint pressPoint;                // the press point (a middle press: the raw view point)
+  QPoint startPoint;                // the live figure's start
+  QPoint startPointScaled;          // the start for the smoothed rendering (x 2.4)
+  QPoint endPoint;                  // the live figure's end
+  bool moveFigureMode = false;      // CTRL held: the whole figure follows the pointer
+  QPoint moveOriginStart, moveOriginEnd;
+  bool figureReopened = false;      // the last figure was taken back by CTRL+press
+  QString activeObjectKind;         // "fig", "sel", "txt" or "pic": what the nudge panel moves
+  QPoint insertPoint;               // where the last object was inserted
+  int figureFamily = 0;             // 0 line-like, 1 rectangle, 2 ellipse, 3 rounded rectangle
+
+  // The pen the figures are committed with, made from the line type, caps,
+  // joins and PenWidth (the attribute bar refines these).
+  int penStyle = 0;                 // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 8 alternate
+  uint32_t penEndCap = 0;           // 0 round, 0x200 flat
+  uint32_t penJoin = 0x2000;        // 0 round, 0x1000 bevel, 0x2000 miter
+  uint32_t penFlags = 0;            // the style word of the last pen made
+  Brush penBrush = Brush::Solid(0); // the pen's brush: solid in the line colour, or clear for none
+  Pen currentPen;
+  void RebuildPen();
+
+  // Tool palette. Tools not built yet stay null and count as up.
+  QToolButton* Curve = nullptr;            // "Кривая"
+  QToolButton* LineButton = nullptr;       // "Прямая" (down at start)
+  QToolButton* Arrow = nullptr;            // "Стрелка"
+  QToolButton* Arc = nullptr;              // "Дуга/Сектор/Сегмент/Круг"
+  QToolButton* RoundRectButton = nullptr;  // "Скруглённый прямоугольник"
+  QToolButton* RectangleButton = nullptr;  // "Прямоугольник"
+  QToolButton* EllipseButton = nullptr;    // "Эллипс"
+  QToolButton* poly = nullptr;
+  QToolButton* Grad = nullptr;             // "Градиент"
+  QToolButton* Fill = nullptr;             // "Заливка"
+  QToolButton* Txt = nullptr;              // "Кисть"
+  QToolButton* Pic = nullptr;              // "Трафарет"
+  QCheckBox* closeCurve = nullptr;         // the curve page's "Замкнуть" (close)
+  QToolButton* ButtonXY = nullptr;         // "Привязка к осям XY"
+  QToolButton* ButtonD = nullptr;          // "Привязка к диагоналям"
+  void CurveClick();
+  void LineButton1Click();
+  void RectangleButton1Click();
+  void EllipseButton1Click();
+  void ButtonXYClick();
+  void ButtonDClick();
+
+  // The help panel and the nudge/copy panel.
+  QPlainTextEdit* Memo10 = nullptr;
+  UpDownControl* UpDown5 = nullptr;        // vertical: "Перидвинуть последнюю фигуру"
+  UpDownControl* UpDown9 = nullptr;        // horizontal: "Передвинуть последнюю фигуру"
+  QToolButton* ToolButton15 = nullptr;     // re-render; its picture shows the kind
+  QToolButton* SpeedButton12 = nullptr;    // "Скопировать фигуру"
+  int toolButton15ImageIndex = 6;          // 6 "fig", 8 "sel", 10 "txt", 9 "pic"
+  void ShowNudgePanel(const QString& kind);
+  void UpDown5Click(bool upper);
+  void UpDown9Click(bool right);
+  void SpeedButton7MouseDown();
+  void SpeedButton12Click();
+  void Memo10DblClick();
+  void Shape6MouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+
+  // The figure renderer: the selected tool's figure from `start` to `end`
+  // (picture pixels of the target) in the given pen mode, with the target
+  // canvas's pen and brush; repaints what it touched.
+  void DrawFigure(PenMode mode, ImageControl* target, QPoint end, QPoint start);
+  // The commit of a figure at the release point (picture pixels); the swatch
+  // as sender is the re-render. releaseView is the adjusted view point.
+  void CommitFigure(QObject* sender, QPoint releasePoint, QPoint releaseView);
+  // The point adjustments of the pointer handlers (view pixels in and out).
+  QPoint AdjustPointer(QPoint view, bool onePixel, bool axis, bool diagonal, bool clamp, Qt::KeyboardModifiers shift);
+  bool ToolDown(const QToolButton* button) const { return button && button->isChecked(); }
+  void SetLiveFigurePen();
+
+  // Calls into subsystems built later; each does nothing (or gives the design
+  // value) until its subsystem fills it in (drawing/drawing_seams.cpp).
+  bool GridMarksShown() const;       // the grid dots are in the picture
+  int GridStep() const;              // the grid dialog's step S
+  bool GridUsesX() const;            // the grid dialog's axes
+  bool GridUsesY() const;
+  bool RenderingTicked() const;      // "Рендеринг"
+  void RenderFigureSmoothed(QPoint releaseView);
+  int TransparencyPercent() const;   // TrackBar1
+  bool TransparencyWhileDrawing() const;  // "При рисовании"
+  void ApplyTransparency();
+  bool FloatingSelectionShown() const;
+  void InsertFloatingSelection();    // ENTER with a floating selection
+  void FloodFillAt(QPoint picturePoint);
+  void GradientBetween(QPoint from, QPoint to);
+  void StampBrushMark(int x, int y);
+  void ReinsertObject(const QString& kind);  // "txt", "sel", "pic": insert again at insertPoint
+  void DrawRubberBand(int x, int y);
+  void MakeSelectionFromBand(int x, int y);
   // ---- end of Drawing ----
 
  protected:

@@ -11,7 +11,8 @@ namespace {
 constexpr int kNodesPerBlock = 512;
 }
 
-TOctreeQuantizer::TOctreeQuantizer(int maxColours) : maxColours_(std::max(1, maxColours)) {
+TOctreeQuantizer::TOctreeQuantizer(int maxColours)
+    : maxColours_(std::max(1, maxColours)), shortcut_(size_t(1) << (3 * kShortcutLevel), nullptr) {
   root_ = NewNode(0);
 }
 
@@ -46,14 +47,23 @@ void TOctreeQuantizer::FreeNode(TOctreeNode* node) {
 }
 
 TOctreeNode* TOctreeQuantizer::Insert(int r, int g, int b) {
-  TOctreeNode* node = root_;
-  for (int level = 0; !node->leaf; ++level) {
+  auto step = [this](TOctreeNode* node, int level, int r, int g, int b) {
     const int shift = 7 - level;
     const int index = (((r >> shift) & 1) << 2) | (((g >> shift) & 1) << 1) | ((b >> shift) & 1);
     TOctreeNode*& next = node->child[index];
     if (!next) next = NewNode(level + 1);
-    node = next;
+    return next;
+  };
+  constexpr int drop = 8 - kShortcutLevel;
+  TOctreeNode*& shortcut = shortcut_[size_t(((r >> drop) << (2 * kShortcutLevel)) | ((g >> drop) << kShortcutLevel) | (b >> drop))];
+  TOctreeNode* node = shortcut;
+  if (!node) {
+    node = root_;
+    for (int level = 0; level < kShortcutLevel && !node->leaf; ++level) node = step(node, level, r, g, b);
+    shortcut = node;
   }
+  // A node on the shortcut that is not a leaf lies at level 4.
+  for (int level = kShortcutLevel; !node->leaf; ++level) node = step(node, level, r, g, b);
   return node;
 }
 
@@ -77,6 +87,8 @@ void TOctreeQuantizer::Reduce() {
   }
   node->leaf = true;
   leafCount_ -= children - 1;
+  ++reductions_;
+  if (level < kShortcutLevel) std::fill(shortcut_.begin(), shortcut_.end(), nullptr);
 }
 
 void TOctreeQuantizer::AddRow(const uint32_t* row, int width) {
@@ -158,10 +170,6 @@ struct Share {
   int weight;
 };
 
-struct FloydSteinberg {
-  static constexpr int rows = 2, divisor = 16;
-  static constexpr Share shares[] = {{0, 1, 7}, {1, -1, 3}, {1, 0, 5}, {1, 1, 1}};
-};
 struct Stucki {
   static constexpr int rows = 3, divisor = 42;
   static constexpr Share shares[] = {{0, 1, 8},  {0, 2, 4},  {1, -2, 2}, {1, -1, 4}, {1, 0, 8}, {1, 1, 4},
@@ -177,7 +185,7 @@ struct Burkes {
   static constexpr Share shares[] = {{0, 1, 8}, {0, 2, 4}, {1, -2, 2}, {1, -1, 4}, {1, 0, 8}, {1, 1, 4}, {1, 2, 2}};
 };
 
-inline int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+inline int Clamp255(int v) { return std::min(255, std::max(0, v)); }
 
 // Source rows as 0xFFRRGGBB words.
 struct RgbSource {
@@ -250,6 +258,56 @@ void MapDiffused(const RgbSource& src, TColourLookup& lookup, Bitmap& dst) {
   }
 }
 
+// Floyd–Steinberg over one error row: for the pixels of this row not yet
+// reached, err holds what the row above sent them; for the pixels passed,
+// what they send to the next row. The shares for the next row build up in
+// registers and are stored once a cell can receive nothing more.
+void MapFloydSteinberg(const RgbSource& src, TColourLookup& lookup, Bitmap& dst) {
+  const int w = dst.Width();
+  std::vector<int> storage(size_t(w + 2) * 3, 0);
+  int* const err = storage.data() + 3;  // one spare pixel either side
+  for (int y = 0; y < dst.Height(); ++y) {
+    const uint32_t* in = src.Row(y);
+    uint8_t* out = dst.ScanLine(y);
+    const int dir = (y & 1) ? -1 : 1;
+    const int first = dir > 0 ? 0 : w - 1;
+    const int end = dir > 0 ? w : -1;
+    int carryR = 0, carryG = 0, carryB = 0;  // 7·e for the pixel ahead
+    int hereR = 0, hereG = 0, hereB = 0;     // the next row's cell below this pixel
+    int aheadR = 0, aheadG = 0, aheadB = 0;  // the next row's cell ahead
+    int x = first;
+    for (; x != end; x += dir) {
+      const uint32_t p = in[x];
+      int* const cell = err + x * 3;
+      const int vr = Clamp255(int((p >> 16) & 0xFF) + (carryR + cell[0] + 8) / 16);
+      const int vg = Clamp255(int((p >> 8) & 0xFF) + (carryG + cell[1] + 8) / 16);
+      const int vb = Clamp255(int(p & 0xFF) + (carryB + cell[2] + 8) / 16);
+      const int index = lookup.Lookup(vr, vg, vb);
+      out[x] = uint8_t(index);
+      const int er = vr - lookup.Red(index);
+      const int eg = vg - lookup.Green(index);
+      const int eb = vb - lookup.Blue(index);
+      int* const behind = cell - dir * 3;  // complete now: 1 + 5 + 3 shares
+      behind[0] = hereR + 3 * er;
+      behind[1] = hereG + 3 * eg;
+      behind[2] = hereB + 3 * eb;
+      hereR = aheadR + 5 * er;
+      hereG = aheadG + 5 * eg;
+      hereB = aheadB + 5 * eb;
+      aheadR = er;
+      aheadG = eg;
+      aheadB = eb;
+      carryR = 7 * er;
+      carryG = 7 * eg;
+      carryB = 7 * eb;
+    }
+    int* const last = err + (x - dir) * 3;
+    last[0] = hereR;
+    last[1] = hereG;
+    last[2] = hereB;
+  }
+}
+
 Bitmap NewIndexedBitmap(int width, int height, const std::vector<Colour>& palette) {
   std::vector<Colour> table(palette.begin(), palette.begin() + std::min<size_t>(palette.size(), 256));
   table.resize(256, RGB(0, 0, 0));
@@ -290,7 +348,7 @@ Bitmap MapToPalette(const Bitmap& source, const std::vector<Colour>& palette, TD
   const RgbSource src(source);
   TColourLookup lookup(palette);
   switch (mode) {
-    case dmFloydSteinberg: MapDiffused<FloydSteinberg>(src, lookup, dst); break;
+    case dmFloydSteinberg: MapFloydSteinberg(src, lookup, dst); break;
     case dmStucki: MapDiffused<Stucki>(src, lookup, dst); break;
     case dmSierra: MapDiffused<Sierra>(src, lookup, dst); break;
     case dmBurkes: MapDiffused<Burkes>(src, lookup, dst); break;

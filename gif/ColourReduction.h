@@ -75,6 +75,8 @@ class TOctreeQuantizer {
   void AddBitmap(const Bitmap& bitmap);
 
   int LeafCount() const { return leafCount_; }
+  // How many nodes have been folded into leaves so far.
+  int64_t Reductions() const { return reductions_; }
   int MaxColours() const { return maxColours_; }
   // The leaves' colours in a depth-first walk, children 0 … 7.
   std::vector<Colour> Palette() const;
@@ -89,6 +91,7 @@ class TOctreeQuantizer {
 
   TOctreeNode* root_ = nullptr;
   int leafCount_ = 0;
+  int64_t reductions_ = 0;
   int maxColours_;
   std::array<TOctreeNode*, colourBits> reducible_{};
   // Nodes are recycled through a free list, so the tree's memory stays at
@@ -96,6 +99,11 @@ class TOctreeQuantizer {
   TOctreeNode* freeNodes_ = nullptr;
   std::vector<std::unique_ptr<TOctreeNode[]>> blocks_;
   int blockUsed_ = 0;
+  // For each top-4-bit colour prefix, the node its path reaches at level 4
+  // (or the leaf that ends it sooner); forgotten when a node above level 4
+  // is reduced, since that deletes the nodes below it.
+  static constexpr int kShortcutLevel = 4;
+  std::vector<TOctreeNode*> shortcut_;
   // The leaf the previous pixel reached, while the tree has not been reduced.
   TOctreeNode* lastLeaf_ = nullptr;
   int lastR_ = -1, lastG_ = -1, lastB_ = -1;

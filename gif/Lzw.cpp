@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kMaxBits = 12;
 constexpr int kLastCode = 4094;     // no string gets a code above this one
-constexpr int kHashBits = 13;       // 8192 slots for at most 4094 strings
+constexpr int kHashBits = 14;
 constexpr uint32_t kHashSize = 1u << kHashBits;
 
 class CodeWriter {
@@ -50,35 +50,29 @@ class CodeWriter {
   int used_ = 0;
 };
 
-// Open addressing; a slot holds key + 1 (0 = empty) and the string's code.
+// Open addressing over 16384 slots (at most a quarter full); a slot holds
+// key << 12 | code, 0 when empty (no string ever gets code 0).
 class StringTable {
  public:
   StringTable() { Clear(); }
-  void Clear() { std::memset(keys_, 0, sizeof keys_); }
+  void Clear() { std::memset(slots_, 0, sizeof slots_); }
 
-  static uint32_t Slot(uint32_t key) { return (key * 2654435761u) >> (32 - kHashBits); }
-
-  // The code of the string (prefix, byte), or -1; `slot` is where it would go.
+  // The code of the string `key`, or -1; `slot` is where it would go.
   int Find(uint32_t key, uint32_t& slot) const {
-    uint32_t s = Slot(key);
-    while (keys_[s] != 0) {
-      if (keys_[s] == key + 1) {
-        slot = s;
-        return codes_[s];
-      }
+    uint32_t s = (key * 2654435761u) >> (32 - kHashBits);
+    for (;;) {
+      const uint32_t v = slots_[s];
+      if (v == 0) break;
+      if ((v >> 12) == key) return int(v & 0xFFF);
       s = (s + 1) & (kHashSize - 1);
     }
     slot = s;
     return -1;
   }
-  void Insert(uint32_t slot, uint32_t key, int code) {
-    keys_[slot] = key + 1;
-    codes_[slot] = int16_t(code);
-  }
+  void Insert(uint32_t slot, uint32_t key, int code) { slots_[slot] = (key << 12) | uint32_t(code); }
 
  private:
-  uint32_t keys_[kHashSize];
-  int16_t codes_[kHashSize];
+  uint32_t slots_[kHashSize];
 };
 
 }  // namespace

@@ -10,12 +10,12 @@
 // the inverting mode a figure drawn twice gives the picture back exactly.
 #include "picture/Canvas.h"
 
-#include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <algorithm>
 #include <cmath>
 
+#include "picture/CanvasRaster.h"
 #include "picture/CanvasSurface.h"
 
 using namespace canvas_detail;
@@ -259,15 +259,6 @@ Rect BoundsOf(const Shape& shape, double margin) {
           clampInt(std::ceil(y1 + margin)) + 1};
 }
 
-void FillPathOn(QImage& image, QPoint origin, const QPainterPath& path, uint32_t word,
-                QPainter::CompositionMode mode) {
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setCompositionMode(mode);
-  painter.translate(-origin.x(), -origin.y());
-  painter.fillPath(path, QColor::fromRgba(word));
-}
-
 // --- curve sampling -------------------------------------------------------
 
 // Appends points of the ellipse arc about (cx, cy) with radii rx, ry from the
@@ -309,10 +300,28 @@ double RadialParameter(double cx, double cy, double rx, double ry, int x, int y)
 
 namespace {
 
+// The polygons of a shape's interior.
+std::vector<canvas_detail::Polygon> PolygonsOf(const Shape& shape) {
+  std::vector<canvas_detail::Polygon> out;
+  for (const Outline& o : shape)
+    if (o.points.size() >= 3) out.push_back(o.points);
+  return out;
+}
+
+std::vector<canvas_detail::Polygon> PolygonsOf(const QPainterPath& path) {
+  std::vector<canvas_detail::Polygon> out;
+  for (const QPolygonF& p : path.toSubpathPolygons()) out.emplace_back(p.begin(), p.end());
+  return out;
+}
+
+struct Run {
+  int x0, x1;
+};
+
 // Draws the outline `stroke` with the pen and the interior `fill` with the
 // brush (fill may be empty). The brush covers only what the pen leaves.
 void DrawShape(Bitmap& target, const Pen& pen, const Brush& brush, const Shape& stroke, const Shape& fill,
-               Qt::FillRule fillRule) {
+               bool windingFill) {
   const PenInfo info = Resolve(pen);
   const bool penOn = !info.none && !stroke.empty();
   const bool brushOn = !fill.empty() && brush.style != BrushStyle::bsClear &&
@@ -329,14 +338,21 @@ void DrawShape(Bitmap& target, const Pen& pen, const Brush& brush, const Shape& 
   const Rect area = surface.Area();
   const uint32_t penWord = surface.Src(pen.colour);
   const PenMode mode = pen.mode;
+  auto penRun = [&](int y, int x0, int x1) {
+    uint32_t* row = &surface.At(x0, y);
+    if (mode == PenMode::pmCopy)
+      std::fill(row, row + (x1 - x0), penWord);
+    else
+      for (int i = 0; i < x1 - x0; ++i) row[i] = NotXor(penWord, row[i]);
+  };
 
   std::vector<QPoint> penPixels;
-  QPainterPath penPath;
+  std::vector<canvas_detail::Polygon> penPolygons;
   if (penOn) {
     if (info.cosmetic)
       penPixels = CosmeticPixels(stroke, info.pattern);
     else
-      penPath = StrokeOf(stroke, info);
+      penPolygons = PolygonsOf(StrokeOf(stroke, info));
   }
 
   if (!brushOn) {
@@ -344,45 +360,50 @@ void DrawShape(Bitmap& target, const Pen& pen, const Brush& brush, const Shape& 
       for (const QPoint& p : penPixels)
         if (area.Contains(p.x(), p.y())) Plot(surface.At(p.x(), p.y()), penWord, mode);
     } else {
-      FillPathOn(surface.Image(), surface.Origin(), penPath, penWord,
-                 mode == PenMode::pmCopy ? QPainter::CompositionMode_Source
-                                         : QPainter::RasterOp_NotSourceXorDestination);
+      ScanPolygons(penPolygons, true, area, penRun);
     }
     surface.Finish();
     return;
   }
 
-  // Brush and pen: a mask of the figure, 1 for the brush and 2 for the pen.
-  QImage mask(area.Width(), area.Height(), QImage::Format_Alpha8);
-  if (mask.isNull()) return;
-  mask.fill(0);
-  {
-    QPainter painter(&mask);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.translate(-area.left, -area.top);
-    QPainterPath region = PathOf(fill);
-    region.setFillRule(fillRule);
-    painter.fillPath(region, QColor(0, 0, 0, 1));
-    if (penOn && !info.cosmetic) painter.fillPath(penPath, QColor(0, 0, 0, 2));
+  // The pen's runs row by row, so that the brush can leave them out.
+  std::vector<std::vector<Run>> penRows(size_t(area.Height()));
+  if (info.cosmetic) {
+    for (const QPoint& p : penPixels) {  // sorted by row, then column
+      if (!area.Contains(p.x(), p.y())) continue;
+      std::vector<Run>& row = penRows[size_t(p.y() - area.top)];
+      if (!row.empty() && row.back().x1 == p.x())
+        ++row.back().x1;
+      else
+        row.push_back({p.x(), p.x() + 1});
+    }
+  } else {
+    ScanPolygons(penPolygons, true, area,
+                 [&](int y, int x0, int x1) { penRows[size_t(y - area.top)].push_back({x0, x1}); });
   }
-  for (const QPoint& p : penPixels)
-    if (area.Contains(p.x(), p.y())) mask.scanLine(p.y() - area.top)[p.x() - area.left] = 2;
 
   const BrushSampler sampler(brush, target);
-  for (int y = area.top; y < area.bottom; ++y) {
-    const uint8_t* m = mask.constScanLine(y - area.top);
+  auto brushRun = [&](int y, int x0, int x1) {
     uint32_t* row = surface.Row(y);
-    for (int i = 0; i < area.Width(); ++i) {
-      if (m[i] == 0) continue;
-      if (m[i] == 2) {
-        Plot(row[i], penWord, mode);
-      } else {
-        uint32_t word;
-        if (sampler.Sample(area.left + i, y, word)) Plot(row[i], word, mode);
-      }
+    for (int x = x0; x < x1; ++x) {
+      uint32_t word;
+      if (sampler.Sample(x, y, word)) Plot(row[x - area.left], word, mode);
     }
-  }
+  };
+  ScanPolygons(PolygonsOf(fill), windingFill, area, [&](int y, int x0, int x1) {
+    // The parts of [x0, x1) that no pen run covers.
+    int x = x0;
+    for (const Run& r : penRows[size_t(y - area.top)]) {
+      if (r.x1 <= x) continue;
+      if (r.x0 >= x1) break;
+      if (r.x0 > x) brushRun(y, x, r.x0);
+      x = std::max(x, r.x1);
+      if (x >= x1) break;
+    }
+    if (x < x1) brushRun(y, x, x1);
+  });
+  for (int y = area.top; y < area.bottom; ++y)
+    for (const Run& r : penRows[size_t(y - area.top)]) penRun(y, r.x0, r.x1);
   surface.Finish();
 }
 
@@ -399,18 +420,18 @@ Shape PolylineShape(const std::vector<QPoint>& points, bool closed) {
 void Canvas::LineTo(int x, int y) {
   const QPoint from = penPos_;
   penPos_ = {x, y};
-  DrawShape(*target_, pen, brush, PolylineShape({from, {x, y}}, false), {}, Qt::OddEvenFill);
+  DrawShape(*target_, pen, brush, PolylineShape({from, {x, y}}, false), {}, false);
 }
 
 void Canvas::Polyline(const std::vector<QPoint>& points) {
   if (points.size() < 2) return;
-  DrawShape(*target_, pen, brush, PolylineShape(points, false), {}, Qt::OddEvenFill);
+  DrawShape(*target_, pen, brush, PolylineShape(points, false), {}, false);
 }
 
 void Canvas::Polygon(const std::vector<QPoint>& points) {
   if (points.size() < 2) return;
   const Shape shape = PolylineShape(points, true);
-  DrawShape(*target_, pen, brush, shape, points.size() >= 3 ? shape : Shape{}, Qt::OddEvenFill);
+  DrawShape(*target_, pen, brush, shape, points.size() >= 3 ? shape : Shape{}, false);
 }
 
 void Canvas::PolyBezier(const std::vector<QPoint>& points) {
@@ -433,7 +454,7 @@ void Canvas::PolyBezier(const std::vector<QPoint>& points) {
                             a * p0.y() + b * p1.y() + c * p2.y() + d * p3.y());
     }
   }
-  DrawShape(*target_, pen, brush, {o}, {}, Qt::OddEvenFill);
+  DrawShape(*target_, pen, brush, {o}, {}, false);
 }
 
 void Canvas::Rectangle(int left, int top, int right, int bottom) {
@@ -449,7 +470,7 @@ void Canvas::Rectangle(int left, int top, int right, int bottom) {
   };
   const double d = PenInset(info);
   const Box inner = Inset(r.left, r.top, r.right, r.bottom, d);
-  DrawShape(*target_, pen, brush, rectShape(inner, false), rectShape(inner, false), Qt::OddEvenFill);
+  DrawShape(*target_, pen, brush, rectShape(inner, false), rectShape(inner, false), false);
 }
 
 void Canvas::FillRect(const Rect& rect) {
@@ -544,7 +565,7 @@ void Canvas::RoundRect(int left, int top, int right, int bottom, int cornerWidth
     return Shape{o};
   };
   const Shape s = shapeAt(PenInset(info));
-  DrawShape(*target_, pen, brush, s, s, Qt::OddEvenFill);
+  DrawShape(*target_, pen, brush, s, s, false);
 }
 
 void Canvas::Ellipse(int left, int top, int right, int bottom) {
@@ -556,7 +577,7 @@ void Canvas::Ellipse(int left, int top, int right, int bottom) {
   o.closed = true;
   o.curve = true;
   AppendArc(o.points, (b.l + b.r) / 2, (b.t + b.b) / 2, (b.r - b.l) / 2, (b.b - b.t) / 2, 0, 2 * kPi);
-  DrawShape(*target_, pen, brush, {o}, {o}, Qt::OddEvenFill);
+  DrawShape(*target_, pen, brush, {o}, {o}, false);
 }
 
 namespace {
@@ -580,12 +601,12 @@ void DrawArcFigure(Bitmap& target, const Pen& pen, const Brush& brush, ArcKind k
   o.curve = true;
   AppendArc(o.points, cx, cy, rx, ry, t1, sweep);
   if (kind == ArcKind::Arc) {
-    DrawShape(target, pen, brush, {o}, {}, Qt::OddEvenFill);
+    DrawShape(target, pen, brush, {o}, {}, false);
     return;
   }
   if (kind == ArcKind::Pie) o.points.emplace_back(cx, cy);
   o.closed = true;
-  DrawShape(target, pen, brush, {o}, {o}, Qt::OddEvenFill);
+  DrawShape(target, pen, brush, {o}, {o}, false);
 }
 
 }  // namespace

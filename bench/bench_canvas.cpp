@@ -1,0 +1,127 @@
+// Canvas hot paths on a 6000 x 4000 24-bit picture: flood fill of the whole
+// picture, halftone reduction by 2.4, and an inverting wide line across it.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "picture/Canvas.h"
+
+namespace {
+
+constexpr int kW = 6000, kH = 4000;
+
+Bitmap MakePicture() {
+  Bitmap b(kW, kH);
+  for (int y = 0; y < kH; ++y) {
+    uint32_t* row = b.Row32(y);
+    for (int x = 0; x < kW; ++x) row[x] = 0xFF000000u | uint32_t((x * 7 + y * 13) & 0xFFFFFF);
+  }
+  return b;
+}
+
+void SetMegapixels(benchmark::State& state, double pixels) {
+  state.counters["Mpix/s"] =
+      benchmark::Counter(pixels * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+}
+
+// The floor: copying the picture's bytes once.
+void BM_MemcpyFloor(benchmark::State& state) {
+  std::vector<uint8_t> a(size_t(kW) * kH * 4, 1), b(a.size());
+  for (auto _ : state) {
+    std::memcpy(b.data(), a.data(), a.size());
+    benchmark::DoNotOptimize(b.data());
+    benchmark::ClobberMemory();
+  }
+  SetMegapixels(state, double(kW) * kH);
+}
+BENCHMARK(BM_MemcpyFloor)->Unit(benchmark::kMillisecond);
+
+void BM_FloodFillWholePicture(benchmark::State& state) {
+  Bitmap b(kW, kH);
+  Canvas c(b);
+  bool flip = false;
+  for (auto _ : state) {
+    // Alternate colours so that each pass fills the whole picture again.
+    c.brush = Brush::Solid(flip ? 0xFFFFFF : RGB(10, 120, 240));
+    c.FloodFill(kW / 2, kH / 2, flip ? RGB(10, 120, 240) : 0xFFFFFF, FillStyle::fsSurface);
+    flip = !flip;
+  }
+  if (b.Pixel(0, 0) != (flip ? RGB(10, 120, 240) : 0xFFFFFF)) state.SkipWithError("fill did not cover the picture");
+  SetMegapixels(state, double(kW) * kH);
+}
+BENCHMARK(BM_FloodFillWholePicture)->Unit(benchmark::kMillisecond);
+
+void BM_FloodFillHatch(benchmark::State& state) {
+  Bitmap b(kW, kH);
+  Canvas c(b);
+  c.brush = Brush::Hatch(BrushStyle::bsDiagCross, 0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    b.Fill(0xFFFFFF);
+    state.ResumeTiming();
+    c.FloodFill(kW / 2, kH / 2, 0xFFFFFF, FillStyle::fsSurface);
+  }
+  SetMegapixels(state, double(kW) * kH);
+}
+BENCHMARK(BM_FloodFillHatch)->Unit(benchmark::kMillisecond);
+
+// Halftone reduction by 2.4: 6000 x 4000 onto 2500 x 1666; counted in source pixels.
+void BM_HalftoneReduce2_4(benchmark::State& state) {
+  const Bitmap src = MakePicture();
+  Bitmap dst(2500, 1666);
+  Canvas c(dst);
+  c.stretchMode = StretchMode::smHalftone;
+  for (auto _ : state) {
+    c.CopyRect({0, 0, 2500, 1666}, src, {0, 0, kW, kH});
+    benchmark::DoNotOptimize(dst.Row32(0));
+  }
+  SetMegapixels(state, double(kW) * kH);
+}
+BENCHMARK(BM_HalftoneReduce2_4)->Unit(benchmark::kMillisecond);
+
+// One inverting line of width 5 across the picture, corner to corner and
+// along the middle row.
+void BM_NotXorWideLine(benchmark::State& state) {
+  Bitmap b = MakePicture();
+  Canvas c(b);
+  c.pen = Pen::Extended(PS_GEOMETRIC | PS_ENDCAP_ROUND | PS_JOIN_MITER, 5, 0);
+  c.pen.mode = PenMode::pmNotXor;
+  const bool diagonal = state.range(0) != 0;
+  for (auto _ : state) {
+    if (diagonal) {
+      c.MoveTo(0, 0);
+      c.LineTo(kW - 1, kH - 1);
+    } else {
+      c.MoveTo(0, kH / 2);
+      c.LineTo(kW - 1, kH / 2);
+    }
+  }
+}
+BENCHMARK(BM_NotXorWideLine)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+void BM_NotXorCosmeticLine(benchmark::State& state) {
+  Bitmap b = MakePicture();
+  Canvas c(b);
+  c.pen.mode = PenMode::pmNotXor;
+  for (auto _ : state) {
+    c.MoveTo(0, 0);
+    c.LineTo(kW - 1, kH - 1);
+  }
+}
+BENCHMARK(BM_NotXorCosmeticLine)->Unit(benchmark::kMicrosecond);
+
+// A small figure on a big 8-bit picture works on its own rectangle only.
+void BM_SmallEllipseOn8Bit(benchmark::State& state) {
+  Bitmap b = MakePicture().Converted(PixelFormat::pf8bit);
+  Canvas c(b);
+  c.pen = Pen::Extended(PS_GEOMETRIC | PS_ENDCAP_ROUND | PS_JOIN_ROUND, 3, 0);
+  c.pen.mode = PenMode::pmNotXor;
+  c.brush = Brush::Clear();
+  for (auto _ : state) c.Ellipse(1000, 1000, 1100, 1080);
+}
+BENCHMARK(BM_SmallEllipseOn8Bit)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

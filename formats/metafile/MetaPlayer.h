@@ -1,0 +1,286 @@
+#pragma once
+// The drawing state shared by the WMF and EMF record players: mapping,
+// objects, pens, brushes, fonts, clipping and paths, drawn through one
+// QPainter on a 24-bit image. Geometry is worked out in device pixels with
+// integer coordinates naming pixels, as the metafile's recording device did;
+// a figure's outline runs through pixel centres.
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QRegion>
+#include <QString>
+#include <QTransform>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "picture/Bitmap.h"
+#include "picture/Canvas.h"
+#include "picture/Colour.h"
+#include "picture/Rect.h"
+
+namespace metafile {
+
+// Little-endian reads inside one record; a read past its end throws.
+class RecordReader {
+ public:
+  RecordReader(const uint8_t* data, size_t size, std::string where) : data_(data), size_(size), where_(std::move(where)) {}
+  size_t Size() const { return size_; }
+  const uint8_t* Data() const { return data_; }
+  bool Has(uint64_t offset, uint64_t length) const { return offset <= size_ && length <= size_ - offset; }
+  void Need(uint64_t offset, uint64_t length) const {
+    if (!Has(offset, length)) Fail("its data runs past the end of the record");
+  }
+  [[noreturn]] void Fail(const std::string& reason) const { throw std::runtime_error(where_ + ": " + reason); }
+  uint8_t U8(uint64_t o) const { Need(o, 1); return data_[o]; }
+  uint16_t U16(uint64_t o) const { Need(o, 2); return uint16_t(data_[o] | (data_[o + 1] << 8)); }
+  int16_t I16(uint64_t o) const { return int16_t(U16(o)); }
+  uint32_t U32(uint64_t o) const {
+    Need(o, 4);
+    return uint32_t(data_[o]) | (uint32_t(data_[o + 1]) << 8) | (uint32_t(data_[o + 2]) << 16) | (uint32_t(data_[o + 3]) << 24);
+  }
+  int32_t I32(uint64_t o) const { return int32_t(U32(o)); }
+  float F32(uint64_t o) const;
+  const uint8_t* At(uint64_t o, uint64_t length) const { Need(o, length); return data_ + o; }
+  // count elements of elementSize bytes from o must fit; guards count * size overflow.
+  void NeedArray(uint64_t o, uint64_t count, uint64_t elementSize) const;
+  const std::string& Where() const { return where_; }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  std::string where_;
+};
+
+struct LogPen {
+  bool null = false;
+  int style = 0;          // PS_SOLID .. PS_INSIDEFRAME, PS_USERSTYLE, PS_ALTERNATE
+  double width = 0;       // logical units; 0 = one device pixel
+  bool geometric = false; // an extended geometric pen
+  bool cosmetic = false;  // an extended cosmetic pen: always one pixel
+  uint32_t cap = 0, join = 0;  // PS_ENDCAP_*, PS_JOIN_* bits
+  Colour colour = 0;
+  std::vector<double> userDashes;  // PS_USERSTYLE, logical units
+};
+
+struct LogBrush {
+  enum class Style { Solid, Null, Hatched, Pattern };
+  Style style = Style::Solid;
+  Colour colour = 0xFFFFFF;
+  int hatch = 0;
+  QImage pattern;        // Format_RGB32 (or ARGB32 for a monochrome pattern to colour)
+  bool monochrome = false;  // pattern pixels 0 -> text colour, 1 -> background colour
+  QImage monoMask;       // for monochrome patterns: 0/1 per pixel as Format_Grayscale8
+};
+
+struct LogFont {
+  int height = 16;  // logical units; > 0 cell height, < 0 character height
+  int width = 0;
+  int escapement = 0;  // tenths of a degree, counter-clockwise
+  int orientation = 0;
+  int weight = 700;
+  bool italic = false, underline = false, strikeOut = false;
+  int charset = 0;
+  QString face = QStringLiteral("Arial");
+};
+
+struct GdiObject {
+  enum class Type { None, Pen, Brush, Font, Palette, Region, Other };
+  Type type = Type::None;
+  LogPen pen;
+  LogBrush brush;
+  LogFont font;
+  QRegion region;  // logical units (WMF regions)
+  std::vector<Colour> palette;
+};
+
+// GDI constants the players share.
+enum { MM_TEXT = 1, MM_LOMETRIC, MM_HIMETRIC, MM_LOENGLISH, MM_HIENGLISH, MM_TWIPS, MM_ISOTROPIC, MM_ANISOTROPIC };
+enum { PS_SOLID = 0, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME, PS_USERSTYLE, PS_ALTERNATE };
+enum { BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2, BS_PATTERN = 3, BS_DIBPATTERN = 5, BS_DIBPATTERNPT = 6 };
+enum { TA_UPDATECP = 1, TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8, TA_BASELINE = 24, TA_RTLREADING = 256 };
+enum { ETO_OPAQUE = 2, ETO_CLIPPED = 4, ETO_GLYPH_INDEX = 0x10, ETO_PDY = 0x2000 };
+enum { R2_BLACK = 1, R2_NOTMERGEPEN, R2_MASKNOTPEN, R2_NOTCOPYPEN, R2_MASKPENNOT, R2_NOT, R2_XORPEN, R2_NOTMASKPEN,
+       R2_MASKPEN, R2_NOTXORPEN, R2_NOP, R2_MERGENOTPEN, R2_COPYPEN, R2_MERGEPENNOT, R2_MERGEPEN, R2_WHITE };
+enum { RGN_AND = 1, RGN_OR, RGN_XOR, RGN_DIFF, RGN_COPY };
+
+// One drawing state, saved and restored as a whole.
+struct DcState {
+  int mapMode = MM_TEXT;
+  QPointF windowOrg{0, 0}, windowExt{1, 1}, viewportOrg{0, 0}, viewportExt{1, 1};
+  QTransform world;  // EMF world transform
+  LogPen pen;
+  LogBrush brush;
+  LogFont font;
+  Colour textColour = 0, bkColour = 0xFFFFFF;
+  bool bkOpaque = true;
+  uint32_t textAlign = 0;
+  bool winding = false;
+  int rop2 = R2_COPYPEN;
+  int charExtra = 0;
+  QPoint position{0, 0};  // current position, logical units
+  bool clipped = false;
+  QRegion clip;  // device pixels, when clipped
+  bool clockwise = false;
+  double miterLimit = 10;
+};
+
+// The drawing engine. With no image it only keeps the state and notes the
+// extent of what would be drawn (used when a file is loaded).
+class MetaPlayer {
+ public:
+  // target: a 24-bit bitmap to draw on (null for the checking pass).
+  explicit MetaPlayer(Bitmap* target);
+  ~MetaPlayer();
+  MetaPlayer(const MetaPlayer&) = delete;
+  MetaPlayer& operator=(const MetaPlayer&) = delete;
+
+  // The reference-device-to-destination part of the mapping.
+  void SetDeviceTransform(const QTransform& t) { device_ = t; Remap(); }
+  // WMF playback maps the window straight onto `dest` whatever the mapping mode.
+  void SetWindowToRect(const QRectF& dest) { wmfDest_ = dest; wmfMode_ = true; Remap(); }
+  // Reference device size for the fixed mapping modes (pixels and millimetres).
+  void SetReferenceDevice(double pixelsX, double pixelsY, double mmX, double mmY);
+  bool Drawing() const { return painter_ != nullptr; }
+
+  DcState& State() { return s_; }
+  void Remap();  // after any change to mapping, window, viewport or world transform
+
+  // --- mapping ---
+  QPointF Map(double x, double y) const { return t_.map(QPointF(x, y)); }
+  QPoint MapRound(double x, double y) const;
+  double MapWidth(double w) const;   // a length along x in device pixels
+  double MapHeight(double h) const;  // a length along y
+  const QTransform& Transform() const { return t_; }
+  const QTransform& DeviceTransform() const { return device_; }
+
+  // --- state ---
+  void SaveDC();
+  void RestoreDC(int which);
+  void SetMapMode(int mode);
+  void SetWindowOrg(double x, double y);
+  void SetWindowExt(double x, double y);
+  void SetViewportOrg(double x, double y);
+  void SetViewportExt(double x, double y);
+  void SetWorld(const QTransform& t) { s_.world = t; Remap(); }
+
+  // --- objects (the table is indexed by the caller's handle numbers) ---
+  std::vector<GdiObject>& Objects() { return objects_; }
+  void SelectObject(const GdiObject& o);
+  void SelectStock(uint32_t index);  // 0 WHITE_BRUSH .. 19 DC_PEN
+
+  // --- clipping, in logical units unless said otherwise ---
+  void IntersectClipRect(double l, double t, double r, double b);
+  void ExcludeClipRect(double l, double t, double r, double b);
+  void SetClipRegionDevice(const QRegion& rgn, int mode);  // device pixels; mode RGN_*
+  void ResetClip() { s_.clipped = false; s_.clip = QRegion(); }
+  void OffsetClip(double dx, double dy);  // logical units
+
+  // --- figures (logical coordinates) ---
+  void MoveTo(double x, double y) { s_.position = QPoint(int(x), int(y)); if (inPath_) path_.moveTo(MapRound(x, y)); }
+  void LineTo(double x, double y);
+  void Polyline(const std::vector<QPointF>& pts);
+  void PolylineTo(const std::vector<QPointF>& pts);
+  void Polygon(const std::vector<QPointF>& pts);
+  void PolyPolygon(const std::vector<std::vector<QPointF>>& polys);
+  void PolyPolyline(const std::vector<std::vector<QPointF>>& polys);
+  void PolyBezier(const std::vector<QPointF>& pts);
+  void PolyBezierTo(const std::vector<QPointF>& pts);
+  void PolyDraw(const std::vector<QPointF>& pts, const std::vector<uint8_t>& types);
+  void Rectangle(double l, double t, double r, double b);
+  void RoundRect(double l, double t, double r, double b, double cw, double ch);
+  void Ellipse(double l, double t, double r, double b);
+  enum class ArcKind { Arc, ArcTo, Pie, Chord };
+  void ArcFigure(ArcKind kind, double l, double t, double r, double b, double xs, double ys, double xe, double ye);
+  void AngleArc(double x, double y, double radius, double start, double sweep);
+  void SetPixel(double x, double y, Colour c);
+  void FloodFill(double x, double y, Colour c, bool border);
+
+  // Fills a rectangle [l, r) x [t, b) (logical) with a brush, no outline.
+  void FillRectWith(double l, double t, double r, double b, const LogBrush& brush);
+  // PatBlt: the brush under a raster operation over a logical rectangle.
+  void PatBlt(double l, double t, double w, double h, uint32_t rop);
+  // Region fills (region in device pixels).
+  void FillRegion(const QRegion& devRgn, const LogBrush& brush);
+  void FrameRegion(const QRegion& devRgn, const LogBrush& brush, int w, int h);
+  void InvertRegion(const QRegion& devRgn);
+
+  // --- paths ---
+  void BeginPath();
+  void EndPath() { inPath_ = false; }
+  void AbortPath() { inPath_ = false; havePath_ = false; path_ = QPainterPath(); }
+  void CloseFigure() { if (inPath_) path_.closeSubpath(); }
+  void FillPath();
+  void StrokePath();
+  void StrokeAndFillPath();
+  void SelectClipPath(int mode);
+  void FlattenPath();
+  void WidenPath();
+
+  // --- text ---
+  // x, y logical; text in Unicode; dx: advances in logical units (may be empty);
+  // rect (logical) used with ETO_OPAQUE / ETO_CLIPPED.
+  void TextOut(double x, double y, const QString& text, uint32_t options, const std::optional<QRectF>& rect,
+               const std::vector<double>& dx, const std::vector<double>& dy = {});
+
+  // --- bitmaps ---
+  // Draws src's (sx, sy, sw, sh) into the logical rectangle (x, y, w, h) under a ternary raster op.
+  void StretchBits(double x, double y, double w, double h, const QImage& src, QRectF srcRect, uint32_t rop);
+  void AlphaBlend(double x, double y, double w, double h, const QImage& src, QRectF srcRect, int constantAlpha,
+                  bool perPixel);
+
+  // The extent of everything drawn, device pixels (for plain WMFs without a window).
+  const QRectF& DrawnBounds() const { return drawn_; }
+
+  // Decodes 8-bit text in the code page of the selected font.
+  QString Decode8Bit(const uint8_t* p, size_t n) const;
+
+ private:
+  QTransform BoxTransform(double l, double t, double r, double b, bool insideFrame) const;
+  void Figure(QPainterPath shape, bool fill, bool closed);
+  QPolygonF MapPoints(const std::vector<QPointF>& pts) const;
+  QRect DeviceRect(double l, double t, double r, double b) const;  // [l, r) x [t, b) in device pixels
+  void SetPositionFromPixel(QPointF px);
+  double PenPixels() const;
+  void Stroke(const QPainterPath& pixelPath);  // path in pixel coordinates; offset to centres here
+  void Fill(const QPainterPath& pixelPath, const LogBrush& brush);
+  bool PenVisible() const;
+  bool BrushVisible(const LogBrush& b) const { return b.style != LogBrush::Style::Null; }
+  QPen MakePen() const;
+  QBrush MakeBrush(const LogBrush& b) const;
+  void ApplyRop(int rop2);
+  void ApplyClip();
+  void Note(const QRectF& r);
+  void NotePath(const QPainterPath& p) { Note(p.boundingRect()); }
+  void NoteStroked(const QRectF& r);
+  QPointF Clamp(QPointF p) const;
+  QPainterPath ArcPath(ArcKind kind, double l, double t, double r, double b, double xs, double ys, double xe, double ye,
+                       QPointF* startPt, QPointF* endPt) const;
+  QFont MakeFont(double* ascent, double* descent) const;
+
+  Bitmap* target_;
+  std::unique_ptr<QPainter> painter_;
+  DcState s_;
+  std::vector<DcState> saved_;
+  std::vector<GdiObject> objects_;
+  QTransform device_;
+  QTransform page_;
+  QTransform t_;  // world * page * device
+  bool wmfMode_ = false;
+  QRectF wmfDest_;
+  double refPixelsX_ = 96, refPixelsY_ = 96, refMmX_ = 25.4, refMmY_ = 25.4;
+  bool inPath_ = false, havePath_ = false;
+  QPainterPath path_;  // pixel coordinates
+  QRectF drawn_;
+  int appliedRop_ = -1;
+  bool clipDirty_ = true;
+  bool usedRasterOps_ = false;
+};
+
+}  // namespace metafile

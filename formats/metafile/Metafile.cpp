@@ -1,0 +1,295 @@
+#include "formats/metafile/Metafile.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "formats/metafile/MetaPlayer.h"
+#include "formats/metafile/Records.h"
+
+namespace {
+
+constexpr uint32_t kPlaceableKey = 0x9AC6CDD7u;
+constexpr uint32_t kEmfSignature = 0x464D4520u;  // " EMF"
+constexpr qint64 kMaxFileBytes = qint64(1) << 30;
+
+uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t U32(const uint8_t* p) {
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+int32_t I32(const uint8_t* p) { return int32_t(U32(p)); }
+
+[[noreturn]] void Damaged(const char* kind, const std::string& why) {
+  throw std::runtime_error(std::string("Damaged ") + kind + " file: " + why);
+}
+
+bool LooksLikeEmf(const QByteArray& b) {
+  if (b.size() < 44) return false;
+  const auto* p = reinterpret_cast<const uint8_t*>(b.constData());
+  return U32(p) == 1 && U32(p + 40) == kEmfSignature;
+}
+
+}  // namespace
+
+Metafile Metafile::FromFile(const std::string& path) {
+  QFile f(QString::fromStdString(path));
+  if (!f.open(QIODevice::ReadOnly))
+    throw std::runtime_error("Cannot open the file " + path + ": " + f.errorString().toStdString());
+  if (f.size() > kMaxFileBytes) throw std::runtime_error("The metafile " + path + " is too large");
+  const QByteArray bytes = f.readAll();
+  if (f.error() != QFileDevice::NoError)
+    throw std::runtime_error("Cannot read the file " + path + ": " + f.errorString().toStdString());
+  return FromBytes(bytes);
+}
+
+Metafile Metafile::FromBytes(const QByteArray& bytes) {
+  Metafile m;
+  m.bytes_ = bytes;
+  if (bytes.isEmpty()) throw std::runtime_error("Damaged metafile: the file is empty");
+  if (LooksLikeEmf(bytes)) {
+    m.kind_ = Kind::Emf;
+    m.LoadEmf();
+  } else {
+    m.kind_ = Kind::Wmf;
+    m.LoadWmf();
+  }
+  return m;
+}
+
+void Metafile::LoadWmf() {
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes_.constData());
+  const size_t size = size_t(bytes_.size());
+  WmfHeader h;
+  size_t at = 0;
+  if (size >= 4 && U32(p) == kPlaceableKey) {
+    if (size < 22) Damaged("WMF", "the placeable header is cut short");
+    h.placeable = true;
+    h.left = int16_t(U16(p + 6));
+    h.top = int16_t(U16(p + 8));
+    h.right = int16_t(U16(p + 10));
+    h.bottom = int16_t(U16(p + 12));
+    h.unitsPerInch = U16(p + 14);
+    if (h.unitsPerInch == 0) Damaged("WMF", "the placeable header gives 0 units per inch");
+    if (h.right == h.left || h.bottom == h.top) Damaged("WMF", "the placeable header's bounding box is empty");
+    at = 22;
+  }
+  if (size - at < 18) Damaged("WMF", h.placeable ? "the header after the placeable header is missing" : "not a metafile (too short)");
+  const uint16_t type = U16(p + at), headerWords = U16(p + at + 2), version = U16(p + at + 4);
+  if ((type != 1 && type != 2) || headerWords != 9 || (version != 0x0100 && version != 0x0300))
+    Damaged("WMF", h.placeable ? "bad metafile header" : "not a Windows metafile (bad header)");
+  const uint64_t totalBytes = uint64_t(U32(p + at + 6)) * 2;
+  h.objects = U16(p + at + 10);
+  if (totalBytes < 18 + 6 && totalBytes != 0) Damaged("WMF", "the header gives a size too small for any record");
+  // Some writers count the placeable header in the size, so the size is
+  // held against the whole file; the records end where the file ends.
+  if (totalBytes > size)
+    Damaged("WMF", "the header gives a size of " + std::to_string(totalBytes) + " bytes, but the file holds only " +
+                       std::to_string(size));
+  h.recordsOffset = at + 18;
+  h.end = size;
+
+  // The chain of records: each must fit before the end; stop at the end record.
+  size_t r = h.recordsOffset;
+  int count = 0;
+  bool sawWindowOrg = false, sawWindowExt = false;
+  while (r < h.end) {
+    if (h.end - r < 6) Damaged("WMF", "the last record at byte " + std::to_string(r) + " is cut short");
+    const uint64_t bytes = uint64_t(U32(p + r)) * 2;
+    const uint16_t fn = U16(p + r + 4);
+    if (bytes < 6)
+      Damaged("WMF", "record " + std::to_string(count + 1) + " at byte " + std::to_string(r) + " has a length of " +
+                         std::to_string(bytes) + " bytes");
+    if (bytes > h.end - r)
+      Damaged("WMF", "record " + std::to_string(count + 1) + " at byte " + std::to_string(r) + " is " +
+                         std::to_string(bytes) + " bytes long and runs past the end of the file");
+    ++count;
+    if (fn == 0) break;
+    if (!sawWindowOrg && fn == 0x020B && bytes >= 10) {
+      sawWindowOrg = true;
+      h.windowY = int16_t(U16(p + r + 6));
+      h.windowX = int16_t(U16(p + r + 8));
+    }
+    if (!sawWindowExt && fn == 0x020C && bytes >= 10) {
+      sawWindowExt = true;
+      h.windowHeight = int16_t(U16(p + r + 6));
+      h.windowWidth = int16_t(U16(p + r + 8));
+    }
+    r += size_t(bytes);
+  }
+  recordCount_ = count;
+  h.hasWindow = sawWindowExt;
+  if (h.placeable) {
+    // The window starts as the bounding box; the records may set their own.
+    h.windowX = std::min(h.left, h.right);
+    h.windowY = std::min(h.top, h.bottom);
+    h.windowWidth = std::abs(h.right - h.left);
+    h.windowHeight = std::abs(h.bottom - h.top);
+    const double w = std::abs(h.right - h.left) * 96.0 / h.unitsPerInch;
+    const double ht = std::abs(h.bottom - h.top) * 96.0 / h.unitsPerInch;
+    naturalSize_ = QSize(std::max(1, int(std::lround(w))), std::max(1, int(std::lround(ht))));
+  } else if (sawWindowExt && h.windowWidth != 0 && h.windowHeight != 0) {
+    if (!sawWindowOrg) h.windowX = h.windowY = 0;
+    naturalSize_ = QSize(std::abs(h.windowWidth), std::abs(h.windowHeight));
+  } else {
+    // No window: the records' own units, as far as they draw.
+    h.windowX = h.windowY = 0;
+    h.windowWidth = h.windowHeight = 0;
+  }
+  {
+    // Where the records draw (and, for a plain file without a window, its size).
+    WmfHeader probeHeader = h;
+    if (probeHeader.windowWidth == 0 || probeHeader.windowHeight == 0) {
+      probeHeader.windowWidth = probeHeader.windowHeight = 1;
+    }
+    metafile::MetaPlayer probe(nullptr);
+    metafile::PlayWmf(p, size, probeHeader, probe, QRectF(0, 0, std::abs(probeHeader.windowWidth), std::abs(probeHeader.windowHeight)));
+    h.drawn = probe.DrawnBounds();
+    if (h.windowWidth == 0 || h.windowHeight == 0) {
+      const QRect box = h.drawn.isEmpty() ? QRect(0, 0, 1, 1) : h.drawn.toAlignedRect();
+      h.windowX = box.left();
+      h.windowY = box.top();
+      h.windowWidth = std::clamp(box.width(), 1, 32767);
+      h.windowHeight = std::clamp(box.height(), 1, 32767);
+      naturalSize_ = QSize(h.windowWidth, h.windowHeight);
+      h.drawn = QRectF();
+    }
+  }
+  wmf_ = h;
+  // Every record understood must fit: play once without drawing.
+  metafile::MetaPlayer check(nullptr);
+  metafile::PlayWmf(p, size, wmf_, check, QRectF(0, 0, naturalSize_.width(), naturalSize_.height()));
+}
+
+void Metafile::LoadEmf() {
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes_.constData());
+  const size_t size = size_t(bytes_.size());
+  EmfHeader h;
+  const uint32_t headerBytes = U32(p + 4);
+  if (headerBytes < 88 || headerBytes > size) Damaged("EMF", "the header record has a bad length");
+  h.boundsLeft = I32(p + 8);
+  h.boundsTop = I32(p + 12);
+  h.boundsRight = I32(p + 16);
+  h.boundsBottom = I32(p + 20);
+  h.frameLeft = I32(p + 24);
+  h.frameTop = I32(p + 28);
+  h.frameRight = I32(p + 32);
+  h.frameBottom = I32(p + 36);
+  h.bytes = U32(p + 48);
+  h.records = U32(p + 52);
+  h.handles = U16(p + 56);
+  h.deviceWidth = I32(p + 72);
+  h.deviceHeight = I32(p + 76);
+  h.deviceMmWidth = I32(p + 80);
+  h.deviceMmHeight = I32(p + 84);
+  if (headerBytes >= 108) {
+    const int32_t umX = I32(p + 100), umY = I32(p + 104);
+    if (umX > 0 && umY > 0) {
+      h.deviceMmWidth = umX / 1000.0;
+      h.deviceMmHeight = umY / 1000.0;
+    }
+  }
+  if (h.deviceWidth <= 0 || h.deviceHeight <= 0 || h.deviceMmWidth <= 0 || h.deviceMmHeight <= 0) {
+    // No usable reference device: take a 96 dpi screen.
+    h.deviceWidth = 1920;
+    h.deviceHeight = 1080;
+    h.deviceMmWidth = 1920 * 25.4 / 96;
+    h.deviceMmHeight = 1080 * 25.4 / 96;
+  }
+  if (h.bytes > size)
+    Damaged("EMF", "the header gives a size of " + std::to_string(h.bytes) + " bytes, but the file holds " +
+                       std::to_string(size));
+  if (h.bytes < headerBytes) Damaged("EMF", "the header gives a size smaller than the header itself");
+  if (h.records == 0 || h.records > h.bytes / 8)
+    Damaged("EMF", "the header counts " + std::to_string(h.records) + " records, which do not fit in " +
+                       std::to_string(h.bytes) + " bytes");
+
+  size_t r = 0;
+  uint32_t count = 0;
+  while (r < h.bytes) {
+    if (h.bytes - r < 8) Damaged("EMF", "the last record at byte " + std::to_string(r) + " is cut short");
+    const uint32_t type = U32(p + r), bytes = U32(p + r + 4);
+    if (bytes < 8 || bytes % 4)
+      Damaged("EMF", "record " + std::to_string(count + 1) + " at byte " + std::to_string(r) + " has a bad length of " +
+                         std::to_string(bytes) + " bytes");
+    if (bytes > h.bytes - r)
+      Damaged("EMF", "record " + std::to_string(count + 1) + " at byte " + std::to_string(r) + " is " +
+                         std::to_string(bytes) + " bytes long and runs past the end of the file");
+    ++count;
+    if (count > h.records)
+      Damaged("EMF", "the file holds more records than the " + std::to_string(h.records) + " its header counts");
+    if (type == 14) break;
+    r += bytes;
+  }
+  recordCount_ = int(count);
+  emf_ = h;
+
+  double w = (double(h.frameRight) - h.frameLeft) * 96.0 / 2540.0;
+  double ht = (double(h.frameBottom) - h.frameTop) * 96.0 / 2540.0;
+  if (w <= 0 || ht <= 0) {
+    const double dpiX = h.deviceWidth / (h.deviceMmWidth / 25.4), dpiY = h.deviceHeight / (h.deviceMmHeight / 25.4);
+    w = (double(h.boundsRight) - h.boundsLeft + 1) * 96.0 / dpiX;
+    ht = (double(h.boundsBottom) - h.boundsTop + 1) * 96.0 / dpiY;
+  }
+  naturalSize_ = QSize(std::clamp(int(std::lround(std::min(w, 1e6))), 1, 32767),
+                       std::clamp(int(std::lround(std::min(ht, 1e6))), 1, 32767));
+  metafile::MetaPlayer check(nullptr);
+  metafile::PlayEmf(p, size, emf_, check, QRectF(0, 0, naturalSize_.width(), naturalSize_.height()));
+}
+
+void Metafile::Play(Canvas& canvas, const Rect& dest) const {
+  if (IsEmpty() || dest.Width() == 0 || dest.Height() == 0) return;
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes_.constData());
+  const size_t size = size_t(bytes_.size());
+  const QRectF rect(dest.left, dest.top, dest.Width(), dest.Height());
+  auto run = [&](Bitmap& target) {
+    metafile::MetaPlayer player(&target);
+    if (kind_ == Kind::Wmf)
+      metafile::PlayWmf(p, size, wmf_, player, rect);
+    else
+      metafile::PlayEmf(p, size, emf_, player, rect);
+  };
+  Bitmap& target = canvas.Target();
+  if (target.IsEmpty()) return;
+  if (target.Format() == PixelFormat::pf24bit) {
+    run(target);
+    return;
+  }
+  // Indexed pictures are drawn through a 24-bit copy and mapped back to their palette.
+  Bitmap work = target.Converted(PixelFormat::pf24bit);
+  run(work);
+  const CopyMode mode = canvas.copyMode;
+  canvas.copyMode = CopyMode::cmSrcCopy;
+  canvas.Draw(0, 0, work);
+  canvas.copyMode = mode;
+}
+
+Bitmap RenderMetafile(const Metafile& metafile, int width, int height) {
+  if (width <= 0 || height <= 0) {
+    width = metafile.Width();
+    height = metafile.Height();
+  }
+  if (width <= 0 || height <= 0) throw std::runtime_error("The metafile has no size");
+  if (width > 32767 || height > 32767 || uint64_t(width) * uint64_t(height) > (uint64_t(1) << 28))
+    throw std::runtime_error("The picture would be too large (" + std::to_string(width) + " x " +
+                             std::to_string(height) + ")");
+  Bitmap out(width, height);
+  const int k = kMetafileSupersampling;
+  const int bigW = width * k, bigH = height * k;
+  // Bands of the fivefold picture, a multiple of 5 rows (whole output rows)
+  // and of 8 (hatch and pattern phase) high, about 64 MB at most.
+  const int unit = 40;
+  int bandRows = int(std::clamp<int64_t>((int64_t(64) << 20) / (int64_t(bigW) * 4), unit, bigH));
+  bandRows = std::max(unit, bandRows / unit * unit);
+  Canvas outCanvas(out);
+  outCanvas.stretchMode = StretchMode::smHalftone;
+  for (int y0 = 0; y0 < bigH; y0 += bandRows) {
+    const int rows = std::min(bandRows, bigH - y0);
+    Bitmap band(bigW, rows);
+    Canvas c(band);
+    metafile.Play(c, Rect{0, -y0, bigW, bigH - y0});
+    outCanvas.CopyRect(Rect{0, y0 / k, width, (y0 + rows) / k}, band, band.Bounds());
+  }
+  return out;
+}

@@ -1,0 +1,90 @@
+#pragma once
+#include <QByteArray>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <string>
+
+#include "picture/Bitmap.h"
+#include "picture/Canvas.h"
+#include "picture/Rect.h"
+
+// A Windows metafile (WMF, with or without the placeable header) or an
+// enhanced metafile (EMF), held as its bytes and played as vectors.
+//
+// Loading checks the header and the whole chain of records, and plays the
+// records once without drawing so that every record it understands is known
+// to fit; a damaged file raises std::runtime_error with a message saying
+// what is wrong. Records it does not understand are skipped when playing.
+class Metafile {
+ public:
+  enum class Kind { Wmf, Emf };
+
+  Metafile() = default;
+  static Metafile FromFile(const std::string& path);
+  static Metafile FromBytes(const QByteArray& bytes);
+
+  bool IsEmpty() const { return bytes_.isEmpty(); }
+  Kind GetKind() const { return kind_; }
+  const QByteArray& Bytes() const { return bytes_; }
+  int RecordCount() const { return recordCount_; }
+
+  // The size it has when shown at 96 dots per inch: the bounding box and
+  // units per inch of a placeable WMF, the window extent of a plain WMF (the
+  // extent of what it draws when it sets none), the frame (0.01 mm) of an EMF.
+  QSize NaturalSize() const { return naturalSize_; }
+  int Width() const { return naturalSize_.width(); }
+  int Height() const { return naturalSize_.height(); }
+
+  // Plays the records onto the canvas so that the picture fills `dest`
+  // (device pixels of the canvas's bitmap); the canvas's own pen, brush and
+  // font are left as they were.
+  void Play(Canvas& canvas, const Rect& dest) const;
+
+  // --- what loading learnt from the header ---
+  struct WmfHeader {
+    bool placeable = false;
+    int16_t left = 0, top = 0, right = 0, bottom = 0;  // bounding box, logical units
+    int unitsPerInch = 0;
+    bool hasWindow = false;  // a window origin/extent record before any drawing
+    int windowX = 0, windowY = 0, windowWidth = 0, windowHeight = 0;
+    size_t objects = 0;        // size of the object table
+    QRectF drawn;              // extent of what the records draw on a page the window's size
+    size_t recordsOffset = 0;  // first record
+    size_t end = 0;            // end of the records
+  };
+  struct EmfHeader {
+    int32_t boundsLeft = 0, boundsTop = 0, boundsRight = 0, boundsBottom = 0;  // device units
+    int32_t frameLeft = 0, frameTop = 0, frameRight = 0, frameBottom = 0;      // 0.01 mm
+    int32_t deviceWidth = 0, deviceHeight = 0;                                 // reference device, pixels
+    double deviceMmWidth = 0, deviceMmHeight = 0;                              // and its size in mm
+    uint32_t bytes = 0;
+    uint32_t records = 0;
+    uint16_t handles = 0;
+  };
+  const WmfHeader& Wmf() const { return wmf_; }
+  const EmfHeader& Emf() const { return emf_; }
+
+ private:
+  void LoadWmf();
+  void LoadEmf();
+
+  QByteArray bytes_;
+  Kind kind_ = Kind::Wmf;
+  QSize naturalSize_;
+  int recordCount_ = 0;
+  WmfHeader wmf_;
+  EmfHeader emf_;
+};
+
+// How many times larger than the wanted size a metafile is drawn before it
+// is reduced with halftone averaging when it is opened.
+constexpr int kMetafileSupersampling = 5;
+
+// Renders as opening a metafile does: plays it at five times width x height
+// onto white, then reduces that by halftone averaging to width x height
+// (the natural size when width or height is 0 or less). Very large renderings
+// are made in bands so the fivefold picture never has to exist at once.
+// Throws std::runtime_error for a size beyond what a picture may have.
+Bitmap RenderMetafile(const Metafile& metafile, int width = 0, int height = 0);

@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kMaxBits = 12;
 constexpr int kLastCode = 4094;     // no string gets a code above this one
-constexpr int kHashBits = 14;
+constexpr int kHashBits = 15;
 constexpr uint32_t kHashSize = 1u << kHashBits;
 
 class CodeWriter {
@@ -50,7 +50,7 @@ class CodeWriter {
   int used_ = 0;
 };
 
-// Open addressing over 16384 slots (at most a quarter full); a slot holds
+// Open addressing over 32768 slots (at most an eighth full); a slot holds
 // key << 12 | code, 0 when empty (no string ever gets code 0).
 class StringTable {
  public:

@@ -232,7 +232,25 @@ QPainterPath PathOf(const Shape& shape) {
   return path;
 }
 
-QPainterPath StrokeOf(const Shape& shape, const PenInfo& pen) {
+// A sampled curve with points at least `step` apart (the first and the last
+// kept): a wide pen needs far fewer points than the pixel walk of a thin one.
+Outline Thinned(const Outline& o, double step) {
+  if (!o.curve || o.points.size() < 4) return o;
+  Outline t;
+  t.closed = o.closed;
+  t.curve = true;
+  t.points.push_back(o.points.front());
+  for (size_t i = 1; i + 1 < o.points.size(); ++i) {
+    const QPointF d = o.points[i] - t.points.back();
+    if (d.x() * d.x() + d.y() * d.y() >= step * step) t.points.push_back(o.points[i]);
+  }
+  t.points.push_back(o.points.back());
+  return t;
+}
+
+QPainterPath StrokeOf(const Shape& shapeIn, const PenInfo& pen) {
+  Shape shape;
+  for (const Outline& o : shapeIn) shape.push_back(Thinned(o, 2.0));
   QPainterPathStroker stroker;
   stroker.setWidth(pen.width);
   stroker.setCapStyle(pen.cap);

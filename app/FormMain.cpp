@@ -136,9 +136,9 @@ void TFormMain::CreateMenus() {
   Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   FileMenu->addSeparator();
   Exit1 = FileMenu->addAction(QStringLiteral("Выход"));
-  connect(Open1, &QAction::triggered, this, [this] { Open1Click(Open1); });
-  connect(Save1, &QAction::triggered, this, [this] { Save1Click(Save1); });
-  connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
+  connect(Open1, &QAction::triggered, this, Safe([this] { Open1Click(Open1); }));
+  connect(Save1, &QAction::triggered, this, Safe([this] { Save1Click(Save1); }));
+  connect(Exit1, &QAction::triggered, this, Safe([this] { Exit1Click(); }));
 
   EditMenu = menuBar()->addMenu(QStringLiteral("&Правка"));
   Undo1 = EditMenu->addAction(QStringLiteral("Отмена"));
@@ -152,9 +152,9 @@ void TFormMain::CreateMenus() {
   Undo2->setChecked(true);
   Undo1->setEnabled(false);
   Redo->setEnabled(false);
-  connect(Undo1, &QAction::triggered, this, [this] { Undo1Click(Undo1); });
-  connect(Redo, &QAction::triggered, this, [this] { RedoClick(Redo); });
-  connect(Undo2, &QAction::triggered, this, [this] { Undo2Click(); });
+  connect(Undo1, &QAction::triggered, this, Safe([this] { Undo1Click(Undo1); }));
+  connect(Redo, &QAction::triggered, this, Safe([this] { RedoClick(Redo); }));
+  connect(Undo2, &QAction::triggered, this, Safe([this] { Undo2Click(); }));
 
   PictureMenu = menuBar()->addMenu(QStringLiteral("&Рисунок"));
   QMenu* format = PictureMenu->addMenu(QStringLiteral("Формат рисунка"));
@@ -173,7 +173,7 @@ void TFormMain::CreateMenus() {
 
   HelpMenu = menuBar()->addMenu(QStringLiteral("&Справка"));
   N7 = HelpMenu->addAction(QStringLiteral("О программе"));
-  connect(N7, &QAction::triggered, this, [this] { N7Click(); });
+  connect(N7, &QAction::triggered, this, Safe([this] { N7Click(); }));
 }
 
 void TFormMain::CreateLayout() {
@@ -187,10 +187,10 @@ void TFormMain::CreateLayout() {
   ToolButton9 = ToolbarButton(ToolBar1, st->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("Повторить"));
   ToolButton14->setEnabled(false);
   ToolButton9->setEnabled(false);
-  connect(ToolButton2, &QToolButton::clicked, this, [this] { Open1Click(ToolButton2); });
-  connect(ToolButton4, &QToolButton::clicked, this, [this] { Save1Click(ToolButton4); });
-  connect(ToolButton14, &QToolButton::clicked, this, [this] { Undo1Click(ToolButton14); });
-  connect(ToolButton9, &QToolButton::clicked, this, [this] { RedoClick(ToolButton9); });
+  connect(ToolButton2, &QToolButton::clicked, this, Safe([this] { Open1Click(ToolButton2); }));
+  connect(ToolButton4, &QToolButton::clicked, this, Safe([this] { Save1Click(ToolButton4); }));
+  connect(ToolButton14, &QToolButton::clicked, this, Safe([this] { Undo1Click(ToolButton14); }));
+  connect(ToolButton9, &QToolButton::clicked, this, Safe([this] { RedoClick(ToolButton9); }));
 
   ToolBar3 = addToolBar(QStringLiteral("ToolBar3"));
   ToolBar3->setMovable(false);
@@ -240,10 +240,10 @@ void TFormMain::CreateLayout() {
   Label12->setAlignment(Qt::AlignCenter);
   Label12->setStyleSheet(QStringLiteral("color: navy;"));
   tools->addWidget(Label12);
-  connect(toolPanel, &ClickPanel::doubleClicked, this, [this] { Panel11DblClick(); });
-  connect(hide, &ClickLabel::clicked, this, [this] { Panel11DblClick(); });
-  connect(hide, &ClickLabel::entered, this, [this] { Label12->setStyleSheet(QStringLiteral("color: blue;")); });
-  connect(hide, &ClickLabel::left, this, [this] { Label12->setStyleSheet(QStringLiteral("color: navy;")); });
+  connect(toolPanel, &ClickPanel::doubleClicked, this, Safe([this] { Panel11DblClick(); }));
+  connect(hide, &ClickLabel::clicked, this, Safe([this] { Panel11DblClick(); }));
+  connect(hide, &ClickLabel::entered, this, Safe([this] { Label12->setStyleSheet(QStringLiteral("color: blue;")); }));
+  connect(hide, &ClickLabel::left, this, Safe([this] { Label12->setStyleSheet(QStringLiteral("color: navy;")); }));
   row->addWidget(Panel11);
 
   auto* strip = new ClickLabel(QStringLiteral(">"));
@@ -253,7 +253,7 @@ void TFormMain::CreateLayout() {
   strip->setAlignment(Qt::AlignCenter);
   strip->setFrameStyle(QFrame::Panel | QFrame::Raised);
   Panel15->hide();
-  connect(strip, &ClickLabel::clicked, this, [this] { Panel15Click(); });
+  connect(strip, &ClickLabel::clicked, this, Safe([this] { Panel15Click(); }));
   row->addWidget(Panel15);
 
   // The work area and the picture.
@@ -272,30 +272,30 @@ void TFormMain::CreateLayout() {
   Image->move(0, 0);
   row->addWidget(ScrollBox1, 1);
 
-  connect(Image, &ImageControl::mouseDown, this, [this](QMouseEvent* e) {
+  connect(Image, &ImageControl::mouseDown, this, Safe([this](QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
     FormMouseDown(Image, e->button(), e->modifiers(), p.x(), p.y());
-  });
-  connect(Image, &ImageControl::mouseMove, this, [this](QMouseEvent* e) {
+  }));
+  connect(Image, &ImageControl::mouseMove, this, Safe([this](QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
     FormMouseMove(Image, e->buttons(), e->modifiers(), p.x(), p.y());
-  });
-  connect(Image, &ImageControl::mouseUp, this, [this](QMouseEvent* e) {
+  }));
+  connect(Image, &ImageControl::mouseUp, this, Safe([this](QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
     FormMouseUp(Image, e->button(), e->modifiers(), p.x(), p.y());
-  });
-  connect(workArea, &WorkArea::mouseDown, this, [this](QMouseEvent* e) {
+  }));
+  connect(workArea, &WorkArea::mouseDown, this, Safe([this](QMouseEvent* e) {
     const QPoint p = e->position().toPoint() - Image->pos();
     FormMouseDown(ScrollBox1, e->button(), e->modifiers(), p.x(), p.y());
-  });
-  connect(workArea, &WorkArea::mouseMove, this, [this](QMouseEvent* e) {
+  }));
+  connect(workArea, &WorkArea::mouseMove, this, Safe([this](QMouseEvent* e) {
     const QPoint p = e->position().toPoint() - Image->pos();
     FormMouseMove(ScrollBox1, e->buttons(), e->modifiers(), p.x(), p.y());
-  });
-  connect(workArea, &WorkArea::mouseUp, this, [this](QMouseEvent* e) {
+  }));
+  connect(workArea, &WorkArea::mouseUp, this, Safe([this](QMouseEvent* e) {
     const QPoint p = e->position().toPoint() - Image->pos();
     FormMouseUp(ScrollBox1, e->button(), e->modifiers(), p.x(), p.y());
-  });
+  }));
 
   for (ImageControl** hidden : {&Image4, &Image5, &ImPal}) {
     *hidden = new ImageControl(this);
@@ -391,7 +391,7 @@ void TFormMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!shown_) {
     shown_ = true;
-    FormShow();
+    Guarded([this] { FormShow(); });
   }
 }
 
@@ -471,8 +471,11 @@ void TFormMain::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  bool canClose = true;
-  FormCloseQuery(this, canClose);
+  bool canClose = false;
+  Guarded([&] {
+    canClose = true;
+    FormCloseQuery(this, canClose);
+  });
   if (canClose) {
     closing_ = true;
     if (Form3) Form3->close();
@@ -534,27 +537,33 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   // A key that nobody took travels up through the parents: offer it once.
-  if (event == previewedEvent_ && int(type) == previewedType_ && previewedReceiver_ &&
+  if (event == previewedEvent_ && int(type) == previewedType_ && previewedReceiver_ && widget != previewedReceiver_ &&
       qobject_cast<QWidget*>(previewedReceiver_) && widget->isAncestorOf(static_cast<QWidget*>(previewedReceiver_)))
     return false;
   previewedEvent_ = event;
   previewedType_ = int(type);
   previewedReceiver_ = watched;
-  int code = key->key();
-  if (type == QEvent::KeyPress) {
-    FormKeyDown(widget, code, key->modifiers(), key);
-    if (code == 0) return true;
-    const QString text = key->text();
-    if (!text.isEmpty() && text[0].isPrint()) {
-      QChar c = text[0];
-      FormKeyPress(widget, c);
-      if (c.isNull()) return true;
+  bool used = false;
+  Guarded([&] {
+    int code = key->key();
+    if (type == QEvent::KeyPress) {
+      FormKeyDown(widget, code, key->modifiers(), key);
+      if (code == 0) {
+        used = true;
+        return;
+      }
+      const QString text = key->text();
+      if (!text.isEmpty() && text[0].isPrint()) {
+        QChar c = text[0];
+        FormKeyPress(widget, c);
+        used = c.isNull();
+      }
+    } else {
+      FormKeyUp(widget, code, key->modifiers(), key);
+      used = code == 0;
     }
-  } else {
-    FormKeyUp(widget, code, key->modifiers(), key);
-    if (code == 0) return true;
-  }
-  return false;
+  });
+  return used;
 }
 
 void TFormMain::FormKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift, QKeyEvent* event) {

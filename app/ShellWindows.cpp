@@ -25,6 +25,8 @@ TForm3::TForm3() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint |
   Image1->setPixmap(picture);
   Image1->resize(picture.size());
   setFixedSize(picture.size());
+  // The rounded corners stay see-through also without a compositor.
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) setMask(picture.mask());
   fadeTimer_ = new QTimer(this);
   fadeTimer_->setInterval(15);
   connect(fadeTimer_, &QTimer::timeout, this, [this] {
@@ -47,7 +49,7 @@ void TForm3::ShowSplash() {
   fadeStep = 0;
   setWindowOpacity(1.0);
   show();
-  raise();
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
   repaint();
 }
 

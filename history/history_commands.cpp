@@ -11,6 +11,7 @@
 #include "app/FormMain.h"
 #include "history/UndoHistory.h"
 #include "platform/Controls.h"
+#include "platform/ErrorBox.h"
 #include "platform/ImageControl.h"
 
 namespace {
@@ -61,14 +62,14 @@ void TFormMain::CreateHistoryPanel() {
   body->addWidget(undobox, 1);
   outer->addWidget(Panel13Body);
 
-  connect(panel, &ClickPanel::clicked, this, [this] { Panel13Click(); });
-  connect(label, &ClickLabel::clicked, this, [this] { Label20Click(); });
-  connect(label, &ClickLabel::entered, this, [this] { Label20MouseEnter(); });
-  connect(label, &ClickLabel::left, this, [this] { Label20MouseLeave(); });
-  connect(undobox, &QListWidget::itemClicked, this, [this] { undoboxClick(); });
-  connect(undobox, &QListWidget::itemDoubleClicked, this, [this] { undoboxDblClick(); });
+  connect(panel, &ClickPanel::clicked, this, Safe([this] { Panel13Click(); }));
+  connect(label, &ClickLabel::clicked, this, Safe([this] { Label20Click(); }));
+  connect(label, &ClickLabel::entered, this, Safe([this] { Label20MouseEnter(); }));
+  connect(label, &ClickLabel::left, this, Safe([this] { Label20MouseLeave(); }));
+  connect(undobox, &QListWidget::itemClicked, this, Safe([this] { undoboxClick(); }));
+  connect(undobox, &QListWidget::itemDoubleClicked, this, Safe([this] { undoboxDblClick(); }));
   connect(UpDown12, &UpDownControl::changingEx, this,
-          [this](UpDownDirection d) { UpDown12ChangingEx(d == UpDownDirection::Up); });
+          Safe([this](UpDownDirection d) { UpDown12ChangingEx(d == UpDownDirection::Up); }));
 }
 
 QString TFormMain::UndoFolder() const { return UndoFolderPath(appFolder, undoFolderNumber.toInt()); }

@@ -5,7 +5,9 @@
 // stops there.
 #include <QApplication>
 #include <QString>
+#include <exception>
 #include <functional>
+#include <type_traits>
 
 // The application's title, the caption of the error box.
 inline const char* const kApplicationTitle = "Vostrela's KORVELIN 3";
@@ -14,7 +16,32 @@ void ShowErrorBox(const QString& message);
 using ErrorBoxHook = std::function<void(const QString&)>;
 void SetErrorBoxHook(ErrorBoxHook hook);
 
-// The application object of the editor: its notify() is the one catch.
+// Runs a handler; an error it throws goes to the error box and the handler
+// stops there. Every connection of a control to a handler goes through it,
+// so that no exception travels through the toolkit's own frames.
+template <class F>
+void Guarded(F&& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    ShowErrorBox(QString::fromUtf8(e.what()));
+  }
+}
+// Wraps a handler for connect(): connect(b, &QToolButton::clicked, this, Safe([this] { ... }));
+template <class F>
+auto Safe(F handler) {
+  return [handler](auto&&... args) {
+    Guarded([&] {
+      if constexpr (std::is_invocable_v<const F&, decltype(args)...>)
+        handler(args...);
+      else
+        handler();
+    });
+  };
+}
+
+// The application object of the editor: its notify() is the last catch, for
+// whatever a handler outside the guarded connections throws.
 class KorvelinApplication : public QApplication {
  public:
   KorvelinApplication(int& argc, char** argv);

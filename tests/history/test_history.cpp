@@ -1,0 +1,343 @@
+// The undo history: step numbering and texts as plain functions, then undo,
+// redo, the history list and the snapshot files on a real main window.
+#include <QListWidget>
+#include <QToolButton>
+
+#include "history/UndoHistory.h"
+#include "platform/Controls.h"
+#include "window/WindowTestSupport.h"
+
+namespace {
+constexpr Colour kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kWhite = 0xFFFFFF;
+
+// Three changes, the picture kept after each.
+struct ThreeSteps {
+  Bitmap blank, afterFirst, afterSecond, afterThird;
+  explicit ThreeSteps(TFormMain& form) {
+    blank = form.Picture();
+    ChangePicture(form, QStringLiteral("Рисование"), kRed, {10, 10, 30, 30});
+    afterFirst = form.Picture();
+    ChangePicture(form, QStringLiteral("Заливка"), kGreen, {40, 10, 60, 30});
+    afterSecond = form.Picture();
+    ChangePicture(form, QStringLiteral("Рисование"), kBlue, {70, 10, 90, 30});
+    afterThird = form.Picture();
+  }
+};
+}  // namespace
+
+class TestHistory : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void recordingNumbersTheSteps_data() {
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("newCurrent");
+    QTest::addColumn<int>("newTop");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<int>("cutFrom");
+    QTest::addColumn<int>("cutTo");
+    QTest::newRow("first step") << 0 << 0 << 1 << 1 << false << 0 << 0;
+    QTest::newRow("at the top") << 3 << 3 << 4 << 4 << false << 0 << 0;
+    // Three steps, undo once (current 3, top 4): the third line goes.
+    QTest::newRow("after one undo") << 3 << 4 << 3 << 3 << true << 3 << 4;
+    QTest::newRow("after two undos") << 2 << 4 << 2 << 2 << true << 2 << 4;
+    QTest::newRow("back at the start") << 1 << 5 << 1 << 1 << true << 1 << 5;
+  }
+  void recordingNumbersTheSteps() {
+    QFETCH(int, current);
+    QFETCH(int, top);
+    HistorySteps s{current, top};
+    const RecordOutcome out = RecordStep(s);
+    QTEST(s.currentStep, "newCurrent");
+    QTEST(s.topStep, "newTop");
+    QTEST(out.cut, "cut");
+    if (out.cut) {
+      QTEST(out.cutFrom, "cutFrom");
+      QTEST(out.cutTo, "cutTo");
+    }
+  }
+
+  void textsOfTheHistory() {
+    QCOMPARE(HistoryCounterText(1, 2), QStringLiteral("<-- 1  История  2 -->"));
+    QCOMPARE(HistoryCounterText(0, 0), QStringLiteral("<-- 0  История  0 -->"));
+    QCOMPARE(UndoHintText(12), QStringLiteral("Отмена (12)"));
+    QCOMPARE(HistoryLine(3, QStringLiteral("Заливка")), QStringLiteral("3. Заливка"));
+    QVERIFY(IsUnlistedStep(QStringLiteral("Отмена")));
+    QVERIFY(!IsUnlistedStep(QStringLiteral("Отмена фигуры")));
+    QCOMPARE(UndoFolderPath(QStringLiteral("/a/b/"), 2), QStringLiteral("/a/b/temp/VK undo2"));
+    QCOMPARE(SnapshotPath(QStringLiteral("/a/temp/VK undo2/"), 7), QStringLiteral("/a/temp/VK undo2/7.bmp"));
+  }
+
+  void undoFoldersAreTakenInOrderAndRemovedWithTheirSnapshotsOnly() {
+    QTemporaryDir dir;
+    QCOMPARE(CreateFirstFreeUndoFolder(dir.path()), 1);
+    QCOMPARE(CreateFirstFreeUndoFolder(dir.path()), 2);
+    QDir(UndoFolderPath(dir.path(), 1)).removeRecursively();
+    QCOMPARE(CreateFirstFreeUndoFolder(dir.path()), 1);
+    const QString folder = UndoFolderPath(dir.path(), 2);
+    for (int n : {0, 1, 500, 501, 977}) WriteSnapshot(Bitmap(2, 2), folder, n);
+    RemoveSnapshotsAndFolder(folder);
+    QVERIFY(!QFileInfo::exists(folder));
+    // A file that is not a snapshot keeps the folder.
+    const QString other = UndoFolderPath(dir.path(), 1);
+    WriteSnapshot(Bitmap(2, 2), other, 3);
+    QFile keep(other + "/notes.txt");
+    QVERIFY(keep.open(QIODevice::WriteOnly));
+    keep.close();
+    RemoveSnapshotsAndFolder(other);
+    QVERIFY(!SnapshotExists(other, 3));
+    QVERIFY(QFileInfo::exists(other + "/notes.txt"));
+  }
+
+  void recordingAStepWritesTheSnapshotAndTheLine() {
+    AppFolder folder;
+    Answers answers;
+    auto form = StartEditor();
+    const Bitmap blank = form->Picture();
+    ChangePicture(*form, QStringLiteral("Рисование"), kRed, {0, 0, 4, 4});
+    QCOMPARE(form->currentStep, 1);
+    QCOMPARE(form->topStep, 1);
+    QVERIFY(!form->pictureUnchanged);
+    QVERIFY(form->Undo1->isEnabled());
+    QVERIFY(form->ToolButton14->isEnabled());
+    QVERIFY(!form->Redo->isEnabled());
+    QVERIFY(form->N91->isEnabled());
+    QCOMPARE(HistoryLines(*form), (QStringList{QString(), QStringLiteral("1. Рисование")}));
+    QCOMPARE(form->undobox->currentRow(), 1);
+    QCOMPARE(form->ToolButton14->toolTip(), QStringLiteral("Отмена (1)"));
+    QCOMPARE(form->StatusBar1->Text(5), QStringLiteral("<-- 1  История  0 -->"));
+    // Snapshot 1 is the picture before the command.
+    QVERIFY(ReadTestBmp(folder.UndoFolder(1) + "/1.bmp") == blank);
+    QVERIFY(form->close());
+  }
+
+  void undoTwiceAndRedoOnce() {
+    AppFolder folder;
+    Answers answers;
+    auto form = StartEditor();
+    ThreeSteps steps(*form);
+    form->Undo1Click(form->ToolButton14);
+    QVERIFY(form->Picture() == steps.afterSecond);
+    form->Undo1Click(form->Undo1);
+    QVERIFY(form->Picture() == steps.afterFirst);
+    QCOMPARE(form->StatusBar1->Text(5), QStringLiteral("<-- 1  История  2 -->"));
+    QCOMPARE(form->ToolButton14->toolTip(), QStringLiteral("Отмена (1)"));
+    QCOMPARE(form->undobox->currentRow(), 1);
+    QVERIFY(form->Redo->isEnabled());
+    QVERIFY(!form->N91->isEnabled());
+    // The present picture was kept but not listed.
+    QCOMPARE(HistoryLines(*form).size(), 4);
+
+    form->RedoClick(form->ToolButton9);
+    QVERIFY(form->Picture() == steps.afterSecond);
+    QCOMPARE(form->StatusBar1->Text(5), QStringLiteral("<-- 2  История  1 -->"));
+    form->RedoClick(form->Redo);
+    QVERIFY(form->Picture() == steps.afterThird);
+    QVERIFY(!form->Redo->isEnabled());
+    QVERIFY(!form->ToolButton9->isEnabled());
+    // Nothing more to redo.
+    form->RedoClick(form->Redo);
+    QVERIFY(form->Picture() == steps.afterThird);
+    answers.replies = {mrNo};
+    QVERIFY(form->close());
+  }
+
+  void aStepAfterUndoCutsTheRedoBranch() {
+    AppFolder folder;
+    Answers answers;
+    auto form = StartEditor();
+    ThreeSteps steps(*form);
+    form->Undo1Click(form->ToolButton14);
+    ChangePicture(*form, QStringLiteral("Ластик"), kBlue, {0, 100, 10, 110});
+    const Bitmap afterFourth = form->Picture();
+    QCOMPARE(HistoryLines(*form), (QStringList{QString(), QStringLiteral("1. Рисование"),
+                                               QStringLiteral("2. Заливка"), QStringLiteral("3. Ластик")}));
+    QCOMPARE(form->currentStep, 3);
+    QCOMPARE(form->topStep, 3);
+    QVERIFY(!form->Redo->isEnabled());
+    form->Undo1Click(form->ToolButton14);
+    QVERIFY(form->Picture() == steps.afterSecond);
+    form->RedoClick(form->ToolButton9);
+    QVERIFY(form->Picture() == afterFourth);
+    answers.replies = {mrNo};
+    QVERIFY(form->close());
+  }
+
+  void undoStopsAtTheFirstStep() {
+    AppFolder folder;
+    Answers answers;
+    auto form = StartEditor();
+    const Bitmap blank = form->Picture();
+    ChangePicture(*form, QStringLiteral("Рисование"), kRed, {0, 0, 50, 50});
+    form->Undo1Click(form->ToolButton14);
+    QVERIFY(form->Picture() == blank);
+    QCOMPARE(form->currentStep, 1);
+    QVERIFY(!form->Undo1->isEnabled());
+    QVERIFY(!form->ToolButton14->isEnabled());
+    QVERIFY(form->Redo->isEnabled());
+    QCOMPARE(form->StatusBar1->Text(5), QStringLiteral("<-- 0  История  1 -->"));
+    answers.replies = {mrNo};
+    QVERIFY(form->close());
+  }
+
+  void undoRestoresSizeAndPixelFormat() {
+    AppFolder folder;
+    Answers answers;
+    const QString path = folder.Path("small.bmp");
+    Bitmap small(7, 5, PixelFormat::pf8bit);
+    small.SetPixel(3, 3, kRed);
+    WriteTestBmp(small, path);
+    auto form = StartEditor(path);
+    // A command that makes the picture larger and 24-bit.
+    form->UNDO(nullptr, QStringLiteral("Размеры"));
+    QCOMPARE(ReadTestBmp(folder.UndoFolder(1) + "/1.bmp").Format(), PixelFormat::pf8bit);
+    Bitmap large(40, 30);
+    form->Image->SetPicture(large);
+    form->FitPictureControl();
+    form->SyncFormatMarks();
+    QVERIFY(form->N24bit1->isChecked());
+
+    form->Undo1Click(form->ToolButton14);
+    QCOMPARE(form->Picture().Format(), PixelFormat::pf8bit);
+    QVERIFY(form->Picture() == ReadTestBmp(path));
+    QCOMPARE(form->pictureWidth, 7);
+    QCOMPARE(form->pictureHeight, 5);
+    QCOMPARE(form->Image->size(), QSize(7, 5));
+    QVERIFY(form->N8bit1->isChecked());
+    QCOMPARE(form->Image2->Picture().Format(), PixelFormat::pf8bit);
+    QCOMPARE(form->StatusBar1->Text(3), QStringLiteral("Размеры: 7 X 5"));
+    form->RedoClick(form->ToolButton9);
+    QCOMPARE(form->Picture().Width(), 40);
+    QVERIFY(form->N24bit1->isChecked());
+    answers.replies = {mrNo};
+    QVERIFY(form->close());
+  }
+
+  void theHistoryListJumpsToALine() {
+    AppFolder folder;
+    Answers answers;
+    auto form = StartEditor();
+    ThreeSteps steps(*form);
+    // A click on line 1 gives the picture after the first command; the
+    // present picture is kept so that redo comes back to it.
+    form->undobox->setCurrentRow(1);
+    form->undoboxClick();
+    QVERIFY(form->Picture() == steps.afterFirst);
+    QCOMPARE(form->currentStep, 2);
+    QCOMPARE(form->topStep, 4);
+    form->RedoClick(form->ToolButton9);
+    form->RedoClick(form->ToolButton9);
+    QVERIFY(form->Picture() == steps.afterThird);
+    // Line 0 is the picture before any command.
+    form->undobox->setCurrentRow(0);
+    form->undoboxClick();
+    QVERIFY(form->Picture() == steps.blank);
+    QVERIFY(!form->Undo1->isEnabled());
+    // A double click also collapses the panel; the label opens it again.
+    const QRect line2 = form->undobox->visualItemRect(form->undobox->item(2));
+    QTest::mouseClick(form->undobox->viewport(), Qt::LeftButton, Qt::NoModifier, line2.center());
+    emit form->undobox->itemDoubleClicked(form->undobox->item(2));
+    QVERIFY(form->Picture() == steps.afterSecond);
+    QCOMPARE(form->Panel13->width(), 8);
+    QVERIFY(form->Label20->isVisible());
+    QVERIFY(!form->undobox->isVisible());
+    QTest::mouseClick(form->Label20, Qt::LeftButton);
+    QCOMPARE(form->Panel13->width(), 148);
+    QVERIFY(!form->Label20->isVisible());
+    QVERIFY(form->undobox->isVisible());
+    answers.replies = {mrNo};
+    QVERIFY(form->close());
+  }
+
+  void theUpDownAndTheMenuItemOfThePanel() {
+    AppFolder folder;
+    Answers answers;
+    auto form = StartEditor();
+    ThreeSteps steps(*form);
+    form->UpDown12->Press(UpDownDirection::Up);
+    QVERIFY(form->Picture() == steps.afterSecond);
+    form->UpDown12->Press(UpDownDirection::Up);
+    QVERIFY(form->Picture() == steps.afterFirst);
+    form->UpDown12->Press(UpDownDirection::Down);
+    QVERIFY(form->Picture() == steps.afterSecond);
+    QVERIFY(form->Panel13->isVisible());
+    form->Undo2->trigger();
+    QVERIFY(!form->Undo2->isChecked());
+    QVERIFY(!form->Panel13->isVisible());
+    form->Undo2->trigger();
+    QVERIFY(form->Panel13->isVisible());
+    answers.replies = {mrNo};
+    QVERIFY(form->close());
+  }
+
+  void aMissingSnapshotIsSkipped() {
+    AppFolder folder;
+    Answers answers;
+    auto form = StartEditor();
+    ThreeSteps steps(*form);
+    QVERIFY(QFile::remove(folder.UndoFolder(1) + "/3.bmp"));
+    form->Undo1Click(form->ToolButton14);
+    QVERIFY(form->Picture() == steps.afterThird);
+    QCOMPARE(form->currentStep, 3);
+    QCOMPARE(form->StatusBar1->Text(5), QStringLiteral("<-- 2  История  1 -->"));
+    form->Undo1Click(form->ToolButton14);
+    QVERIFY(form->Picture() == steps.afterFirst);
+    QVERIFY(answers.errors.isEmpty());
+    answers.replies = {mrNo};
+    QVERIFY(form->close());
+  }
+
+  void aSnapshotThatCannotBeWrittenReachesTheErrorBox() {
+    AppFolder folder;
+    Answers answers;
+    auto form = StartEditor();
+    ChangePicture(*form, QStringLiteral("Рисование"), kRed, {0, 0, 8, 8});
+    const Bitmap picture = form->Picture();
+    // The undo folder is gone and a plain file stands in its place.
+    QVERIFY(QDir(folder.UndoFolder(1)).removeRecursively());
+    QFile blocker(folder.UndoFolder(1));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    // The undo button records the present picture first: that write fails.
+    QTest::mouseClick(form->ToolButton14, Qt::LeftButton);
+    QCOMPARE(answers.errors.size(), 1);
+    QVERIFY2(answers.errors[0].contains(QStringLiteral("2.bmp")), qPrintable(answers.errors[0]));
+    QVERIFY(form->Picture() == picture);
+    QCOMPARE(form->currentStep, 2);  // the step numbers had already moved
+    QFile::remove(folder.UndoFolder(1));
+    answers.replies = {mrNo};
+    QVERIFY(form->close());
+  }
+
+  void sixHundredStepsRecordUndoAndGoAway() {
+    AppFolder folder;
+    Answers answers;
+    auto form = StartEditor();
+    const Bitmap blank = form->Picture();
+    Bitmap after300;
+    for (int i = 0; i < 600; ++i) {
+      form->UNDO(nullptr, QStringLiteral("Рисование"));
+      form->Picture().SetPixel(i % 225, i / 225, kRed);
+      if (i == 299) after300 = form->Picture();
+    }
+    QCOMPARE(form->currentStep, 600);
+    QCOMPARE(form->undobox->count(), 601);
+    QCOMPARE(form->undobox->item(600)->text(), QStringLiteral("600. Рисование"));
+    for (int i = 0; i < 300; ++i) form->Undo1Click(form->ToolButton14);
+    QVERIFY(form->Picture() == after300);
+    QCOMPARE(form->StatusBar1->Text(5), QStringLiteral("<-- 300  История  300 -->"));
+    for (int i = 0; i < 300; ++i) form->Undo1Click(form->ToolButton14);
+    QVERIFY(form->Picture() == blank);
+    QCOMPARE(form->currentStep, 1);
+    QVERIFY(!form->Undo1->isEnabled());
+    // Every snapshot goes at close, also those numbered above 500.
+    QVERIFY(SnapshotExists(folder.UndoFolder(1), 601));
+    answers.replies = {mrNo};
+    QVERIFY(form->close());
+    QVERIFY(!QFileInfo::exists(folder.UndoFolder(1)));
+  }
+};
+
+KV_WINDOW_TEST_MAIN(TestHistory)
+#include "test_history.moc"

@@ -1,0 +1,101 @@
+#pragma once
+// Window tests: a real TFormMain in a temporary working folder, dialogs and
+// message boxes answered through the platform's test hooks.
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <deque>
+#include <memory>
+
+#include "app/FormMain.h"
+#include "formats/bmp/BmpFile.h"
+#include "platform/Dialogs.h"
+#include "platform/ErrorBox.h"
+#include "platform/Controls.h"
+#include "platform/ImageControl.h"
+
+// The test program's main: the editor's own application object, so that an
+// error thrown by a handler reaches the error box as it does in the editor.
+#define KV_WINDOW_TEST_MAIN(TestObject)                      \
+  int main(int argc, char** argv) {                          \
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))      \
+      qputenv("QT_QPA_PLATFORM", "offscreen");               \
+    KorvelinApplication app(argc, argv);                     \
+    TestObject tc;                                           \
+    return QTest::qExec(&tc, argc, argv);                    \
+  }
+
+// Records what the editor asked and answers with the queued answers (mrNo
+// when none is queued); the error box and the beep are counted.
+struct Answers {
+  QList<MessageRequest> messages;
+  std::deque<int> replies;
+  QStringList errors;
+  int beeps = 0;
+  std::deque<QString> fileNames;  // the file dialogs' answers; empty: cancelled
+  int fileDialogs = 0;
+
+  Answers() {
+    SetMessageHook([this](const MessageRequest& r) {
+      messages.append(r);
+      if (replies.empty()) return mrNo;
+      const int a = replies.front();
+      replies.pop_front();
+      return a;
+    });
+    SetErrorBoxHook([this](const QString& m) { errors.append(m); });
+    SetBeepHook([this] { ++beeps; });
+    SetFileDialogHook([this](TOpenDialog& d) {
+      ++fileDialogs;
+      if (fileNames.empty()) return false;
+      d.FileName = fileNames.front();
+      fileNames.pop_front();
+      return !d.FileName.isEmpty();
+    });
+    SetShowModalHook([](QDialog*) { return mrOk; });
+  }
+  ~Answers() {
+    SetMessageHook(nullptr);
+    SetErrorBoxHook(nullptr);
+    SetBeepHook(nullptr);
+    SetFileDialogHook(nullptr);
+    SetShowModalHook(nullptr);
+  }
+};
+
+// A working folder of its own for every test.
+struct AppFolder {
+  QTemporaryDir dir;
+  AppFolder() { qputenv("KORVELIN_APP_FOLDER", dir.path().toUtf8()); }
+  ~AppFolder() { qunsetenv("KORVELIN_APP_FOLDER"); }
+  QString Path(const QString& tail) const { return QDir::cleanPath(dir.path() + QLatin1Char('/') + tail); }
+  QString UndoFolder(int k) const { return Path(QStringLiteral("temp/VK undo") + QString::number(k)); }
+};
+
+inline std::unique_ptr<TFormMain> StartEditor(const QString& commandLine = QString()) {
+  auto form = std::make_unique<TFormMain>();
+  form->commandLineFile = commandLine;
+  form->resize(1000, 700);
+  form->show();
+  return form;
+}
+
+// A change made the way every command makes it: a step recorded, then the
+// picture changed (here a filled rectangle of one colour).
+inline void ChangePicture(TFormMain& form, const QString& description, Colour colour, const Rect& r) {
+  form.UNDO(nullptr, description);
+  Bitmap& b = form.Picture();
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) b.SetPixel(x, y, colour);
+  form.Image->update();
+}
+
+inline QStringList HistoryLines(const TFormMain& form) {
+  QStringList lines;
+  for (int i = 0; i < form.undobox->count(); ++i) lines << form.undobox->item(i)->text();
+  return lines;
+}
+
+inline void WriteTestBmp(const Bitmap& b, const QString& path) { WriteBmpFile(b, path.toStdString()); }
+inline Bitmap ReadTestBmp(const QString& path) { return ReadBmpFile(path.toStdString()); }

@@ -1,0 +1,304 @@
+// The main window's life: start-up, the command-line picture, the keys that
+// reach the text field, saving, and the close sequence with its undo folders.
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QToolButton>
+
+#include "WindowTestSupport.h"
+
+class TestWindowShell : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void startsWithBlankPictureAndFreshHistory() {
+    AppFolder folder;
+    Answers answers;
+    auto form = StartEditor();
+    QCOMPARE(form->windowTitle(), QStringLiteral("Vostrela's KORVELIN"));
+    QCOMPARE(form->Picture().Width(), 225);
+    QCOMPARE(form->Picture().Height(), 217);
+    QCOMPARE(form->pictureWidth, 225);
+    QCOMPARE(form->pictureHeight, 217);
+    QCOMPARE(form->Image->size(), QSize(225, 217));
+    QCOMPARE(form->Picture().Pixel(100, 100), Colour(0xFFFFFF));
+    QVERIFY(form->pictureFileName.isEmpty());
+    QVERIFY(form->pictureUnchanged);
+    QCOMPARE(form->undoFolderNumber, QStringLiteral("1"));
+    QVERIFY(QFileInfo(folder.UndoFolder(1)).isDir());
+    QVERIFY(QFileInfo::exists(folder.Path("temp.bmp")));
+    QCOMPARE(form->StatusBar1->Text(5), QStringLiteral("<-- 0  История  0 -->"));
+    QCOMPARE(form->StatusBar1->Text(4), QStringLiteral("Клонирование"));
+    QCOMPARE(form->StatusBar1->Text(3), QStringLiteral("Размеры: 225 X 217"));
+    QCOMPARE(HistoryLines(*form), QStringList{QString()});
+    QVERIFY(!form->Undo1->isEnabled());
+    QVERIFY(!form->Redo->isEnabled());
+    QVERIFY(!form->ToolButton14->isEnabled());
+    QVERIFY(form->N24bit1->isChecked());
+    QVERIFY(form->Image->cursor().shape() == Qt::BitmapCursor);
+    QVERIFY(answers.messages.isEmpty());
+    QVERIFY(form->close());
+  }
+
+  void statusPanelsHaveTheirWidths() {
+    AppFolder folder;
+    Answers answers;
+    auto form = StartEditor();
+    const int widths[] = {155, 130, 75, 150, 80};
+    QCOMPARE(form->StatusBar1->Count(), 6);
+    for (int i = 0; i < 5; ++i) QCOMPARE(form->StatusBar1->Panel(i)->width(), widths[i]);
+    QVERIFY(form->StatusBar1->Panel(5)->width() >= 50);
+    QVERIFY(form->close());
+  }
+
+  void opensTheBmpNamedOnTheCommandLine() {
+    AppFolder folder;
+    Answers answers;
+    Bitmap picture(3, 2, PixelFormat::pf8bit);
+    picture.SetPixel(0, 0, 0x0000FF);
+    picture.SetPixel(2, 1, 0x00FF00);
+    const QString path = folder.Path("Рисунок 1.bmp");
+    WriteTestBmp(picture, path);
+
+    auto form = StartEditor(path);
+    QCOMPARE(form->windowTitle(), QStringLiteral("Vostrela's KORVELIN  ") + path);
+    QCOMPARE(form->pictureFileName, path);
+    QVERIFY(form->pictureUnchanged);
+    QVERIFY(form->Picture() == ReadTestBmp(path));
+    QCOMPARE(form->Picture().Format(), PixelFormat::pf8bit);
+    QVERIFY(form->N8bit1->isChecked());
+    QCOMPARE(form->pictureWidth, 3);
+    QCOMPARE(form->pictureHeight, 2);
+    QCOMPARE(form->Image->size(), QSize(3, 2));
+    QCOMPARE(form->StatusBar1->Text(3), QStringLiteral("Размеры: 3 X 2"));
+    // Opening records no step.
+    QCOMPARE(form->currentStep, 0);
+    QVERIFY(form->close());
+    QVERIFY(answers.messages.isEmpty());
+  }
+
+  void aCommandLinePictureThatCannotBeOpenedIsReported() {
+    AppFolder folder;
+    const QString damaged = folder.Path("damaged.bmp");
+    {
+      QFile f(damaged);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("BM this is not a picture");
+    }
+    const QString other = folder.Path("picture.xyz");
+    QFile(damaged).copy(other);
+
+    struct Case {
+      QString path;
+      bool errorBox;
+    };
+    for (const Case& c : {Case{damaged, true}, Case{other, false}}) {
+      Answers answers;
+      auto form = StartEditor(c.path);
+      QCOMPARE(form->Picture().Width(), 225);
+      QVERIFY(form->pictureFileName.isEmpty());
+      QCOMPARE(form->windowTitle(), QStringLiteral("Vostrela's KORVELIN"));
+      if (c.errorBox) {
+        QCOMPARE(answers.errors.size(), 1);
+        QVERIFY(!answers.errors[0].isEmpty());
+      } else {
+        QCOMPARE(answers.messages.size(), 1);
+        QCOMPARE(answers.messages[0].text, QStringLiteral("Данный файл не может быть открыт: \n") + c.path);
+      }
+      QVERIFY(form->close());
+    }
+  }
+
+  void twoInstancesUseTheirOwnUndoFolders() {
+    AppFolder folder;
+    Answers answers;
+    auto first = StartEditor();
+    auto second = StartEditor();
+    QCOMPARE(first->undoFolderNumber, QStringLiteral("1"));
+    QCOMPARE(second->undoFolderNumber, QStringLiteral("2"));
+    ChangePicture(*first, QStringLiteral("Рисование"), 0x0000FF, {0, 0, 5, 5});
+    ChangePicture(*second, QStringLiteral("Рисование"), 0x00FF00, {0, 0, 5, 5});
+
+    answers.replies = {mrNo};
+    QVERIFY(second->close());
+    QCOMPARE(answers.messages.size(), 1);
+    QCOMPARE(answers.messages[0].text, QStringLiteral("Сохранить рисунок перед выходом ?"));
+    QCOMPARE(answers.messages[0].caption, QStringLiteral("VK Korvelin"));
+    QCOMPARE(answers.messages[0].buttons, mbYes | mbNo | mbCancel);
+    QVERIFY(!QFileInfo::exists(folder.UndoFolder(2)));
+    QVERIFY(QFileInfo::exists(folder.UndoFolder(1) + "/1.bmp"));
+
+    // The first one can still undo from its snapshots.
+    first->Undo1Click(first->ToolButton14);
+    QCOMPARE(first->Picture().Pixel(0, 0), Colour(0xFFFFFF));
+    answers.replies = {mrNo};
+    QVERIFY(first->close());
+    QVERIFY(!QFileInfo::exists(folder.UndoFolder(1)));
+  }
+
+  void aFolderLeftByAnEndedRunIsClearedAtClose() {
+    AppFolder folder;
+    Answers answers;
+    QDir().mkpath(folder.UndoFolder(1));
+    QFile stale(folder.UndoFolder(1) + "/7.bmp");
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    auto form = StartEditor();
+    QCOMPARE(form->undoFolderNumber, QStringLiteral("2"));
+    ChangePicture(*form, QStringLiteral("Рисование"), 0, {0, 0, 1, 1});
+    answers.replies = {mrNo};
+    QVERIFY(form->close());
+    QVERIFY(!QFileInfo::exists(folder.UndoFolder(1)));
+    QVERIFY(!QFileInfo::exists(folder.UndoFolder(2)));
+  }
+
+  void closingWithoutAChangeAsksNothing() {
+    AppFolder folder;
+    Answers answers;
+    auto form = StartEditor();
+    QVERIFY(form->close());
+    QVERIFY(answers.messages.isEmpty());
+    QVERIFY(!QFileInfo::exists(folder.UndoFolder(1)));
+    QVERIFY(!QFileInfo::exists(folder.Path("temp.bmp")));
+  }
+
+  void cancelInThePromptKeepsEverything() {
+    AppFolder folder;
+    Answers answers;
+    auto form = StartEditor();
+    ChangePicture(*form, QStringLiteral("Рисование"), 0x0000FF, {10, 10, 20, 20});
+    ChangePicture(*form, QStringLiteral("Заливка"), 0xFF0000, {30, 10, 40, 20});
+    const Bitmap before = form->Picture();
+    const QStringList lines = HistoryLines(*form);
+
+    answers.replies = {mrCancel};
+    QVERIFY(!form->close());
+    QCOMPARE(form->windowTitle(), QStringLiteral("Vostrela's KORVELIN"));
+    QVERIFY(form->Picture() == before);
+    QCOMPARE(HistoryLines(*form), lines);
+    QCOMPARE(form->currentStep, 2);
+    QVERIFY(QFileInfo::exists(folder.UndoFolder(1) + "/2.bmp"));
+    // The history still works.
+    form->Undo1Click(form->ToolButton14);
+    QCOMPARE(form->Picture().Pixel(35, 15), Colour(0xFFFFFF));
+    QCOMPARE(form->Picture().Pixel(15, 15), Colour(0x0000FF));
+
+    answers.replies = {mrNo};
+    QVERIFY(form->close());
+  }
+
+  void yesInThePromptSavesBeforeClosing() {
+    AppFolder folder;
+    Answers answers;
+    const QString path = folder.Path("saved.bmp");
+    auto form = StartEditor();
+    ChangePicture(*form, QStringLiteral("Рисование"), 0x123456, {0, 0, 3, 3});
+    const Bitmap picture = form->Picture();
+    // Yes, and the save dialog cancelled: the window stays open.
+    answers.replies = {mrYes};
+    QVERIFY(!form->close());
+    QCOMPARE(answers.fileDialogs, 1);
+    QVERIFY(QFileInfo::exists(folder.UndoFolder(1)));
+    QCOMPARE(form->windowTitle(), QStringLiteral("Vostrela's KORVELIN"));
+    // Yes, and a name given: the picture is written, then the window closes.
+    answers.replies = {mrYes};
+    answers.fileNames = {path};
+    QVERIFY(form->close());
+    QVERIFY(ReadTestBmp(path) == picture);
+    QVERIFY(!QFileInfo::exists(folder.UndoFolder(1)));
+  }
+
+  void saveWritesTheBmpOrOnlyBeeps() {
+    AppFolder folder;
+    Answers answers;
+    const QString path = folder.Path("picture.bmp");
+    WriteTestBmp(Bitmap(4, 4, PixelFormat::pf4bit), path);
+    auto form = StartEditor(path);
+    // Nothing changed: Ctrl+S beeps and writes nothing.
+    const QDateTime written = QFileInfo(path).lastModified();
+    QFile::remove(path);
+    form->Save1Click(form->Save1);
+    QCOMPARE(answers.beeps, 1);
+    QVERIFY(!QFileInfo::exists(path));
+    // The toolbar button writes all the same.
+    form->Save1Click(form->ToolButton4);
+    QVERIFY(ReadTestBmp(path) == form->Picture());
+    // A change is written in the picture's own format.
+    ChangePicture(*form, QStringLiteral("Рисование"), 0x0000FF, {1, 1, 2, 2});
+    QVERIFY(!form->pictureUnchanged);
+    form->Save1Click(form->Save1);
+    QVERIFY(form->pictureUnchanged);
+    const Bitmap back = ReadTestBmp(path);
+    QCOMPARE(back.Format(), PixelFormat::pf4bit);
+    QCOMPARE(back.Pixel(1, 1), Colour(0x0000FF));
+    QCOMPARE(answers.beeps, 1);
+    Q_UNUSED(written);
+    QVERIFY(form->close());
+  }
+
+  void saveOfANewPictureAsksForAName() {
+    AppFolder folder;
+    Answers answers;
+    const QString first = folder.Path("first.bmp"), second = folder.Path("second.bmp");
+    WriteTestBmp(Bitmap(1, 1), first);
+    auto form = StartEditor();
+    ChangePicture(*form, QStringLiteral("Рисование"), 0x00FF00, {0, 0, 2, 2});
+    // The first name exists: No asks again, the second name is written.
+    answers.fileNames = {first, second};
+    answers.replies = {mrNo};
+    form->Save1Click(form->Save1);
+    QCOMPARE(answers.messages.size(), 1);
+    QCOMPARE(answers.messages[0].text, QStringLiteral("Вы хотите записать поверх существующего файла ?"));
+    QCOMPARE(ReadTestBmp(first).Width(), 1);
+    QVERIFY(ReadTestBmp(second) == form->Picture());
+    QCOMPARE(form->pictureFileName, second);
+    QCOMPARE(form->windowTitle(), QStringLiteral("Vostrela's KORVELIN  ") + second);
+    QVERIFY(form->pictureUnchanged);
+    QVERIFY(form->close());
+  }
+
+  void aTypedCharacterGoesToTheTextField() {
+    AppFolder folder;
+    Answers answers;
+    auto form = StartEditor();
+    form->ScrollBox1->setFocus();
+    QCOMPARE(form->focusWidget(), form->ScrollBox1);
+    QTest::keyClick(form->ScrollBox1, Qt::Key_5, Qt::NoModifier);
+    QCOMPARE(form->Memo1->toPlainText(), QString());
+    QTest::keyClick(form->ScrollBox1, Qt::Key_A, Qt::NoModifier);
+    QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("a"));
+    QCOMPARE(form->Memo1->textCursor().position(), 1);
+    QCOMPARE(form->focusWidget(), form->Memo1);
+    // In the text field the keys type as usual.
+    QTest::keyClicks(form->Memo1, QStringLiteral("b5"));
+    QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("ab5"));
+    // Typing again over the picture replaces the text.
+    form->ScrollBox1->setFocus();
+    QTest::keyClick(form->ScrollBox1, Qt::Key_Z, Qt::NoModifier);
+    QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("z"));
+    // CTRL+Up and CTRL+Down change the case of the text.
+    QTest::keyClick(form->Memo1, Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("Z"));
+    QTest::keyClick(form->Memo1, Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("z"));
+    QVERIFY(form->close());
+  }
+
+  void theToolPanelHidesAndComesBack() {
+    AppFolder folder;
+    Answers answers;
+    auto form = StartEditor();
+    QVERIFY(form->Panel11->isVisible());
+    QVERIFY(!form->Panel15->isVisible());
+    QTest::mouseClick(form->Label12, Qt::LeftButton);
+    QVERIFY(!form->Panel11->isVisible());
+    QVERIFY(form->Panel15->isVisible());
+    QTest::mouseClick(form->Panel15, Qt::LeftButton);
+    QVERIFY(form->Panel11->isVisible());
+    QVERIFY(!form->Panel15->isVisible());
+    QVERIFY(form->close());
+  }
+};
+
+KV_WINDOW_TEST_MAIN(TestWindowShell)
+#include "test_window_shell.moc"

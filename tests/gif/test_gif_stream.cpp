@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GifDecode.h"
+#include "formats/bmp/BmpFile.h"
 #include "gif/GifPicture.h"
 #include "gif/Lzw.h"
 #include "picture/Canvas.h"
@@ -325,6 +326,37 @@ class TestGifStream : public QObject {
       QVERIFY2(what.find(missing) != std::string::npos, what.c_str());
       QVERIFY2(what.find("No such file or directory") != std::string::npos, what.c_str());
     }
+    // A full disk is an error too, not a silently short file.
+    if (QFile::exists("/dev/full")) QVERIFY_THROWS_EXCEPTION(std::runtime_error, gif.SaveToFile("/dev/full"));
+  }
+
+  // korvelin-convert writes GIF with --colours and --dither, and refuses
+  // values it does not know.
+  void convertTool() {
+    const QString tool = QStringLiteral(KV_BINARY_DIR "/korvelin-convert");
+    if (!QFile::exists(tool)) QSKIP("korvelin-convert is not built");
+    QTemporaryDir dir;
+    const Bitmap photo = PhotoLike(40, 30);
+    WriteBmpFile(photo, (dir.path() + "/in.bmp").toStdString());
+    auto run = [&](const QStringList& options, QByteArray* err = nullptr) {
+      QProcess p;
+      p.start(tool, QStringList{dir.path() + "/in.bmp", dir.path() + "/out.gif"} + options);
+      p.waitForFinished(60000);
+      if (err) *err = p.readAllStandardError();
+      return p.exitCode();
+    };
+    QCOMPARE(run({"--colours", "16", "--dither", "stucki"}), 0);
+    DecodedGif d = DecodeGif(ReadFile(dir.path() + "/out.gif"));
+    QVERIFY2(d.ok, d.error.c_str());
+    QCOMPARE(d.indices, IndicesOf(Encode(photo, 4, dmStucki).ReducedBitmap()));
+    QCOMPARE(run({}), 0);  // 256 colours, Floyd–Steinberg
+    d = DecodeGif(ReadFile(dir.path() + "/out.gif"));
+    QCOMPARE(d.indices, IndicesOf(Encode(photo, 8, dmFloydSteinberg).ReducedBitmap()));
+    QByteArray err;
+    QCOMPARE(run({"--colours", "100"}, &err), 1);
+    QVERIFY2(err.contains("--colours"), err.constData());
+    QCOMPARE(run({"--dither", "atkinson"}, &err), 1);
+    QVERIFY2(err.contains("--dither"), err.constData());
   }
 
   // A GIF holds at most 65535 pixels a side: a clear error, not a file with

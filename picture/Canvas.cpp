@@ -193,24 +193,102 @@ std::vector<QPoint> OutlinePixels(const Outline& o) {
   return seq;
 }
 
-// The pixels a cosmetic pen paints along a shape, each once.
-std::vector<QPoint> CosmeticPixels(const Shape& shape, const std::vector<int>& pattern) {
+// Walks a cosmetic dash pattern one pixel step at a time.
+class StyleWalker {
+ public:
+  explicit StyleWalker(const std::vector<int>& pattern) {
+    for (size_t i = 0; i < pattern.size(); ++i)
+      for (int k = 0; k < pattern[i]; ++k) on_.push_back(i % 2 == 0);
+  }
+  // Whether the current step paints; moves on by one.
+  bool Step() {
+    if (on_.empty()) return true;
+    const bool on = on_[pos_];
+    pos_ = (pos_ + 1) % on_.size();
+    return on;
+  }
+  void Skip(int64_t steps) {
+    if (!on_.empty() && steps > 0) pos_ = size_t((int64_t(pos_) + steps % int64_t(on_.size())) % int64_t(on_.size()));
+  }
+
+ private:
+  std::vector<bool> on_;
+  size_t pos_ = 0;
+};
+
+// The pixels of the straight line from a (drawn) to b (left out), within
+// `clip`; the steps outside it only move the dash pattern on. Pixel i of the
+// line is the i-th step of the usual error-term walk, computed directly, so
+// a clipped line has the same pixels as the whole line.
+void StepSegment(QPoint a, QPoint b, const Rect& clip, StyleWalker& style, std::vector<QPoint>& out) {
+  const int64_t dx = std::abs(int64_t(b.x()) - a.x()), dy = std::abs(int64_t(b.y()) - a.y());
+  const int sx = b.x() >= a.x() ? 1 : -1, sy = b.y() >= a.y() ? 1 : -1;
+  const bool xMajor = dx >= dy;
+  const int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+  if (major == 0) return;
+  const int64_t e0 = major / 2;
+  // The step range in which the major coordinate lies inside the clip.
+  const int majorStart = xMajor ? a.x() : a.y(), majorSign = xMajor ? sx : sy;
+  const int lo = xMajor ? clip.left : clip.top, hi = (xMajor ? clip.right : clip.bottom) - 1;
+  int64_t i0 = 0, i1 = major - 1;
+  const int64_t first = majorSign > 0 ? int64_t(lo) - majorStart : int64_t(majorStart) - hi;
+  const int64_t last = majorSign > 0 ? int64_t(hi) - majorStart : int64_t(majorStart) - lo;
+  i0 = std::max(i0, first);
+  i1 = std::min(i1, last);
+  // The same for the minor coordinate, from the inverse of the walk (one
+  // step of slack on each side; each pixel is checked below anyway).
+  if (minor > 0) {
+    const int minorStart = xMajor ? a.y() : a.x(), minorSign = xMajor ? sy : sx;
+    const int mlo = xMajor ? clip.top : clip.left, mhi = (xMajor ? clip.bottom : clip.right) - 1;
+    const int64_t kFirst = minorSign > 0 ? int64_t(mlo) - minorStart : int64_t(minorStart) - mhi;
+    const int64_t kLast = minorSign > 0 ? int64_t(mhi) - minorStart : int64_t(minorStart) - mlo;
+    if (kLast < 0) i1 = -1;
+    if (kFirst > 0) i0 = std::max(i0, (kFirst - 1) * major / minor - 1);
+    if (kLast >= 0) i1 = std::min(i1, (kLast + 1) * major / minor + 1);
+  } else {
+    const int m = xMajor ? a.y() : a.x();
+    if (m < (xMajor ? clip.top : clip.left) || m >= (xMajor ? clip.bottom : clip.right)) i1 = -1;
+  }
+  if (i1 < i0) {
+    style.Skip(major);
+    return;
+  }
+  style.Skip(i0);
+  for (int64_t i = i0; i <= i1; ++i) {
+    const int64_t k = (i * minor - e0 + major - 1) / major;
+    const int64_t x = xMajor ? a.x() + sx * i : a.x() + sx * k;
+    const int64_t y = xMajor ? a.y() + sy * k : a.y() + sy * i;
+    if (style.Step() && x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom)
+      out.push_back({int(x), int(y)});
+  }
+  style.Skip(major - 1 - i1);
+}
+
+// The pixels a cosmetic pen paints along a shape inside `clip`, each once,
+// sorted by row and column.
+std::vector<QPoint> CosmeticPixels(const Shape& shape, const std::vector<int>& pattern, const Rect& clip) {
   std::vector<QPoint> out;
-  size_t patIndex = 0;
-  int left = pattern.empty() ? 0 : pattern[0];
+  StyleWalker style(pattern);
+  auto pixelOf = [](const QPointF& p) {
+    return QPoint(int(std::clamp(std::floor(p.x()), -1e9, 1e9)), int(std::clamp(std::floor(p.y()), -1e9, 1e9)));
+  };
   for (const Outline& o : shape) {
-    const std::vector<QPoint> seq = OutlinePixels(o);
-    for (const QPoint& p : seq) {
-      if (pattern.empty()) {
-        out.push_back(p);
-        continue;
-      }
-      if (patIndex % 2 == 0) out.push_back(p);
-      if (--left == 0) {
-        patIndex = (patIndex + 1) % pattern.size();
-        left = pattern[patIndex];
-      }
+    if (o.curve) {
+      // A sampled curve: its pixel walk, thinned, then the pattern.
+      for (const QPoint& p : OutlinePixels(o))
+        if (style.Step() && clip.Contains(p.x(), p.y())) out.push_back(p);
+      continue;
     }
+    const size_t n = o.points.size();
+    if (n == 0) continue;
+    std::vector<QPoint> corners;
+    corners.reserve(n + 1);
+    for (const QPointF& p : o.points) corners.push_back(pixelOf(p));
+    if (o.closed) corners.push_back(corners.front());
+    const size_t before = out.size();
+    for (size_t i = 0; i + 1 < corners.size(); ++i) StepSegment(corners[i], corners[i + 1], clip, style, out);
+    // A closed outline that never leaves its first pixel is that pixel.
+    if (o.closed && out.size() == before && clip.Contains(corners[0].x(), corners[0].y())) out.push_back(corners[0]);
   }
   std::sort(out.begin(), out.end(), [](const QPoint& a, const QPoint& b) {
     return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
@@ -368,7 +446,7 @@ void DrawShape(Bitmap& target, const Pen& pen, const Brush& brush, const Shape& 
   std::vector<canvas_detail::Polygon> penPolygons;
   if (penOn) {
     if (info.cosmetic)
-      penPixels = CosmeticPixels(stroke, info.pattern);
+      penPixels = CosmeticPixels(stroke, info.pattern, area);
     else
       penPolygons = PolygonsOf(StrokeOf(stroke, info));
   }

@@ -224,6 +224,42 @@ class TestCanvas : public QObject {
     }
   }
 
+  // Figures reaching far beyond the picture: the part inside is the same as
+  // that part of the whole figure drawn on a picture large enough for it.
+  void clippedFiguresMatchTheWholeFigure() {
+    const int off = 704;  // a whole number of hatch cells
+    for (const auto& [pname, pen] : kPens) {
+      Bitmap small(64, 48), big(64 + 2 * off, 48 + 2 * off);
+      Canvas cs(small), cb(big);
+      cs.pen = cb.pen = pen;
+      cs.brush = cb.brush = Brush::Hatch(BrushStyle::bsCross, RGB(0, 200, 0));
+      auto draw = [](Canvas& c, int d) {
+        c.MoveTo(-650 + d, -400 + d);
+        c.LineTo(700 + d, 300 + d);
+        c.Polyline({{-600 + d, 40 + d}, {30 + d, 20 + d}, {30 + d, 690 + d}});
+        c.Ellipse(-300 + d, -200 + d, 40 + d, 30 + d);
+        c.Rectangle(50 + d, -500 + d, 600 + d, 45 + d);
+      };
+      draw(cs, 0);
+      draw(cb, off);
+      Bitmap crop(64, 48);
+      Canvas cc(crop);
+      cc.CopyRect(crop.Bounds(), big, {off, off, off + 64, off + 48});
+      QVERIFY2(crop == small, pname);
+    }
+    // Lines across absurd distances end at once.
+    Bitmap b(64, 64);
+    Canvas c(b);
+    QElapsedTimer timer;
+    timer.start();
+    c.MoveTo(-1000000000, 5);
+    c.LineTo(1000000000, 7);
+    c.pen.style = PenStyle::psDot;
+    c.Polyline({{-2000000000, -2000000000}, {2000000000, 2000000000}, {0, 2000000000}});
+    QVERIFY(timer.elapsed() < 2000);
+    QVERIFY(CountPixels(b, 0) >= 64);
+  }
+
   void nullBrushPenDrawsNothing() {
     Bitmap b(64, 64);
     const Bitmap white = b;

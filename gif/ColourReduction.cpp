@@ -67,11 +67,11 @@ TOctreeNode* TOctreeQuantizer::Insert(int r, int g, int b) {
   return node;
 }
 
-void TOctreeQuantizer::Reduce() {
+bool TOctreeQuantizer::Reduce() {
   int level = colourBits - 1;
   while (level > 0 && !reducible_[level]) --level;
   TOctreeNode* node = reducible_[level];
-  if (!node) return;  // only the root was left and it is a leaf already
+  if (!node) return false;  // only the root was left and it is a leaf already
   reducible_[level] = node->nextReducible;
   node->nextReducible = nullptr;
   int children = 0;
@@ -89,6 +89,7 @@ void TOctreeQuantizer::Reduce() {
   leafCount_ -= children - 1;
   ++reductions_;
   if (level < kShortcutLevel) std::fill(shortcut_.begin(), shortcut_.end(), nullptr);
+  return true;
 }
 
 void TOctreeQuantizer::AddRow(const uint32_t* row, int width) {

@@ -60,7 +60,8 @@ class TOctreeQuantizer {
     leaf->greenSum += unsigned(g);
     leaf->blueSum += unsigned(b);
     if (leafCount_ > maxColours_) {
-      while (leafCount_ > maxColours_) Reduce();
+      while (leafCount_ > maxColours_ && Reduce()) {
+      }
       lastLeaf_ = nullptr;
     } else {
       lastLeaf_ = leaf;
@@ -85,9 +86,8 @@ class TOctreeQuantizer {
   TOctreeNode* NewNode(int level);
   void FreeNode(TOctreeNode* node);
   TOctreeNode* Insert(int r, int g, int b);
-  void Reduce();
+  bool Reduce();  // false when nothing is left to fold
   void CollectLeaves(const TOctreeNode* node, std::vector<Colour>& out) const;
-  void DeleteTree(TOctreeNode* node);
 
   TOctreeNode* root_ = nullptr;
   int leafCount_ = 0;

@@ -76,6 +76,18 @@ class TestGifReduction : public QObject {
     QCOMPARE(q.Palette(), expected);
   }
 
+  // With room for two colours and three paths that part at the root, every
+  // single-child node folds without effect until the root itself becomes
+  // the one leaf; it then takes every later colour.
+  void rootFoldsLast() {
+    TOctreeQuantizer q(2);
+    for (Colour c : {RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 0, 0)}) q.AddColour(RedOf(c), GreenOf(c), BlueOf(c));
+    QCOMPARE(q.LeafCount(), 1);
+    QCOMPARE(q.Palette(), std::vector<Colour>{RGB(170, 85, 85)});
+    q.AddColour(0, 0, 255);
+    QCOMPARE(q.Palette(), std::vector<Colour>{RGB(127, 63, 127)});
+  }
+
   // The leaf count stays within the limit after every pixel, and a huge run
   // of one colour keeps its exact average (the sums must not wrap at 2^32).
   void boundedAndExactOnLargeInput() {

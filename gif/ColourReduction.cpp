@@ -243,6 +243,7 @@ void MapDiffused(const RgbSource& src, TColourLookup& lookup, Bitmap& dst) {
       const int eg = vg - lookup.Green(index);
       const int eb = vb - lookup.Blue(index);
       if ((er | eg | eb) == 0) continue;
+#pragma GCC unroll 16
       for (const Share& s : Kernel::shares) {
         int* row = s.row == 0 ? r0 : (s.row == 1 ? r1 : r2);
         int* cell = row + (x + s.offset * dir) * 3;

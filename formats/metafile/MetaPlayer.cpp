@@ -1,6 +1,7 @@
 #include "formats/metafile/MetaPlayer.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainterPathStroker>
 #include <QPen>
 #include <algorithm>
@@ -18,6 +19,9 @@ namespace {
 constexpr double kFar = double(1 << 22);
 constexpr double kMaxPenWidth = double(1 << 15);
 constexpr double kMaxFontPixels = 20000;
+// Fills sample at pixel centres just inside the top and left edges, so that
+// [l, r) covers pixels l .. r-1 whatever the rasteriser does on an edge.
+constexpr double kFillShift = 0.5 - 1.0 / 32;
 
 QColor ToQColor(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
@@ -349,7 +353,7 @@ void MetaPlayer::Note(const QRectF& r) {
 
 void MetaPlayer::NoteStroked(const QRectF& r) {
   // Outlines run through pixel centres and reach half the pen's width beyond.
-  const double half = PenVisible() ? PenPixels() / 2 : 0;
+  const double half = std::max(0.5, PenVisible() ? PenPixels() / 2 : 0.0);
   Note(r.normalized().translated(0.5, 0.5).adjusted(-half, -half, half, half));
 }
 
@@ -446,6 +450,30 @@ void MetaPlayer::Stroke(const QPainterPath& pixelPath) {
   if (!painter_) return;
   ApplyClip();
   ApplyRop(s_.rop2);
+  const LogPen& lp = s_.pen;
+  if (!lp.cosmetic && lp.width > 0) {
+    // A wide pen under unequal scaling is stretched with the picture: stroke
+    // in logical units and map the outline, at least a pixel thick each way.
+    const double wx = MapWidth(lp.width), wy = MapHeight(lp.width);
+    const double big = std::max(wx, wy), small = std::min(wx, wy);
+    bool ok = false;
+    const QTransform inv = t_.inverted(&ok);
+    if (ok && big > 1.5 && big - small > 0.25 * big && big < kMaxPenWidth) {
+      QPen pen = MakePen();
+      double w = lp.width;
+      if (small < 1 && small > 0) w /= small;
+      QPainterPathStroker stroker;
+      stroker.setWidth(w);
+      stroker.setCapStyle(pen.capStyle());
+      stroker.setJoinStyle(pen.joinStyle());
+      stroker.setMiterLimit(pen.miterLimit());
+      if (pen.style() == Qt::CustomDashLine) stroker.setDashPattern(pen.dashPattern());
+      QPainterPath outline = t_.map(stroker.createStroke(inv.map(pixelPath)));
+      outline.setFillRule(Qt::WindingFill);
+      painter_->fillPath(outline.translated(0.5, 0.5), pen.color());
+      return;
+    }
+  }
   painter_->strokePath(pixelPath.translated(0.5, 0.5), MakePen());
 }
 
@@ -456,7 +484,7 @@ void MetaPlayer::Fill(const QPainterPath& pixelPath, const LogBrush& brush) {
   ApplyRop(s_.rop2);
   // Filled at pixel centres too, so that fill and outline meet without a gap;
   // a pixel whose centre lies on a top or left edge is inside.
-  painter_->fillPath(pixelPath.translated(0.5, 0.5), MakeBrush(brush));
+  painter_->fillPath(pixelPath.translated(kFillShift, kFillShift), MakeBrush(brush));
 }
 
 void MetaPlayer::Figure(QPainterPath shape, bool fill, bool closed) {
@@ -978,6 +1006,8 @@ QFont MetaPlayer::MakeFont(double* ascent, double* descent) const {
 
 void MetaPlayer::TextOut(double x, double y, const QString& text, uint32_t options, const std::optional<QRectF>& rect,
                          const std::vector<double>& dx, const std::vector<double>& dy) {
+  // Fonts need the application's font database; without one text is left out.
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
   const bool updateCp = (s_.textAlign & TA_UPDATECP) != 0;
   const QPointF ref = Clamp(t_.map(updateCp ? QPointF(s_.position) : QPointF(x, y)));
   std::optional<QRect> box;

@@ -256,7 +256,7 @@ EmfBuilder& EmfBuilder::TextOutW(int x, int y, const QString& text, uint32_t opt
   Put32(p, uint32_t(x));
   Put32(p, uint32_t(y));
   Put32(p, uint32_t(text.size()));
-  const uint32_t offString = 8 + 76;
+  const uint32_t offString = 8 + 68;
   Put32(p, offString);
   Put32(p, options);
   rect.resize(4, 0);

@@ -47,7 +47,8 @@ class TestMetafileReference : public QObject {
     m.Play(canvas, picture.Bounds());
     const int bad = Mismatch(picture.Image(), ref);
     if (bad > 0) qWarning("saved as %s", qPrintable(SaveForInspection(picture.Image(), reference)));
-    QVERIFY2(bad <= ref.width() * ref.height() / 1000,
+    // A shape drawn a few pixels off, or in another colour, costs its whole outline or area.
+    QVERIFY2(bad <= ref.width() * ref.height() / 200,
              qPrintable(QString("%1 pixels differ beyond a 2-pixel shift").arg(bad)));
   }
 

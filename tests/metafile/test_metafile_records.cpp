@@ -1,0 +1,378 @@
+// Small record streams built by hand, each checked against the pixels it
+// must give, and damaged files, each refused with a clear message.
+#include <QtTest>
+#include <functional>
+
+#include "formats/metafile/Metafile.h"
+#include "support_records.h"
+
+namespace {
+
+constexpr Colour kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kBlack = 0, kWhite = 0xFFFFFF;
+constexpr Colour kYellow = 0x00FFFF;
+
+struct Probe {
+  int x, y;
+  Colour colour;
+};
+
+// A 100 x 100 WMF whose window is (0, 0, 100, 100), with a white background
+// covering it so that the picture's extent is the whole window.
+WmfBuilder Wmf100() {
+  WmfBuilder b(100, 100);
+  b.Window(0, 0, 100, 100);
+  b.Pen(5, 0, 0).Select(0);          // null pen, slot 0
+  b.SolidBrush(kWhite).Select(1);    // white brush, slot 1
+  b.Rectangle(0, 0, 100, 100);
+  b.Delete(0).Delete(1);
+  return b;
+}
+
+Bitmap Draw(const QByteArray& bytes, int w = 100, int h = 100) {
+  const Metafile m = Metafile::FromBytes(bytes);
+  Bitmap picture(w, h);
+  Canvas canvas(picture);
+  m.Play(canvas, picture.Bounds());
+  return picture;
+}
+
+QString Hex(Colour c) { return QString::number(c, 16).rightJustified(6, '0'); }
+
+bool Near(Colour a, Colour b, int tolerance = 8) {
+  return std::abs(RedOf(a) - RedOf(b)) <= tolerance && std::abs(GreenOf(a) - GreenOf(b)) <= tolerance &&
+         std::abs(BlueOf(a) - BlueOf(b)) <= tolerance;
+}
+
+int CountDark(const Bitmap& b, const Rect& r) {
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      const Colour c = b.Pixel(x, y);
+      if (c != kNoPixel && RedOf(c) + GreenOf(c) + BlueOf(c) < 300) ++n;
+    }
+  return n;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(std::vector<Probe>)
+
+class TestMetafileRecords : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void pixels_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<std::vector<Probe>>("probes");
+
+    // WMF objects take the lowest free slot: the background's were freed, so
+    // the first new object is 0, the next 1, ...
+    QTest::newRow("wmf rectangle with outline") << Wmf100().Pen(0, 1, kBlack).Select(0).SolidBrush(kRed).Select(1)
+                                                        .Rectangle(10, 10, 50, 40).Bytes()
+        << std::vector<Probe>{{30, 25, kRed}, {10, 25, kBlack}, {49, 25, kBlack}, {30, 39, kBlack}, {50, 25, kWhite},
+                              {9, 25, kWhite}, {30, 41, kWhite}};
+    QTest::newRow("wmf null pen fills inside") << Wmf100().Pen(5, 0, 0).Select(0).SolidBrush(kBlue).Select(1)
+                                                       .Rectangle(10, 10, 50, 40).Bytes()
+        << std::vector<Probe>{{10, 10, kBlue}, {30, 25, kBlue}, {60, 25, kWhite}};
+    QTest::newRow("wmf null brush leaves inside") << Wmf100().Pen(0, 1, kRed).Select(0).SolidBrush(0, 1).Select(1)
+                                                          .Rectangle(10, 10, 50, 40).Bytes()
+        << std::vector<Probe>{{30, 25, kWhite}, {10, 25, kRed}};
+    QTest::newRow("wmf ellipse") << Wmf100().Pen(5, 0, 0).Select(0).SolidBrush(kGreen).Select(1)
+                                         .Ellipse(0, 0, 100, 100).Bytes()
+        << std::vector<Probe>{{50, 50, kGreen}, {50, 3, kGreen}, {3, 3, kWhite}, {96, 96, kWhite}};
+    QTest::newRow("wmf polygon") << Wmf100().Pen(5, 0, 0).Select(0).SolidBrush(kRed).Select(1)
+                                         .Poly(0x0324, {0, 0, 100, 0, 0, 100}).Bytes()
+        << std::vector<Probe>{{20, 20, kRed}, {80, 80, kWhite}, {60, 10, kRed}, {10, 60, kRed}};
+    QTest::newRow("wmf polyline and lineto") << Wmf100().Pen(0, 3, kBlack).Select(0)
+                                                     .Poly(0x0325, {10, 20, 90, 20})
+                                                     .Record(0x0214, {80, 10}).Record(0x0213, {80, 50}).Bytes()
+        << std::vector<Probe>{{50, 20, kBlack}, {50, 21, kBlack}, {50, 30, kWhite}, {30, 80, kBlack}, {70, 80, kWhite}};
+    QTest::newRow("wmf window maps onto the picture")
+        << WmfBuilder(100, 100).Window(0, 0, 200, 200).Pen(5, 0, 0).Select(0).SolidBrush(kWhite).Select(1)
+               .Rectangle(0, 0, 200, 200).SolidBrush(kRed).Select(2).Rectangle(100, 100, 200, 200).Bytes()
+        << std::vector<Probe>{{75, 75, kRed}, {52, 52, kRed}, {25, 25, kWhite}, {75, 25, kWhite}};
+    QTest::newRow("wmf save and restore") << Wmf100().Pen(5, 0, 0).Select(0).SolidBrush(kRed).Select(1)
+                                                  .SolidBrush(kBlue).Record(0x001E, {}).Select(2)
+                                                  .Record(0x0127, {-1}).Rectangle(0, 0, 50, 50).Bytes()
+        << std::vector<Probe>{{25, 25, kRed}};
+    QTest::newRow("wmf intersect clip") << Wmf100().Pen(5, 0, 0).Select(0).SolidBrush(kRed).Select(1)
+                                                .Record(0x0416, {100, 50, 0, 0}).Rectangle(0, 0, 100, 100).Bytes()
+        << std::vector<Probe>{{25, 50, kRed}, {48, 50, kRed}, {52, 50, kWhite}, {75, 50, kWhite}};
+    QTest::newRow("wmf exclude clip") << Wmf100().Pen(5, 0, 0).Select(0).SolidBrush(kRed).Select(1)
+                                              .Record(0x0415, {60, 60, 40, 40}).Rectangle(0, 0, 100, 100).Bytes()
+        << std::vector<Probe>{{20, 20, kRed}, {50, 50, kWhite}, {80, 80, kRed}};
+    QTest::newRow("wmf hatched brush") << Wmf100().Pen(5, 0, 0).Select(0).SolidBrush(kBlue, 2, 4).Select(1)
+                                               .Record(0x0201, {int(kYellow & 0xFFFF), int(kYellow >> 16)})
+                                               .Rectangle(0, 0, 100, 100).Bytes()
+        << std::vector<Probe>{{7, 3, kBlue}, {3, 7, kBlue}, {3, 3, kYellow}, {60, 61, kYellow}};
+    QTest::newRow("wmf pie, counter-clockwise") << Wmf100().Pen(5, 0, 0).Select(0).SolidBrush(kRed).Select(1)
+                                                        .Record(0x081A, {0, 50, 50, 100, 100, 100, 0, 0}).Bytes()
+        << std::vector<Probe>{{70, 30, kRed}, {30, 30, kWhite}, {30, 70, kWhite}, {70, 70, kWhite}};
+    QTest::newRow("wmf chord") << Wmf100().Pen(5, 0, 0).Select(0).SolidBrush(kRed).Select(1)
+                                       .Record(0x0830, {50, 0, 50, 100, 100, 100, 0, 0}).Bytes()
+        << std::vector<Probe>{{50, 20, kRed}, {50, 80, kWhite}};
+    QTest::newRow("wmf stretched dib") << [] {
+      Bitmap b(2, 2);
+      b.SetPixel(0, 0, kRed);
+      b.SetPixel(1, 0, kGreen);
+      b.SetPixel(0, 1, kBlue);
+      b.SetPixel(1, 1, kYellow);
+      return Wmf100().StretchDib(0, 0, 100, 100, b).Bytes();
+    }() << std::vector<Probe>{{25, 25, kRed}, {75, 25, kGreen}, {25, 75, kBlue}, {75, 75, kYellow}};
+    QTest::newRow("wmf object slots are reused") << Wmf100().Pen(5, 0, 0).SolidBrush(kBlue).Delete(0)
+                                                         .SolidBrush(kRed).Select(1).Select(0)
+                                                         .Rectangle(0, 0, 50, 50).Bytes()
+        << std::vector<Probe>{{25, 25, kRed}};
+    QTest::newRow("wmf unknown records are skipped") << Wmf100().Record(0x0777, {1, 2, 3}).Pen(5, 0, 0).Select(0)
+                                                             .SolidBrush(kRed).Select(1).Rectangle(0, 0, 50, 50).Bytes()
+        << std::vector<Probe>{{25, 25, kRed}};
+    QTest::newRow("wmf polypolygon alternate") << Wmf100().Pen(5, 0, 0).Select(0).SolidBrush(kRed).Select(1)
+                                                       .Record(0x0538, {2, 4, 4, 0, 0, 100, 0, 100, 100, 0, 100, 25,
+                                                                        25, 75, 25, 75, 75, 25, 75}).Bytes()
+        << std::vector<Probe>{{10, 10, kRed}, {50, 50, kWhite}};
+    QTest::newRow("wmf polypolygon winding") << Wmf100().Pen(5, 0, 0).Select(0).SolidBrush(kRed).Select(1)
+                                                     .Record(0x0106, {2})
+                                                     .Record(0x0538, {2, 4, 4, 0, 0, 100, 0, 100, 100, 0, 100, 25,
+                                                                      25, 75, 25, 75, 75, 25, 75}).Bytes()
+        << std::vector<Probe>{{10, 10, kRed}, {50, 50, kRed}};
+
+    // EMF: the frame is 100 x 100 pixels of a 96 dpi reference device.
+    QTest::newRow("emf rectangle") << EmfBuilder(100, 100).Pen(1, 0, 1, kBlack).Select(1).SolidBrush(2, kRed)
+                                          .Select(2).Rectangle(10, 10, 50, 40).Bytes()
+        << std::vector<Probe>{{30, 25, kRed}, {10, 25, kBlack}, {49, 25, kBlack}, {50, 25, kWhite}};
+    QTest::newRow("emf stock objects") << EmfBuilder(100, 100).Select(0x80000008u).Select(0x80000004u)
+                                              .Rectangle(0, 0, 50, 50).Bytes()
+        << std::vector<Probe>{{25, 25, kBlack}, {75, 75, kWhite}};
+    QTest::newRow("emf world transform") << EmfBuilder(100, 100).Select(0x80000008u).Select(0x80000004u)
+                                                .Record(35, {0x3f800000, 0, 0, 0x3f800000, 0x42480000, 0})
+                                                .Rectangle(0, 0, 50, 50).Bytes()
+        << std::vector<Probe>{{75, 25, kBlack}, {25, 25, kWhite}};
+    QTest::newRow("emf anisotropic mapping") << EmfBuilder(100, 100).Select(0x80000008u).Select(0x80000004u)
+                                                    .Record(17, {8}).Record(9, {10, 10}).Record(11, {100, 100})
+                                                    .Rectangle(5, 5, 10, 10).Bytes()
+        << std::vector<Probe>{{75, 75, kBlack}, {52, 52, kBlack}, {45, 45, kWhite}};
+    QTest::newRow("emf lometric, y up") << EmfBuilder(100, 100).Select(0x80000008u).Select(0x80000004u)
+                                               .Record(17, {2}).Record(12, {0, 100})
+                                               .Rectangle(0, 0, 132, 132).Bytes()  // 13.2 mm = 50 px up from the bottom
+        << std::vector<Probe>{{25, 75, kBlack}, {25, 25, kWhite}, {75, 75, kWhite}};
+    QTest::newRow("emf path filled") << EmfBuilder(100, 100).Select(0x80000008u).Select(0x80000004u)
+                                            .Record(59, {}).Record(27, {0, 0}).Record(54, {100, 0})
+                                            .Record(54, {0, 100}).Record(61, {}).Record(60, {}).Record(62, {0, 0, 99, 99})
+                                            .Bytes()
+        << std::vector<Probe>{{20, 20, kBlack}, {80, 80, kWhite}};
+    QTest::newRow("emf path stroked only") << EmfBuilder(100, 100).Pen(1, 0, 5, kRed).Select(1).Select(0x80000004u)
+                                                  .Record(59, {}).Record(27, {10, 50}).Record(54, {90, 50})
+                                                  .Record(60, {}).Record(64, {0, 0, 99, 99}).Bytes()
+        << std::vector<Probe>{{50, 50, kRed}, {50, 40, kWhite}};
+    QTest::newRow("emf bezier 16") << EmfBuilder(100, 100).Pen(1, 0, 5, kRed).Select(1)
+                                          .Poly(85, {0, 50, 33, 50, 66, 50, 100, 50}).Bytes()
+        << std::vector<Probe>{{50, 50, kRed}, {50, 60, kWhite}};
+    QTest::newRow("emf polygon 16 and polypolygon") << EmfBuilder(100, 100).Select(0x80000008u).Select(0x80000004u)
+                                                           .Poly(86, {0, 0, 40, 0, 0, 40})
+                                                           .PolyPoly(8, {{60, 60, 100, 60, 100, 100}}).Bytes()
+        << std::vector<Probe>{{5, 5, kBlack}, {95, 70, kBlack}, {50, 50, kWhite}};
+    QTest::newRow("emf clip rectangle") << EmfBuilder(100, 100).Select(0x80000008u).Select(0x80000004u)
+                                               .Record(30, {50, 0, 100, 100}).Rectangle(0, 0, 100, 100).Bytes()
+        << std::vector<Probe>{{25, 50, kWhite}, {75, 50, kBlack}};
+    QTest::newRow("emf restore brings the clip back") << EmfBuilder(100, 100).Select(0x80000008u).Select(0x80000004u)
+                                                             .Record(33, {}).Record(30, {50, 0, 100, 100})
+                                                             .Record(34, {-1}).Rectangle(0, 0, 100, 100).Bytes()
+        << std::vector<Probe>{{25, 50, kBlack}, {75, 50, kBlack}};
+    QTest::newRow("emf dib pattern brush") << [] {
+      Bitmap b(2, 2);
+      b.SetPixel(0, 0, kRed);
+      b.SetPixel(1, 1, kRed);
+      b.SetPixel(1, 0, kBlue);
+      b.SetPixel(0, 1, kBlue);
+      return EmfBuilder(100, 100).Select(0x80000008u).DibPatternBrush(1, b).Select(1).Rectangle(0, 0, 100, 100).Bytes();
+    }() << std::vector<Probe>{{10, 10, kRed}, {11, 10, kBlue}, {11, 11, kRed}};
+    QTest::newRow("emf stretchdibits") << [] {
+      Bitmap b(2, 1);
+      b.SetPixel(0, 0, kRed);
+      b.SetPixel(1, 0, kGreen);
+      return EmfBuilder(100, 100).StretchDiBits(0, 0, 100, 50, b).Bytes();
+    }() << std::vector<Probe>{{25, 25, kRed}, {75, 25, kGreen}, {50, 75, kWhite}};
+    QTest::newRow("emf opaque text box") << EmfBuilder(100, 100).Record(25, {int32_t(kBlue)})
+                                                .TextOutW(10, 10, "x", 2, {10, 10, 60, 60}).Bytes()
+        << std::vector<Probe>{{55, 55, kBlue}, {70, 70, kWhite}};
+  }
+  void pixels() {
+    QFETCH(QByteArray, file);
+    QFETCH(std::vector<Probe>, probes);
+    const Bitmap b = Draw(file);
+    for (const Probe& p : probes) {
+      const Colour c = b.Pixel(p.x, p.y);
+      QVERIFY2(Near(c, p.colour), qPrintable(QString("(%1, %2) is %3, not %4").arg(p.x).arg(p.y).arg(Hex(c), Hex(p.colour))));
+    }
+  }
+
+  // Text lands in its box: dark pixels right of and below a top-left
+  // reference point, and right of it only (not below) with escapement.
+  void text() {
+    const QByteArray plain = Wmf100().Font(-20, 0, 400, "Arial").Select(0).Record(0x0102, {1})
+                                 .TextOut(10, 10, "WWW").Bytes();
+    const Bitmap a = Draw(plain);
+    QVERIFY(CountDark(a, {10, 10, 60, 32}) > 40);
+    QCOMPARE(CountDark(a, {0, 40, 100, 100}), 0);
+    QCOMPARE(CountDark(a, {0, 0, 9, 100}), 0);
+
+    // Bottom-aligned text turned a quarter counter-clockwise runs upwards from (50, 90).
+    const QByteArray turned = Wmf100().Font(-20, 900, 700, "Arial").Select(0).Record(0x0102, {1})
+                                  .Record(0x012E, {8}).TextOut(50, 90, "WWW").Bytes();
+    const Bitmap t = Draw(turned);
+    QVERIFY(CountDark(t, {28, 30, 51, 91}) > 40);
+    QCOMPARE(CountDark(t, {55, 0, 100, 100}), 0);
+    QCOMPARE(CountDark(t, {0, 92, 100, 100}), 0);
+
+    // Opaque background mode paints the cell in the background colour.
+    const QByteArray opaque = Wmf100().Font(-20, 0, 400, "Arial").Select(0).Record(0x0201, {0x00FF, 0})
+                                  .TextOut(10, 10, "..").Bytes();
+    QCOMPARE(Draw(opaque).Pixel(12, 13), kRed);
+
+    // EMF text in UTF-16.
+    const QByteArray emf = EmfBuilder(100, 100).Font(1, -20, 0, 400, "Arial").Select(1).Record(18, {1})
+                               .TextOutW(10, 10, QStringLiteral("ЖЖЖ")).Bytes();
+    const Bitmap e = Draw(emf);
+    QVERIFY(CountDark(e, {10, 10, 60, 32}) > 40);
+    QCOMPARE(CountDark(e, {0, 40, 100, 100}), 0);
+  }
+
+  // The picture fills whatever rectangle it is played into.
+  void destinationRectangle() {
+    const QByteArray f = Wmf100().Pen(5, 0, 0).Select(0).SolidBrush(kRed).Select(1).Rectangle(50, 50, 101, 101).Bytes();
+    const Metafile m = Metafile::FromBytes(f);
+    Bitmap b(400, 300);
+    Canvas c(b);
+    m.Play(c, Rect{100, 100, 300, 200});
+    QCOMPARE(b.Pixel(250, 170), kRed);
+    QCOMPARE(b.Pixel(150, 120), kWhite);
+    QCOMPARE(b.Pixel(310, 170), kWhite);
+    QCOMPARE(b.Pixel(250, 210), kWhite);
+  }
+
+  void indexedTarget() {
+    const QByteArray f = Wmf100().Pen(5, 0, 0).Select(0).SolidBrush(kRed).Select(1).Rectangle(0, 0, 50, 50).Bytes();
+    Bitmap b(100, 100, PixelFormat::pf8bit);
+    b.Fill(kWhite);
+    Canvas c(b);
+    Metafile::FromBytes(f).Play(c, b.Bounds());
+    QCOMPARE(b.Format(), PixelFormat::pf8bit);
+    QCOMPARE(b.Pixel(20, 20), kRed);
+    QCOMPARE(b.Pixel(80, 80), kWhite);
+  }
+
+  void naturalSize() {
+    QCOMPARE(Metafile::FromBytes(WmfBuilder(300, 150, 1440).Bytes()).NaturalSize(), QSize(20, 10));
+    QCOMPARE(Metafile::FromBytes(WmfBuilder(0, 0, 96, false).Window(0, 0, 120, 80).Bytes()).NaturalSize(), QSize(120, 80));
+    // A plain file that sets no window: as far as it draws.
+    QCOMPARE(Metafile::FromBytes(WmfBuilder(0, 0, 96, false).Rectangle(0, 0, 40, 30).Bytes()).NaturalSize(), QSize(40, 30));
+    QCOMPARE(Metafile::FromBytes(EmfBuilder(250, 40).Bytes()).NaturalSize(), QSize(250, 40));
+  }
+
+  // Opening renders at five times the size and reduces by halftone
+  // averaging: a slanted edge comes out in blended shades.
+  void supersampledRendering() {
+    const QByteArray f = EmfBuilder(40, 40).Select(0x80000008u).Select(0x80000004u).Poly(3, {0, 0, 40, 0, 0, 37}).Bytes();
+    const Metafile m = Metafile::FromBytes(f);
+    const Bitmap natural = RenderMetafile(m);
+    QCOMPARE(natural.Width(), 40);
+    QCOMPARE(natural.Height(), 40);
+    QCOMPARE(natural.Pixel(5, 5), kBlack);
+    QCOMPARE(natural.Pixel(35, 35), kWhite);
+    int blended = 0;
+    for (int x = 0; x < 40; ++x)
+      for (int y = 0; y < 40; ++y) {
+        const Colour c = natural.Pixel(x, y);
+        if (c != kBlack && c != kWhite) ++blended;
+      }
+    QVERIFY2(blended >= 30, qPrintable(QString::number(blended)));
+
+    const Bitmap sized = RenderMetafile(m, 80, 20);
+    QCOMPARE(sized.Width(), 80);
+    QCOMPARE(sized.Height(), 20);
+    QCOMPARE(sized.Pixel(10, 2), kBlack);
+    QCOMPARE(sized.Pixel(75, 18), kWhite);
+
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, RenderMetafile(m, 40000, 40000));
+  }
+
+  // A tall rendering is made in several bands of the fivefold picture;
+  // the bands must join without a seam or a shift.
+  void bandedRendering() {
+    const QByteArray f = EmfBuilder(100, 100).Select(0x80000008u).Select(0x80000004u).Poly(3, {0, 0, 100, 100, 0, 100})
+                             .Bytes();
+    const Bitmap b = RenderMetafile(Metafile::FromBytes(f), 1000, 1200);
+    for (int y = 3; y < 1197; y += 7) {
+      const int x = y * 1000 / 1200;  // the edge runs from the top-left to the bottom-right
+      QVERIFY2(b.Pixel(std::max(0, x - 3), y) == kBlack, qPrintable(QString::number(y)));
+      QVERIFY2(b.Pixel(std::min(999, x + 3), y) == kWhite, qPrintable(QString::number(y)));
+    }
+  }
+
+  void damaged_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("message");
+    const QByteArray good = Wmf100().Rectangle(0, 0, 10, 10).Bytes();
+    const QByteArray plain = WmfBuilder(0, 0, 96, false).Window(0, 0, 10, 10).Rectangle(0, 0, 10, 10).Bytes();
+    const QByteArray emf = EmfBuilder(10, 10).Rectangle(0, 0, 10, 10).Bytes();
+    auto patched = [](QByteArray b, int at, QByteArray with) { return b.replace(at, with.size(), with); };
+    auto u32 = [](uint32_t v) { QByteArray b(4, 0); for (int i = 0; i < 4; ++i) b[i] = char(v >> (8 * i)); return b; };
+
+    QTest::newRow("empty") << QByteArray() << "empty";
+    QTest::newRow("not a metafile") << QByteArray("GIF89a and some more bytes here") << "not a Windows metafile";
+    QTest::newRow("placeable header cut") << good.left(12) << "cut short";
+    QTest::newRow("placeable with no units per inch") << patched(good, 14, QByteArray(2, 0)) << "units per inch";
+    QTest::newRow("bad header size") << patched(plain, 2, QByteArray("\x08\x00", 2)) << "bad header";
+    QTest::newRow("header size beyond the file") << patched(plain, 6, u32(100000)) << "the file holds only";
+    QTest::newRow("record runs past the end") << patched(plain, 18, u32(1000)) << "runs past the end";
+    QTest::newRow("record of length zero") << patched(plain, 18, u32(0)) << "length of 0";
+    QTest::newRow("polygon count beyond its record")
+        << WmfBuilder(0, 0, 96, false).Window(0, 0, 10, 10).Record(0x0324, {32767, 0, 0, 5, 5}).Bytes()
+        << "do not fit";
+    QTest::newRow("text longer than its record")
+        << WmfBuilder(0, 0, 96, false).Window(0, 0, 10, 10).Record(0x0521, {30000, 0x4141}).Bytes() << "runs past";
+    QTest::newRow("emf cut") << emf.left(60) << "bad length";
+    QTest::newRow("emf size beyond the file") << patched(emf, 48, u32(uint32_t(emf.size() + 100))) << "file holds";
+    QTest::newRow("emf record count does not fit") << patched(emf, 52, u32(1000000)) << "do not fit";
+    QTest::newRow("emf more records than counted") << patched(emf, 52, u32(2)) << "more records";
+    QTest::newRow("emf record runs past the end") << patched(emf, 108 + 4, u32(4000)) << "runs past the end";
+    QTest::newRow("emf record of odd length") << patched(emf, 108 + 4, u32(13)) << "bad length";
+    QTest::newRow("emf polygon of 2^31 points")
+        << EmfBuilder(10, 10).Record(3, {0, 0, 10, 10, int32_t(0x80000000u), 1, 1}).Bytes() << "do not fit";
+    QTest::newRow("emf polypolygon counts beyond the total")
+        << EmfBuilder(10, 10).Record(8, {0, 0, 10, 10, 1, 1, 500, 1, 1}).Bytes() << "more points";
+    QTest::newRow("emf 100000 x 100000 bitmap") << [] {
+      Bitmap tiny(2, 2);
+      QByteArray f = EmfBuilder(10, 10).StretchDiBits(0, 0, 10, 10, tiny).Bytes();
+      // The bitmap header inside the record claims a huge picture.
+      const int header = 108 + 8 + 72;
+      QByteArray big(4, 0);
+      for (int i = 0; i < 4; ++i) big[i] = char(100000 >> (8 * i));
+      f.replace(header + 4, 4, big);
+      f.replace(header + 8, 4, big);
+      return f;
+    }() << "bitmap";
+  }
+  void damaged() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, message);
+    try {
+      Metafile::FromBytes(file);
+      QFAIL("a damaged file was accepted");
+    } catch (const std::runtime_error& e) {
+      QVERIFY2(QString(e.what()).contains(message, Qt::CaseInsensitive), e.what());
+    }
+  }
+
+  void missingFileNamesIt() {
+    try {
+      Metafile::FromFile("/nonexistent/picture.wmf");
+      QFAIL("no error");
+    } catch (const std::runtime_error& e) {
+      QVERIFY(QString(e.what()).contains("/nonexistent/picture.wmf"));
+    }
+  }
+};
+
+QTEST_MAIN(TestMetafileRecords)
+#include "test_metafile_records.moc"

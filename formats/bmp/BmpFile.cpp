@@ -1,8 +1,13 @@
 #include "formats/bmp/BmpFile.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +17,8 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -203,7 +210,7 @@ DibLayout ParseInfo(const uint8_t* info, size_t infoSize, std::optional<uint64_t
 // --- pixel conversions ---
 
 // 3 bytes B, G, R a pixel -> 0xFFRRGGBB words.
-void Bgr24ToRgb32(const uint8_t* src, uint32_t* dst, int width) {
+void Bgr24ToRgb32Plain(const uint8_t* src, uint32_t* dst, int width) {
   int x = 0;
   for (; x + 4 <= width; x += 4, src += 12) {
     const uint32_t w0 = Load32(src), w1 = Load32(src + 4), w2 = Load32(src + 8);
@@ -215,7 +222,7 @@ void Bgr24ToRgb32(const uint8_t* src, uint32_t* dst, int width) {
   for (; x < width; ++x, src += 3) dst[x] = 0xFF000000u | src[0] | (uint32_t(src[1]) << 8) | (uint32_t(src[2]) << 16);
 }
 
-void Rgb32ToBgr24(const uint32_t* src, uint8_t* dst, int width) {
+void Rgb32ToBgr24Plain(const uint32_t* src, uint8_t* dst, int width) {
   int x = 0;
   for (; x + 4 <= width; x += 4, dst += 12) {
     const uint32_t p0 = src[x], p1 = src[x + 1], p2 = src[x + 2], p3 = src[x + 3];
@@ -229,6 +236,60 @@ void Rgb32ToBgr24(const uint32_t* src, uint8_t* dst, int width) {
     dst[2] = uint8_t(src[x] >> 16);
   }
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same with byte shuffles, 16 pixels a step.
+__attribute__((target("ssse3"))) void Bgr24ToRgb32Shuffle(const uint8_t* src, uint32_t* dst, int width) {
+  const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+  int x = 0;
+  // Each load takes 16 bytes and uses 12, so the last group stays 4 bytes inside the row.
+  for (; x + 16 <= width && (width - x) * 3 >= 52; x += 16, src += 48) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 12));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 24));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 36));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_or_si128(_mm_shuffle_epi8(a, spread), alpha));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x + 4), _mm_or_si128(_mm_shuffle_epi8(b, spread), alpha));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x + 8), _mm_or_si128(_mm_shuffle_epi8(c, spread), alpha));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x + 12), _mm_or_si128(_mm_shuffle_epi8(d, spread), alpha));
+  }
+  Bgr24ToRgb32Plain(src, dst + x, width - x);
+}
+
+__attribute__((target("ssse3"))) void Rgb32ToBgr24Shuffle(const uint32_t* src, uint8_t* dst, int width) {
+  const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  int x = 0;
+  for (; x + 16 <= width; x += 16, dst += 48) {
+    const __m128i a = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x)), pack);
+    const __m128i b = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x + 4)), pack);
+    const __m128i c = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x + 8)), pack);
+    const __m128i d = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x + 12)), pack);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_or_si128(a, _mm_slli_si128(b, 12)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16), _mm_or_si128(_mm_srli_si128(b, 4), _mm_slli_si128(c, 8)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 32), _mm_or_si128(_mm_srli_si128(c, 8), _mm_slli_si128(d, 4)));
+  }
+  Rgb32ToBgr24Plain(src + x, dst, width - x);
+}
+
+const bool kHaveShuffle = __builtin_cpu_supports("ssse3");
+
+void Bgr24ToRgb32(const uint8_t* src, uint32_t* dst, int width) {
+  if (kHaveShuffle)
+    Bgr24ToRgb32Shuffle(src, dst, width);
+  else
+    Bgr24ToRgb32Plain(src, dst, width);
+}
+void Rgb32ToBgr24(const uint32_t* src, uint8_t* dst, int width) {
+  if (kHaveShuffle)
+    Rgb32ToBgr24Shuffle(src, dst, width);
+  else
+    Rgb32ToBgr24Plain(src, dst, width);
+}
+#else
+void Bgr24ToRgb32(const uint8_t* src, uint32_t* dst, int width) { Bgr24ToRgb32Plain(src, dst, width); }
+void Rgb32ToBgr24(const uint32_t* src, uint8_t* dst, int width) { Rgb32ToBgr24Plain(src, dst, width); }
+#endif
 
 // One colour channel of a bit-field pixel, scaled to 0..255.
 struct Channel {
@@ -250,11 +311,71 @@ struct Channel {
   }
 };
 
+// Large pictures get memory of their own in huge pages where the system
+// offers them: taking 100 MB page by page costs more than reading the file.
+constexpr size_t kOwnMappingBytes = size_t(8) << 20;
+
+struct Mapping {
+  void* address;
+  size_t size;
+};
+
+void ReleaseMapping(void* info) {
+  auto* m = static_cast<Mapping*>(info);
+  ::munmap(m->address, m->size);
+  delete m;
+}
+
 QImage AllocateRgb32(int width, int height) {
+  const size_t bytes = size_t(width) * size_t(height) * 4;
+  if (bytes >= kOwnMappingBytes && size_t(width) * 4 <= size_t(INT_MAX)) {
+    void* address = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (address != MAP_FAILED) {
+#ifdef MADV_HUGEPAGE
+      ::madvise(address, bytes, MADV_HUGEPAGE);
+#endif
+      auto* info = new Mapping{address, bytes};
+      QImage image(static_cast<uchar*>(address), width, height, qsizetype(width) * 4, QImage::Format_RGB32,
+                   ReleaseMapping, info);
+      if (!image.isNull()) return image;
+      ReleaseMapping(info);
+    }
+  }
   QImage image(width, height, QImage::Format_RGB32);
   if (image.isNull())
     Fail("Not enough memory for a BMP picture of " + Num(width) + " x " + Num(height) + " pixels");
   return image;
+}
+
+// Runs body(begin, end) over [0, count), in two halves at once when the job
+// is large: converting and copying 100 MB of pixels is bound by memory
+// traffic that one core cannot saturate.
+template <class Body>
+void InTwoBands(int count, bool large, const Body& body) {
+  if (!large || count < 2) return body(0, count);
+  const int mid = count / 2;
+  std::exception_ptr otherError;
+  std::thread other;
+  try {
+    other = std::thread([&] {
+      try {
+        body(mid, count);
+      } catch (...) {
+        otherError = std::current_exception();
+      }
+    });
+  } catch (const std::system_error&) {  // no thread to be had: one after the other
+    body(0, mid);
+    return body(mid, count);
+  }
+  try {
+    body(0, mid);
+  } catch (...) {
+    other.join();
+    throw;
+  }
+  other.join();
+  if (otherError) std::rethrow_exception(otherError);
 }
 
 int RowOf(const DibLayout& d, int fileRow) { return d.topDown ? fileRow : d.height - 1 - fileRow; }
@@ -303,14 +424,18 @@ Bitmap DecodeDirect(const DibLayout& d, const uint8_t* bits, uint64_t stride) {
   const int w = d.width;
   const bool plain32 = d.bpp == 32 && (!d.useMasks || (d.masks[0] == 0xFF0000 && d.masks[1] == 0xFF00 && d.masks[2] == 0xFF));
   if (d.bpp == 24 || plain32) {
-    for (int r = 0; r < d.height; ++r) {
-      const uint8_t* src = bits + uint64_t(r) * stride;
-      auto* dst = reinterpret_cast<uint32_t*>(image.scanLine(RowOf(d, r)));
-      if (d.bpp == 24)
-        Bgr24ToRgb32(src, dst, w);
-      else
-        for (int x = 0; x < w; ++x) dst[x] = Load32(src + 4 * x) | 0xFF000000u;
-    }
+    uchar* const base = image.bits();  // once: scanLine() is not for several threads
+    const qsizetype perLine = image.bytesPerLine();
+    InTwoBands(d.height, size_t(perLine) * size_t(d.height) >= kOwnMappingBytes, [&](int begin, int end) {
+      for (int r = begin; r < end; ++r) {
+        const uint8_t* src = bits + uint64_t(r) * stride;
+        auto* dst = reinterpret_cast<uint32_t*>(base + perLine * RowOf(d, r));
+        if (d.bpp == 24)
+          Bgr24ToRgb32(src, dst, w);
+        else
+          for (int x = 0; x < w; ++x) dst[x] = Load32(src + 4 * x) | 0xFF000000u;
+      }
+    });
     return Bitmap::FromQImage(image);
   }
   const Channel red(d.masks[0]), green(d.masks[1]), blue(d.masks[2]);
@@ -597,6 +722,26 @@ Bitmap ReadBmpFile(const std::string& path) {
   if (S_ISDIR(st.st_mode)) Fail("Cannot read " + path + ": " + SystemError(EISDIR));
   if (uint64_t(st.st_size) > 0xFFFFFFFFu) Fail(path + ": the file is too large to be a BMP file");
   const size_t size = size_t(st.st_size);
+  auto decode = [&](const uint8_t* data, size_t got) {
+    try {
+      return ReadBmp(data, got);
+    } catch (const std::runtime_error& e) {
+      Fail(path + ": " + e.what());
+    }
+  };
+  // Large regular files are mapped: the pixels are converted straight from
+  // the page cache.
+  if (S_ISREG(st.st_mode) && size >= kOwnMappingBytes) {
+    void* address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.get(), 0);
+    if (address != MAP_FAILED) {
+      struct Unmap {
+        void* a;
+        size_t n;
+        ~Unmap() { ::munmap(a, n); }
+      } unmap{address, size};
+      return decode(static_cast<const uint8_t*>(address), size);
+    }
+  }
   std::unique_ptr<uint8_t[]> buffer(new uint8_t[std::max<size_t>(size, 1)]);
   size_t got = 0;
   while (got < size) {
@@ -608,11 +753,7 @@ Bitmap ReadBmpFile(const std::string& path) {
     if (n == 0) break;
     got += size_t(n);
   }
-  try {
-    return ReadBmp(buffer.get(), got);
-  } catch (const std::runtime_error& e) {
-    Fail(path + ": " + e.what());
-  }
+  return decode(buffer.get(), got);
 }
 
 std::vector<uint8_t> EncodeBmp(const Bitmap& bitmap) {
@@ -624,48 +765,136 @@ std::vector<uint8_t> EncodeBmp(const Bitmap& bitmap) {
   return out;
 }
 
+namespace {
+
+// The whole file, from the current offset of `fd` (the start).
+void WriteContents(int fd, const Bitmap& bitmap, const WriteLayout& l, const std::string& path) {
+  const size_t chunkRows = std::max<size_t>(1, (size_t(2) << 20) / l.stride);
+  std::vector<uint8_t> buffer(std::max<size_t>(l.offBits, chunkRows * l.stride));
+  WriteHeaders(bitmap, l, buffer.data());
+  WriteAll(fd, buffer.data(), l.offBits, path);
+  for (int row = 0; row < bitmap.Height();) {
+    const int rows = int(std::min<size_t>(chunkRows, size_t(bitmap.Height() - row)));
+    for (int k = 0; k < rows; ++k)
+      EncodeRow(bitmap, l, bitmap.Height() - 1 - (row + k), buffer.data() + size_t(k) * l.stride);
+    WriteAll(fd, buffer.data(), size_t(rows) * l.stride, path);
+    row += rows;
+  }
+}
+
+void WriteAllAt(int fd, const uint8_t* data, size_t size, uint64_t offset, const std::string& path) {
+  while (size > 0) {
+    const ssize_t n = ::pwrite(fd, data, std::min<size_t>(size, size_t(1) << 30), off_t(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("Cannot write " + path + ": " + SystemError(errno));
+    }
+    if (n == 0) Fail("Cannot write " + path + ": " + SystemError(ENOSPC));
+    data += n;
+    size -= size_t(n);
+    offset += uint64_t(n);
+  }
+}
+
+// The whole file into a regular file, the two halves of a large picture at
+// once: one converts its rows while the other's are copied into the file.
+void WriteContentsAt(int fd, const Bitmap& bitmap, const WriteLayout& l, const std::string& path) {
+  std::vector<uint8_t> header(l.offBits);
+  WriteHeaders(bitmap, l, header.data());
+  WriteAllAt(fd, header.data(), header.size(), 0, path);
+  const int h = bitmap.Height();
+  InTwoBands(h, uint64_t(l.stride) * uint64_t(h) >= kOwnMappingBytes, [&](int begin, int end) {
+    const size_t chunkRows = std::max<size_t>(1, (size_t(2) << 20) / l.stride);
+    std::vector<uint8_t> buffer(std::min<size_t>(chunkRows, size_t(end - begin)) * l.stride);
+    for (int row = begin; row < end;) {
+      const int rows = int(std::min<size_t>(chunkRows, size_t(end - row)));
+      for (int k = 0; k < rows; ++k) EncodeRow(bitmap, l, h - 1 - (row + k), buffer.data() + size_t(k) * l.stride);
+      WriteAllAt(fd, buffer.data(), size_t(rows) * l.stride, l.offBits + uint64_t(row) * l.stride, path);
+      row += rows;
+    }
+  });
+}
+
+void CloseChecked(Fd& fd, const std::string& path) {
+  if (::close(fd.release()) != 0) Fail("Cannot write " + path + ": " + SystemError(errno));
+}
+
+// Writes a file that did not exist; a failed write removes what was written.
+bool WriteNewFile(const Bitmap& bitmap, const WriteLayout& l, const std::string& file, const std::string& path) {
+  const int raw = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (raw < 0) {
+    if (errno == EEXIST) return false;
+    Fail("Cannot create " + path + ": " + SystemError(errno));
+  }
+  Fd fd(raw);
+  try {
+    WriteContentsAt(fd.get(), bitmap, l, path);
+    CloseChecked(fd, path);
+  } catch (...) {
+    ::unlink(file.c_str());
+    throw;
+  }
+  return true;
+}
+
+}  // namespace
+
 void WriteBmpFile(const Bitmap& bitmap, const std::string& path) {
   const WriteLayout l = LayoutFor(bitmap);
-
-  // The new file is written beside the target and renamed over it once it is
-  // complete, so a full disk never leaves a half-written picture in its place.
-  // Devices, pipes and the like are written in place.
   std::string target = path;
   struct stat st;
   bool exists = ::lstat(path.c_str(), &st) == 0;
-  if (exists && S_ISLNK(st.st_mode)) {
+  if (exists && S_ISLNK(st.st_mode)) {  // the picture goes to the file the link names
     std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
     if (real) target = real.get();
     exists = ::stat(target.c_str(), &st) == 0;
   }
+  if (!exists && WriteNewFile(bitmap, l, target, path)) return;
+
+  if (exists && !S_ISREG(st.st_mode)) {  // a device or a pipe is written as it is
+    Fd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
+    if (fd.get() < 0) Fail("Cannot write " + path + ": " + SystemError(errno));
+    WriteContents(fd.get(), bitmap, l, path);
+    CloseChecked(fd, path);
+    return;
+  }
+
+  // An existing file is overwritten in place once room for the new contents
+  // is reserved, so a full disk or a size limit refuses the write before any
+  // byte of the old picture changes.
+  {
+    Fd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
+    if (fd.get() < 0) Fail("Cannot write " + path + ": " + SystemError(errno));
+    if (::fallocate(fd.get(), 0, 0, off_t(l.fileSize)) == 0) {
+      WriteContentsAt(fd.get(), bitmap, l, path);
+      if (::ftruncate(fd.get(), off_t(l.fileSize)) != 0) Fail("Cannot write " + path + ": " + SystemError(errno));
+      CloseChecked(fd, path);
+      return;
+    }
+    if (errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
+      Fail("Cannot write " + path + ": " + SystemError(errno));
+  }
+
+  // The file system cannot reserve room: the new file is written beside the
+  // old one and renamed over it once it is complete.
   static std::atomic<unsigned> counter{0};
   const std::string temp = target + ".kvtmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  bool direct = exists && !S_ISREG(st.st_mode);
-  int raw = direct ? -1 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (raw < 0) {
-    // A folder we may not create files in may still hold a file we may overwrite.
-    const int createError = errno;
-    raw = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (raw < 0) Fail("Cannot create " + path + ": " + SystemError(exists || direct ? errno : createError));
-    direct = true;
+  const int raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (raw < 0) {  // a folder we may not create files in: write in place
+    Fd fd(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    if (fd.get() < 0) Fail("Cannot write " + path + ": " + SystemError(errno));
+    WriteContentsAt(fd.get(), bitmap, l, path);
+    CloseChecked(fd, path);
+    return;
   }
   Fd fd(raw);
   try {
-    if (!direct && exists) ::fchmod(fd.get(), st.st_mode & 07777);
-    const size_t chunkRows = std::max<size_t>(1, (size_t(4) << 20) / l.stride);
-    std::vector<uint8_t> buffer(std::max<size_t>(l.offBits, chunkRows * l.stride));
-    WriteHeaders(bitmap, l, buffer.data());
-    WriteAll(fd.get(), buffer.data(), l.offBits, path);
-    for (int row = 0; row < bitmap.Height();) {
-      const int rows = int(std::min<size_t>(chunkRows, size_t(bitmap.Height() - row)));
-      for (int k = 0; k < rows; ++k) EncodeRow(bitmap, l, bitmap.Height() - 1 - (row + k), buffer.data() + size_t(k) * l.stride);
-      WriteAll(fd.get(), buffer.data(), size_t(rows) * l.stride, path);
-      row += rows;
-    }
-    if (::close(fd.release()) != 0) Fail("Cannot write " + path + ": " + SystemError(errno));
-    if (!direct && ::rename(temp.c_str(), target.c_str()) != 0) Fail("Cannot write " + path + ": " + SystemError(errno));
+    ::fchmod(fd.get(), st.st_mode & 07777);
+    WriteContentsAt(fd.get(), bitmap, l, path);
+    CloseChecked(fd, path);
+    if (::rename(temp.c_str(), target.c_str()) != 0) Fail("Cannot write " + path + ": " + SystemError(errno));
   } catch (...) {
-    if (!direct) ::unlink(temp.c_str());
+    ::unlink(temp.c_str());
     throw;
   }
 }

@@ -173,6 +173,10 @@ class TestBmp : public QObject {
     QTest::newRow("24-bit 2x3") << 24 << 2 << 3 << 0;
     QTest::newRow("24-bit 3x2") << 24 << 3 << 2 << 0;
     QTest::newRow("24-bit 13x7") << 24 << 13 << 7 << 0;
+    // Rows long enough for the 16-pixel steps of the conversions, with tails.
+    QTest::newRow("24-bit 16x2") << 24 << 16 << 2 << 0;
+    QTest::newRow("24-bit 18x2") << 24 << 18 << 2 << 0;
+    QTest::newRow("24-bit 53x3") << 24 << 53 << 3 << 0;
   }
   void roundTrip() {
     QFETCH(int, bits);
@@ -211,6 +215,34 @@ class TestBmp : public QObject {
       for (int x = 0; x < width; ++x) QCOMPARE(other.pixel(x, y) & 0xFFFFFF, ColourToPixel32(original.Pixel(x, y)) & 0xFFFFFF);
   }
 
+  // Pictures of many megabytes take other roads: a mapped file, memory of
+  // their own, two halves converted at once.
+  void largePictureRoundTrip() {
+    const int w = 2001, h = 1501;
+    Bitmap picture(w, h);
+    for (int y = 0; y < h; ++y) {
+      uint32_t* row = picture.Row32(y);
+      for (int x = 0; x < w; ++x) row[x] = 0xFF000000u | (uint32_t(x * 7919 + y * 104729) & 0xFFFFFF);
+    }
+    QTemporaryDir dir;
+    const std::string path = (dir.path() + "/large.bmp").toStdString();
+    WriteBmpFile(Bitmap(3, 3), path);
+    WriteBmpFile(picture, path);  // over an existing file
+    Bitmap back = ReadBmpFile(path);
+    QVERIFY(back == picture);
+    const Bytes encoded = EncodeBmp(picture);
+    QCOMPARE(QFileInfo(QString::fromStdString(path)).size(), qint64(encoded.size()));
+    QVERIFY(Read(encoded) == picture);
+    WriteBmpFile(picture, path + "2");  // a new file
+    QVERIFY(ReadBmpFile(path + "2") == picture);
+
+    // The read bitmap behaves as any other: copies part when one is written.
+    const Bitmap copy = back;
+    back.SetPixel(5, 5, 0x123456);
+    QCOMPARE(back.Pixel(5, 5), Colour(0x123456));
+    QCOMPARE(copy.Pixel(5, 5), picture.Pixel(5, 5));
+  }
+
   void writeReplacesAndFollowsLinks() {
     QTemporaryDir dir;
     const QString target = dir.path() + "/target.bmp", link = dir.path() + "/link.bmp";
@@ -221,6 +253,9 @@ class TestBmp : public QObject {
     QVERIFY(QFileInfo(link).isSymLink());
     QVERIFY(ReadBmpFile(target.toStdString()) == ReadBmpFile(link.toStdString()));
     QCOMPARE(ReadBmpFile(target.toStdString()).Format(), PixelFormat::pf8bit);
+    WriteBmpFile(first, target.toStdString());  // a smaller file over a larger one
+    QVERIFY(ReadBmpFile(link.toStdString()) == first);
+    QCOMPARE(QFileInfo(target).size(), qint64(EncodeBmp(first).size()));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System).size(), 2);  // no temporary left behind
   }
 

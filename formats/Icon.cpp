@@ -34,6 +34,15 @@ IconImage DecodePng(const uint8_t* data, size_t size, const std::string& what) {
   const uint32_t w = BigEndian32(ihdr + 8), h = BigEndian32(ihdr + 12);
   if (w == 0 || h == 0 || w > kMaxIconSide || h > kMaxIconSide)
     r.Fail("the PNG image has an impossible size (" + std::to_string(w) + " x " + std::to_string(h) + ")");
+  // Every chunk must lie within the stream: a length beyond it is damage,
+  // not a reason for the PNG library to allocate gigabytes.
+  for (size_t pos = 8;;) {
+    const uint8_t* chunk = r.At(pos, 8, "the PNG image is truncated");
+    const uint32_t length = BigEndian32(chunk);
+    if (!r.Has(pos + 8, uint64_t(length) + 4)) r.Fail("the PNG image is truncated");
+    if (std::memcmp(chunk + 4, "IEND", 4) == 0) break;
+    pos += 12 + size_t(length);
+  }
   QImage image = QImage::fromData(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)), "PNG");
   if (image.isNull()) r.Fail("the PNG image cannot be decoded");
   IconImage out;

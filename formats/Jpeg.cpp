@@ -1,6 +1,8 @@
 #include "formats/Jpeg.h"
 
 #include <QSaveFile>
+#include <sys/mman.h>
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +84,20 @@ struct DecodeState {
   std::string limitError;
 };
 
+// Pixels of a large picture in memory the kernel may back with huge pages:
+// a 24-megapixel picture then takes a few dozen page faults, not 24000.
+QImage AllocateRgb32(int width, int height) {
+  constexpr size_t kHuge = size_t(2) << 20;
+  const size_t stride = size_t(width) * 4;
+  const size_t bytes = stride * size_t(height);
+  if (bytes < 2 * kHuge) return QImage(width, height, QImage::Format_RGB32);
+  const size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+  void* p = std::aligned_alloc(kHuge, rounded);
+  if (!p) return QImage();
+  madvise(p, rounded, MADV_HUGEPAGE);
+  return QImage(static_cast<uchar*>(p), width, height, qsizetype(stride), QImage::Format_RGB32, std::free, p);
+}
+
 inline uint8_t Mul255(unsigned a, unsigned b) { return uint8_t((a * b + 127) / 255); }
 
 // Everything here that lives across setjmp is reached through `s`, so the
@@ -114,7 +130,7 @@ bool DecodeInto(DecodeState* s, ErrorManager* err) {
   cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
   jpeg_start_decompress(&cinfo);
 
-  s->image = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
+  s->image = AllocateRgb32(int(cinfo.output_width), int(cinfo.output_height));
   if (s->image.isNull()) {
     s->limitError = "Not enough memory for a JPEG picture of " + std::to_string(cinfo.output_width) + " x " +
                     std::to_string(cinfo.output_height) + " pixels";

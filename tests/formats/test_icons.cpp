@@ -478,7 +478,10 @@ class TestIcons : public QObject {
     // The 256 PNG is the first image: its IHDR width says 100000.
     const size_t pngAt = png[18] | (png[19] << 8) | (png[20] << 16);
     QTest::newRow("PNG size") << edit(png, pngAt + 16, {0, 1, 0x86, 0xA0}) << "impossible size";
-    QTest::newRow("PNG data") << edit(png, pngAt + 40, std::vector<uint8_t>(64, 0x55)) << "cannot be decoded";
+    const char idat[] = "IDAT";
+    const size_t data = size_t(std::search(png.begin() + long(pngAt), png.end(), idat, idat + 4) - png.begin()) + 4;
+    QTest::newRow("PNG data") << edit(png, data + 2, std::vector<uint8_t>(64, 0x55)) << "cannot be decoded";
+    QTest::newRow("PNG chunk length") << edit(png, pngAt + 33, {0x7F, 0xFF, 0xFF, 0xF0}) << "PNG image is truncated";
     QTest::newRow("ANI without frames") << Ani({}) << "no frame";
     auto ani = Ani({good});
     ani.resize(ani.size() - 30);

@@ -1,0 +1,63 @@
+#!/bin/sh
+# Times our JPEG encoder and decoder against libjpeg's own cjpeg and djpeg on
+# the same 24-megapixel photograph, side by side:
+#   bench/compare-jpeg.sh [BUILD_DIR] [RUNS]
+# Decoding: djpeg writing the decoded picture to a file, against
+#   `bench_jpeg --decode photo.jpg`, which decodes into a bitmap.
+# Encoding: cjpeg reading the binary PPM and writing the JPEG file, against
+#   `bench_jpeg --encode photo.ppm out.jpg 70`, which does the same.
+# cjpeg and djpeg are timed as whole programs (they start in about a
+# millisecond); bench_jpeg reports its own time from opening its input to the
+# finished result, leaving out its start-up (loading Qt), which the editor
+# does not pay per picture. The pairs run RUNS times in turn; medians compared.
+set -eu
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$top/build/release}
+runs=${2:-9}
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKV_TESTS=OFF -DKV_BENCH=ON >/dev/null
+cmake --build "$build" --target bench_jpeg >/dev/null
+bench="$build/bench/bench_jpeg"
+work="$build/jpeg-compare"
+mkdir -p "$work"
+IM=convert
+[ -x /usr/bin/convert ] && IM=/usr/bin/convert
+if [ ! -s "$work/photo.ppm" ]; then
+  if [ -n "${KV_PHOTO:-}" ]; then
+    $IM "$KV_PHOTO" -resize 6000x4000! -depth 8 "$work/photo.ppm"
+  else
+    echo "making a 6000 x 4000 photograph (ImageMagick plasma)..."
+    $IM -seed 11 -size 6000x4000 plasma:fractal -blur 0x0.6 -depth 8 "$work/photo.ppm"
+  fi
+fi
+cjpeg -quality 70 -outfile "$work/photo.jpg" "$work/photo.ppm"
+
+now() { date +%s%N; }
+# Runs "$@" and prints its wall time in milliseconds.
+timed() {
+  t0=$(now)
+  "$@" >/dev/null
+  t1=$(now)
+  awk "BEGIN { printf \"%.1f\n\", ($t1 - $t0) / 1000000 }"
+}
+median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+
+for f in djpeg djpeg-null ours-decode cjpeg ours-encode; do : >"$work/$f.ms"; done
+# One untimed round warms the page cache.
+djpeg -outfile "$work/djpeg.ppm" "$work/photo.jpg"; "$bench" --decode "$work/photo.jpg" >/dev/null
+i=0
+while [ $i -lt "$runs" ]; do
+  rm -f "$work/djpeg.ppm" "$work/theirs.jpg" "$work/ours.jpg"
+  timed djpeg -outfile "$work/djpeg.ppm" "$work/photo.jpg" >>"$work/djpeg.ms"
+  timed djpeg -outfile /dev/null "$work/photo.jpg" >>"$work/djpeg-null.ms"
+  "$bench" --decode "$work/photo.jpg" >>"$work/ours-decode.ms"
+  timed cjpeg -quality 70 -outfile "$work/theirs.jpg" "$work/photo.ppm" >>"$work/cjpeg.ms"
+  "$bench" --encode "$work/photo.ppm" "$work/ours.jpg" 70 >>"$work/ours-encode.ms"
+  i=$((i + 1))
+done
+dj=$(median <"$work/djpeg.ms"); dn=$(median <"$work/djpeg-null.ms"); od=$(median <"$work/ours-decode.ms")
+cj=$(median <"$work/cjpeg.ms"); oe=$(median <"$work/ours-encode.ms")
+same=no
+cmp -s "$work/ours.jpg" "$work/theirs.jpg" && same=yes
+echo "photo: $work/photo.jpg ($(wc -c <"$work/photo.jpg") bytes), 6000 x 4000, quality 70; $runs runs, medians"
+echo "decode: djpeg ${dj} ms (to /dev/null: ${dn} ms), ours ${od} ms, ratio $(awk "BEGIN { printf \"%.3f\", $od / $dj }")"
+echo "encode: cjpeg ${cj} ms, ours ${oe} ms, ratio $(awk "BEGIN { printf \"%.3f\", $oe / $cj }") (same file: $same)"

@@ -188,18 +188,10 @@ struct Burkes {
 
 inline int Clamp255(int v) { return std::min(255, std::max(0, v)); }
 
-// Source rows as 0xFFRRGGBB words.
-struct RgbSource {
-  Bitmap rgb;
-  explicit RgbSource(const Bitmap& source)
-      : rgb(source.Format() == PixelFormat::pf24bit ? source : Bitmap::FromQImage(source.ToRgb32())) {}
-  const uint32_t* Row(int y) const { return rgb.Row32(y); }
-};
-
-void MapNearest(const RgbSource& src, TColourLookup& lookup, Bitmap& dst) {
+void MapNearest(const Bitmap& src, TColourLookup& lookup, Bitmap& dst) {
   const int w = dst.Width();
   for (int y = 0; y < dst.Height(); ++y) {
-    const uint32_t* in = src.Row(y);
+    const uint32_t* in = src.Row32(y);
     uint8_t* out = dst.ScanLine(y);
     // Direction does not change the result without error diffusion.
     for (int x = 0; x < w; ++x) {
@@ -213,7 +205,7 @@ void MapNearest(const RgbSource& src, TColourLookup& lookup, Bitmap& dst) {
 // divided) sent to it, three channels interleaved, with two spare pixels at
 // either end that swallow the shares sent past the picture's edges.
 template <class Kernel>
-void MapDiffused(const RgbSource& src, TColourLookup& lookup, Bitmap& dst) {
+void MapDiffused(const Bitmap& src, TColourLookup& lookup, Bitmap& dst) {
   constexpr int kSpare = 2;
   constexpr int kRound = Kernel::divisor / 2;
   const int w = dst.Width();
@@ -223,7 +215,7 @@ void MapDiffused(const RgbSource& src, TColourLookup& lookup, Bitmap& dst) {
                   Kernel::rows > 2 ? storage.data() + 2 * rowInts : nullptr};
 
   for (int y = 0; y < dst.Height(); ++y) {
-    const uint32_t* in = src.Row(y);
+    const uint32_t* in = src.Row32(y);
     uint8_t* out = dst.ScanLine(y);
     const int dir = (y & 1) ? -1 : 1;
     int x = dir > 0 ? 0 : w - 1;
@@ -264,12 +256,12 @@ void MapDiffused(const RgbSource& src, TColourLookup& lookup, Bitmap& dst) {
 // reached, err holds what the row above sent them; for the pixels passed,
 // what they send to the next row. The shares for the next row build up in
 // registers and are stored once a cell can receive nothing more.
-void MapFloydSteinberg(const RgbSource& src, TColourLookup& lookup, Bitmap& dst) {
+void MapFloydSteinberg(const Bitmap& src, TColourLookup& lookup, Bitmap& dst) {
   const int w = dst.Width();
   std::vector<int> storage(size_t(w + 2) * 3, 0);
   int* const err = storage.data() + 3;  // one spare pixel either side
   for (int y = 0; y < dst.Height(); ++y) {
-    const uint32_t* in = src.Row(y);
+    const uint32_t* in = src.Row32(y);
     uint8_t* out = dst.ScanLine(y);
     const int dir = (y & 1) ? -1 : 1;
     const int first = dir > 0 ? 0 : w - 1;
@@ -334,28 +326,41 @@ std::vector<Colour> WebSafePalette() {
 
 }  // namespace
 
-Bitmap MapToPalette(const Bitmap& source, const std::vector<Colour>& palette, TDitherMode mode) {
+void TDitherBase::Dither(const Bitmap& source, TColourLookup& lookup, Bitmap& target) {
+  MapNearest(source, lookup, target);
+}
+void TFloydSteinbergDitherer::Dither(const Bitmap& source, TColourLookup& lookup, Bitmap& target) {
+  MapFloydSteinberg(source, lookup, target);
+}
+void TStuckiDitherer::Dither(const Bitmap& source, TColourLookup& lookup, Bitmap& target) {
+  MapDiffused<Stucki>(source, lookup, target);
+}
+void TSierraDitherer::Dither(const Bitmap& source, TColourLookup& lookup, Bitmap& target) {
+  MapDiffused<Sierra>(source, lookup, target);
+}
+void TBurkesDitherer::Dither(const Bitmap& source, TColourLookup& lookup, Bitmap& target) {
+  MapDiffused<Burkes>(source, lookup, target);
+}
+
+std::unique_ptr<TDitherBase> TDitherBase::Create(TDitherMode mode) {
   switch (mode) {
-    case dmNearest:
-    case dmFloydSteinberg:
-    case dmStucki:
-    case dmSierra:
-    case dmBurkes:
-      break;
-    default:
-      throw std::invalid_argument("Unsupported dither mode");
+    case dmNearest: return std::make_unique<TDitherBase>();
+    case dmFloydSteinberg: return std::make_unique<TFloydSteinbergDitherer>();
+    case dmStucki: return std::make_unique<TStuckiDitherer>();
+    case dmSierra: return std::make_unique<TSierraDitherer>();
+    case dmBurkes: return std::make_unique<TBurkesDitherer>();
   }
+  throw std::invalid_argument("Unsupported dither mode");
+}
+
+Bitmap MapToPalette(const Bitmap& source, const std::vector<Colour>& palette, TDitherMode mode) {
+  const std::unique_ptr<TDitherBase> ditherer = TDitherBase::Create(mode);
   Bitmap dst = NewIndexedBitmap(source.Width(), source.Height(), palette);
   if (source.IsEmpty()) return dst;
-  const RgbSource src(source);
+  // The source is read as 24-bit pixels.
+  const Bitmap rgb = source.Format() == PixelFormat::pf24bit ? source : Bitmap::FromQImage(source.ToRgb32());
   TColourLookup lookup(palette);
-  switch (mode) {
-    case dmFloydSteinberg: MapFloydSteinberg(src, lookup, dst); break;
-    case dmStucki: MapDiffused<Stucki>(src, lookup, dst); break;
-    case dmSierra: MapDiffused<Sierra>(src, lookup, dst); break;
-    case dmBurkes: MapDiffused<Burkes>(src, lookup, dst); break;
-    default: MapNearest(src, lookup, dst); break;
-  }
+  ditherer->Dither(rgb, lookup, dst);
   return dst;
 }
 

@@ -120,7 +120,8 @@ class TColourLookup {
 
   static int Cell(int r, int g, int b) { return ((b >> 3) << 10) | ((g >> 3) << 5) | (r >> 3); }
 
-  // The palette index for (r, g, b); `chosen` gets that entry's colour.
+  // The palette index for (r, g, b); Red, Green and Blue give that entry's
+  // colour, which the ditherers need for the error.
   int Lookup(int r, int g, int b) {
     int16_t& cell = table_[Cell(r, g, b)];
     if (cell < 0) cell = int16_t(Search(r, g, b));
@@ -139,6 +140,42 @@ class TColourLookup {
   std::vector<int> red_, green_, blue_;
   std::vector<int16_t> table_;
   int searches_ = 0;
+};
+
+// The ditherers: each maps every pixel of a 24-bit `source` to a palette
+// index in the 8-bit `target` of the same size through the lookup, rows from
+// the top, row 0 left to right and every following row the other way.
+// Errors are integers per channel; each corrected value is clamped to
+// 0 … 255 before the lookup; shares sent past the left or right edge are
+// dropped. TDitherBase itself takes the nearest colour, no diffusion.
+class TDitherBase {
+ public:
+  virtual ~TDitherBase() = default;
+  virtual void Dither(const Bitmap& source, TColourLookup& lookup, Bitmap& target);
+  // The ditherer of a mode; std::invalid_argument for one the program lacks.
+  static std::unique_ptr<TDitherBase> Create(TDitherMode mode);
+};
+// 7 ahead; 3, 5, 1 to the next row behind, below and ahead; ÷ 16.
+class TFloydSteinbergDitherer final : public TDitherBase {
+ public:
+  void Dither(const Bitmap& source, TColourLookup& lookup, Bitmap& target) override;
+};
+// Kernels over this row and the two below it.
+class TThreeRowDitherer : public TDitherBase {};
+// 8, 4 ahead; 2 4 8 4 2; 1 2 4 2 1; ÷ 42.
+class TStuckiDitherer final : public TThreeRowDitherer {
+ public:
+  void Dither(const Bitmap& source, TColourLookup& lookup, Bitmap& target) override;
+};
+// 5, 3 ahead; 2 4 5 4 2; 2 3 2; ÷ 32.
+class TSierraDitherer final : public TThreeRowDitherer {
+ public:
+  void Dither(const Bitmap& source, TColourLookup& lookup, Bitmap& target) override;
+};
+// 8, 4 ahead; 2 4 8 4 2; ÷ 32.
+class TBurkesDitherer final : public TDitherBase {
+ public:
+  void Dither(const Bitmap& source, TColourLookup& lookup, Bitmap& target) override;
 };
 
 // Maps every pixel of `source` (read as 24 bits) to an index of `palette`

@@ -174,6 +174,30 @@ class TestGifStream : public QObject {
     }
   }
 
+  // One- and two-pixel-wide pictures send most shares past the edges; every
+  // ditherer must drop them and still write a stream that reads back.
+  void thinPictures_data() {
+    QTest::addColumn<Bitmap>("picture");
+    QTest::addColumn<TDitherMode>("mode");
+    const std::pair<int, int> sizes[] = {{1, 9}, {9, 1}, {2, 5}, {3, 3}};
+    const std::pair<const char*, TDitherMode> modes[] = {{"floyd", dmFloydSteinberg},
+                                                         {"stucki", dmStucki},
+                                                         {"sierra", dmSierra},
+                                                         {"burkes", dmBurkes}};
+    for (auto [w, h] : sizes)
+      for (auto [name, mode] : modes)
+        QTest::addRow("%dx%d %s", w, h, name) << PhotoLike(w, h) << mode;
+  }
+  void thinPictures() {
+    QFETCH(Bitmap, picture);
+    QFETCH(TDitherMode, mode);
+    const TGifPicture gif = Encode(picture, 3, mode);
+    const DecodedGif d = DecodeGif(gif.SaveToMemory());
+    QVERIFY2(d.ok, d.error.c_str());
+    QCOMPARE(d.indices, IndicesOf(gif.ReducedBitmap()));
+    for (uint8_t i : d.indices) QVERIFY(i < 8);
+  }
+
   // (255, 255, 255) and (250, 250, 250) share a lookup cell: one colour out.
   void twoColoursInOneCell_data() {
     QTest::addColumn<TDitherMode>("mode");

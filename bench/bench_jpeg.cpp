@@ -3,9 +3,12 @@
 //   bench_jpeg --decode FILE.jpg    one decode of a file into a bitmap (for bench/compare-jpeg.sh)
 //   bench_jpeg --encode FILE.ppm OUT.jpg [QUALITY]
 //                                   one read of a binary PPM and one encode to a file
-// The two one-shot modes print the milliseconds from opening the input to
-// having the result (the program's own start-up, loading Qt, is left out).
+// The one-shot modes print the milliseconds from opening the input to having
+// the result (the program's own start-up, loading Qt, is left out); --encode
+// prints the time with reading the PPM and the time of the encoding alone.
 #include <benchmark/benchmark.h>
+#include <sys/mman.h>
+
 
 #include <chrono>
 #include <cstdio>
@@ -69,24 +72,32 @@ void BM_JpegDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_JpegDecode)->Unit(benchmark::kMillisecond);
 
-// A binary PPM (P6, maxval 255) straight into the 24-bit rows, as cjpeg
-// reads its input.
+// A binary PPM (P6, maxval 255) straight into the 24-bit rows, read in
+// large pieces as cjpeg reads its input.
 Bitmap ReadPpm(const char* path) {
   FILE* f = std::fopen(path, "rb");
   if (!f) throw std::runtime_error(std::string("cannot open ") + path);
   int w = 0, h = 0, maxval = 0;
   if (std::fscanf(f, "P6 %d %d %d", &w, &h, &maxval) != 3 || maxval != 255 || std::fgetc(f) == EOF)
     throw std::runtime_error("not a binary PPM with maxval 255");
-  QImage image(w, h, QImage::Format_RGB32);
-  if (image.isNull()) throw std::runtime_error("not enough memory");
-  Bitmap b = Bitmap::FromQImage(image);
-  image = QImage();
-  std::vector<uint8_t> line(size_t(w) * 3);
-  for (int y = 0; y < h; ++y) {
-    if (std::fread(line.data(), 1, line.size(), f) != line.size()) throw std::runtime_error("PPM truncated");
-    uint32_t* row = b.Row32(y);
-    const uint8_t* p = line.data();
-    for (int x = 0; x < w; ++x, p += 3) row[x] = 0xFF000000u | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+  // Huge pages for the picture, as the JPEG decoder takes them.
+  constexpr size_t kHuge = size_t(2) << 20;
+  const size_t bytes = (size_t(w) * 4 * size_t(h) + kHuge - 1) / kHuge * kHuge;
+  void* pixels = std::aligned_alloc(kHuge, bytes);
+  if (!pixels) throw std::runtime_error("not enough memory");
+  madvise(pixels, bytes, MADV_HUGEPAGE);
+  Bitmap b = Bitmap::FromQImage(QImage(static_cast<uchar*>(pixels), w, h, qsizetype(w) * 4, QImage::Format_RGB32, std::free, pixels));
+  const int rowsPerRead = std::max(1, (1 << 20) / (w * 3));
+  std::vector<uint8_t> chunk(size_t(w) * 3 * size_t(rowsPerRead));
+  for (int y0 = 0; y0 < h; y0 += rowsPerRead) {
+    const int rows = std::min(rowsPerRead, h - y0);
+    if (std::fread(chunk.data(), 1, size_t(w) * 3 * size_t(rows), f) != size_t(w) * 3 * size_t(rows))
+      throw std::runtime_error("PPM truncated");
+    const uint8_t* p = chunk.data();
+    for (int y = y0; y < y0 + rows; ++y) {
+      uint32_t* row = b.Row32(y);
+      for (int x = 0; x < w; ++x, p += 3) row[x] = 0xFF000000u | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    }
   }
   std::fclose(f);
   return b;
@@ -109,9 +120,12 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (argc >= 4 && std::strcmp(argv[1], "--encode") == 0) {
+      // Prints the time of reading and encoding, then of encoding alone.
       const auto t0 = Clock::now();
-      formats::WriteJpegFile(ReadPpm(argv[2]), argv[3], argc >= 5 ? std::atoi(argv[4]) : 70);
-      std::printf("%.1f\n", ms(t0));
+      const Bitmap picture = ReadPpm(argv[2]);
+      const auto t1 = Clock::now();
+      formats::WriteJpegFile(picture, argv[3], argc >= 5 ? std::atoi(argv[4]) : 70);
+      std::printf("%.1f %.1f\n", ms(t0), ms(t1));
       return 0;
     }
   } catch (const std::exception& e) {

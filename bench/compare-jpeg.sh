@@ -5,7 +5,10 @@
 # Decoding: djpeg writing the decoded picture to a file, against
 #   `bench_jpeg --decode photo.jpg`, which decodes into a bitmap.
 # Encoding: cjpeg reading the binary PPM and writing the JPEG file, against
-#   `bench_jpeg --encode photo.ppm out.jpg 70`, which does the same.
+#   `bench_jpeg --encode photo.ppm out.jpg 70`, which reads the PPM into a
+#   bitmap and then encodes that bitmap into the file; the encoding (what the
+#   editor does with the picture it holds) and reading plus encoding are
+#   both reported.
 # cjpeg and djpeg are timed as whole programs (they start in about a
 # millisecond); bench_jpeg reports its own time from opening its input to the
 # finished result, leaving out its start-up (loading Qt), which the editor
@@ -41,7 +44,7 @@ timed() {
 }
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
-for f in djpeg djpeg-null ours-decode cjpeg ours-encode; do : >"$work/$f.ms"; done
+for f in djpeg djpeg-null ours-decode cjpeg ours-encode ours-read-encode; do : >"$work/$f.ms"; done
 # One untimed round warms the page cache.
 djpeg -outfile "$work/djpeg.ppm" "$work/photo.jpg"; "$bench" --decode "$work/photo.jpg" >/dev/null
 i=0
@@ -51,13 +54,16 @@ while [ $i -lt "$runs" ]; do
   timed djpeg -outfile /dev/null "$work/photo.jpg" >>"$work/djpeg-null.ms"
   "$bench" --decode "$work/photo.jpg" >>"$work/ours-decode.ms"
   timed cjpeg -quality 70 -outfile "$work/theirs.jpg" "$work/photo.ppm" >>"$work/cjpeg.ms"
-  "$bench" --encode "$work/photo.ppm" "$work/ours.jpg" 70 >>"$work/ours-encode.ms"
+  "$bench" --encode "$work/photo.ppm" "$work/ours.jpg" 70 >"$work/encode.out"
+  cut -d' ' -f1 "$work/encode.out" >>"$work/ours-read-encode.ms"
+  cut -d' ' -f2 "$work/encode.out" >>"$work/ours-encode.ms"
   i=$((i + 1))
 done
 dj=$(median <"$work/djpeg.ms"); dn=$(median <"$work/djpeg-null.ms"); od=$(median <"$work/ours-decode.ms")
-cj=$(median <"$work/cjpeg.ms"); oe=$(median <"$work/ours-encode.ms")
+cj=$(median <"$work/cjpeg.ms"); oe=$(median <"$work/ours-encode.ms"); ore=$(median <"$work/ours-read-encode.ms")
 same=no
 cmp -s "$work/ours.jpg" "$work/theirs.jpg" && same=yes
 echo "photo: $work/photo.jpg ($(wc -c <"$work/photo.jpg") bytes), 6000 x 4000, quality 70; $runs runs, medians"
 echo "decode: djpeg ${dj} ms (to /dev/null: ${dn} ms), ours ${od} ms, ratio $(awk "BEGIN { printf \"%.3f\", $od / $dj }")"
 echo "encode: cjpeg ${cj} ms, ours ${oe} ms, ratio $(awk "BEGIN { printf \"%.3f\", $oe / $cj }") (same file: $same)"
+echo "        ours with reading the PPM into a bitmap first: ${ore} ms, ratio $(awk "BEGIN { printf \"%.3f\", $ore / $cj }")"

@@ -1,3 +1,4 @@
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "formats/GifRead.h"
@@ -156,6 +157,21 @@ class TestGifRead : public QObject {
     const auto v = CodedGif(2, 1, 0, 0, 2, 1, {RGB(9, 9, 9), RGB(8, 8, 8)}, Literals({0, 3}, 2), 2);
     const Bitmap b = Decode(v).Render();
     QCOMPARE(b.Pixel(1, 0), 0u);
+  }
+
+  // korvelin-convert shows transparent pixels white, and says why a file fails.
+  void convertTool() {
+    const QString tool = QStringLiteral(KV_BINARY_DIR "/korvelin-convert");
+    QTemporaryDir tmp;
+    const QString bmp = tmp.filePath("t.bmp");
+    QCOMPARE(RunTool(tool, {dir_ + "/transparent.gif", bmp}), 0);
+    const QString diff = CompareToImage(Bitmap::FromQImage(QImage(bmp)), QImage(dir_ + "/transparent.ref.ppm"));
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    const QString bad = tmp.filePath("bad.gif");
+    WriteBytes(bad, ReadBytes(dir_ + "/plain.gif").left(200));
+    QByteArray err;
+    QCOMPARE(RunTool(tool, {bad, bmp}, nullptr, &err), 1);
+    QVERIFY2(err.contains("Damaged GIF file"), err.constData());
   }
 
   void damagedFilesAreRefused_data() {

@@ -46,8 +46,11 @@ void DrawFigureOn(Canvas& canvas, const FigureOptions& o, QPoint end, QPoint sta
 
 // Half a thick pen reaches out of the outline; a mitred join of a flat
 // figure reaches out by up to five widths (a miter limit of ten half-widths).
-// Five widths and two pixels of slack cover both.
-static int PenMargin(int penWidth) { return 5 * std::max(penWidth, 1) + 2; }
+// Two pixels of slack for the rasteriser; a one-pixel pen has no joins.
+static int PenMargin(int penWidth, bool mitred = true) {
+  if (penWidth <= 1) return 2;
+  return (mitred ? 5 : 1) * penWidth + 2;
+}
 
 static Rect ClipToTarget(const Rect& r, QSize target) {
   Rect clipped = r.Intersected(Rect{0, 0, target.width(), target.height()});
@@ -96,9 +99,9 @@ static void AddSegmentBands(std::vector<Rect>& out, QPoint a, QPoint b, int marg
 }
 
 std::vector<Rect> FigureDirtyRegion(const FigureOptions& o, QPoint end, QPoint start, int penWidth, bool filled,
-                                    QSize target) {
+                                    QSize target, bool mitred) {
   std::vector<Rect> out;
-  const int margin = PenMargin(penWidth);
+  const int margin = PenMargin(penWidth, mitred);
   switch (o.kind) {
     case FigureKind::None:
       return out;

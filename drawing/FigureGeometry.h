@@ -45,7 +45,8 @@ Rect SegmentDirtyRect(QPoint from, QPoint to, int penWidth, QSize target);
 // The same as a set of small rectangles that hugs an outline: a line or an
 // unfilled rectangle's edges become bands along them, so that the live figure
 // repaints only the pixels near its outline. `filled` says the brush paints
-// the inside. The rectangles may overlap; their union covers every pixel the
-// figure can touch.
+// the inside; `mitred` that the pen's joins are mitred (they reach further
+// out than round or bevelled ones). The rectangles may overlap; their union
+// covers every pixel the figure can touch.
 std::vector<Rect> FigureDirtyRegion(const FigureOptions& o, QPoint end, QPoint start, int penWidth, bool filled,
-                                    QSize target);
+                                    QSize target, bool mitred = true);

@@ -27,7 +27,9 @@ void TFormMain::DrawFigure(PenMode mode, ImageControl* target, QPoint end, QPoin
   DrawFigureOn(canvas, o, end, start);
   const bool filled = canvas.brush.style != BrushStyle::bsClear;
   const Bitmap& picture = target->Picture();
-  for (const Rect& r : FigureDirtyRegion(o, end, start, canvas.pen.width, filled, QSize(picture.Width(), picture.Height())))
+  const bool mitred = canvas.pen.extended && (canvas.pen.styleWord & PS_JOIN_MASK) == PS_JOIN_MITER;
+  for (const Rect& r :
+       FigureDirtyRegion(o, end, start, canvas.pen.width, filled, QSize(picture.Width(), picture.Height()), mitred))
     target->RepaintRect(r);
 }
 

@@ -162,12 +162,13 @@ void TestFigureGeometry::dirtyRegionCoversEveryChange() {
   const Bitmap before = b;
   Canvas c(b);
   c.brush = filled ? Brush::Solid(RGB(0, 200, 0)) : Brush::Clear();
-  for (uint32_t join : {PS_JOIN_MITER, PS_JOIN_ROUND}) {
+  for (uint32_t join : {PS_JOIN_MITER, PS_JOIN_ROUND, PS_JOIN_BEVEL}) {
     b = before;
     c.SetTarget(b);
     c.pen = Pen::Extended(PS_GEOMETRIC | join | PS_ENDCAP_ROUND, width, 0);
     DrawFigureOn(c, FigureOptions{kind}, end, start);
-    const auto region = FigureDirtyRegion(FigureOptions{kind}, end, start, width, filled, QSize(180, 120));
+    const auto region =
+        FigureDirtyRegion(FigureOptions{kind}, end, start, width, filled, QSize(180, 120), join == PS_JOIN_MITER);
     QString where;
     QVERIFY2(Covered(before, b, region, &where), qPrintable(QStringLiteral("changed outside the region at ") + where));
     for (const Rect& r : region) QVERIFY(r.Intersected(Rect{0, 0, 180, 120}) == r);

@@ -58,6 +58,8 @@ void TFormMain::CreateHistoryPanel() {
   body->addLayout(head);
   undobox = new QListWidget;
   undobox->setObjectName(QStringLiteral("undobox"));
+  // Lines of one height: a new line costs the same with thousands listed.
+  undobox->setUniformItemSizes(true);
   undobox->addItem(QString());
   body->addWidget(undobox, 1);
   outer->addWidget(Panel13Body);

@@ -1,5 +1,6 @@
 #include "platform/Controls.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -115,23 +116,32 @@ void UpDownControl::Press(UpDownDirection direction) {
 
 StatusBar::StatusBar(const std::vector<int>& widths, QWidget* parent) : QStatusBar(parent) {
   setSizeGripEnabled(true);
+  // The panels keep the widths they were designed with; a narrow face at a
+  // small size lets their texts fit.
+  QFont small(QStringLiteral("Liberation Sans"));
+  small.setPointSizeF(8.5);
+  setFont(small);
+  // Every panel has a fixed size, so a new text repaints that panel only and
+  // never lays the window out again. The last panel is wide enough for the
+  // history counter; the rest of the bar is empty.
+  const int height = QFontMetrics(small).height() + 6;
+  const int last = std::max(widths.empty() ? 0 : widths.back(),
+                            QFontMetrics(small).horizontalAdvance(QStringLiteral("<-- 0000  История  0000 -->")) + 10);
   for (size_t i = 0; i < widths.size(); ++i) {
     auto* label = new QLabel(this);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    label->setContentsMargins(3, 0, 3, 0);
-    if (i + 1 < widths.size()) {
-      label->setFixedWidth(widths[i]);
-      addWidget(label);
-    } else {
-      label->setMinimumWidth(widths[i]);
-      addWidget(label, 1);
-    }
+    label->setContentsMargins(2, 0, 2, 0);
+    label->setFixedSize(i + 1 < widths.size() ? widths[i] : last, height);
+    addWidget(label);
     panels_.push_back(label);
   }
+  addWidget(new QWidget(this), 1);
 }
 
 void StatusBar::SetText(int panel, const QString& text) {
-  if (panel >= 0 && panel < Count()) panels_[size_t(panel)]->setText(text);
+  if (panel < 0 || panel >= Count()) return;
+  QLabel* label = panels_[size_t(panel)];
+  if (label->text() != text) label->setText(text);
 }
 
 QString StatusBar::Text(int panel) const {

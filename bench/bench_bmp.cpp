@@ -56,38 +56,64 @@ double MemcpyBytesPerSecond() {
   return rate;
 }
 
-void Report(benchmark::State& state) {
+// Throughput of the timed loop (`seconds` of it) as bytes of the file a
+// second, megapixels a second, and its ratio to the memcpy floor.
+void Report(benchmark::State& state, double seconds) {
+  const double bytesPerSecond = double(state.iterations()) * double(kFileBytes) / seconds;
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileBytes));
-  state.counters["MP/s"] = benchmark::Counter(double(kWidth) * kHeight / 1e6 * double(state.iterations()),
-                                              benchmark::Counter::kIsRate);
+  state.counters["MP/s"] = double(state.iterations()) * kWidth * kHeight / 1e6 / seconds;
   state.counters["memcpy_GB/s"] = MemcpyBytesPerSecond() / 1e9;
+  state.counters["vs_memcpy"] = bytesPerSecond / MemcpyBytesPerSecond();
 }
+
+using Clock = std::chrono::steady_clock;
+double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 void BM_Memcpy(benchmark::State& state) {
   std::unique_ptr<uint8_t[]> a(new uint8_t[kFileBytes]), b(new uint8_t[kFileBytes]);
   std::memset(a.get(), 1, kFileBytes);
   std::memset(b.get(), 2, kFileBytes);
+  const auto t0 = Clock::now();
   for (auto _ : state) {
     std::memcpy(b.get(), a.get(), kFileBytes);
     benchmark::DoNotOptimize(b.get());
     benchmark::ClobberMemory();
   }
-  Report(state);
+  Report(state, Since(t0));
 }
 
+// Over the same file again and again, as saving does.
 void BM_WriteBmp24(benchmark::State& state) {
   const Bitmap& picture = Picture();
+  WriteBmpFile(picture, BenchPath());
+  const auto t0 = Clock::now();
   for (auto _ : state) WriteBmpFile(picture, BenchPath());
-  Report(state);
+  Report(state, Since(t0));
+}
+
+// A new file each time, as undo snapshots are (removing the old one is not timed).
+void BM_WriteBmp24NewFile(benchmark::State& state) {
+  const Bitmap& picture = Picture();
+  double seconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ::unlink(BenchPath().c_str());
+    state.ResumeTiming();
+    const auto t0 = Clock::now();
+    WriteBmpFile(picture, BenchPath());
+    seconds += Since(t0);
+  }
+  Report(state, seconds);
 }
 
 void BM_ReadBmp24(benchmark::State& state) {
   WriteBmpFile(Picture(), BenchPath());
+  const auto t0 = Clock::now();
   for (auto _ : state) {
     Bitmap b = ReadBmpFile(BenchPath());
     benchmark::DoNotOptimize(b.Row32(0));
   }
-  Report(state);
+  Report(state, Since(t0));
   if (!(ReadBmpFile(BenchPath()) == Picture())) state.SkipWithError("the read picture differs");
   ::unlink(BenchPath().c_str());
 }
@@ -96,5 +122,6 @@ void BM_ReadBmp24(benchmark::State& state) {
 
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WriteBmp24)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteBmp24NewFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadBmp24)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

@@ -272,7 +272,10 @@ __attribute__((target("ssse3"))) void Rgb32ToBgr24Shuffle(const uint32_t* src, u
   Rgb32ToBgr24Plain(src + x, dst, width - x);
 }
 
-const bool kHaveShuffle = __builtin_cpu_supports("ssse3");
+const bool kHaveShuffle = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("ssse3") != 0;
+}();
 
 void Bgr24ToRgb32(const uint8_t* src, uint32_t* dst, int width) {
   if (kHaveShuffle)
@@ -828,6 +831,10 @@ bool WriteNewFile(const Bitmap& bitmap, const WriteLayout& l, const std::string&
   }
   Fd fd(raw);
   try {
+    // Room reserved at once: a full disk is found before the pixels are converted.
+    if (::fallocate(fd.get(), 0, 0, off_t(l.fileSize)) != 0 && errno != EOPNOTSUPP && errno != ENOSYS &&
+        errno != EINVAL)
+      Fail("Cannot write " + path + ": " + SystemError(errno));
     WriteContentsAt(fd.get(), bitmap, l, path);
     CloseChecked(fd, path);
   } catch (...) {

@@ -1,0 +1,206 @@
+// The stand-ins for the desktop services: the image control's painting, the
+// up-down, the working folder, the dialogs' hooks, the splash and about box.
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "WindowTestSupport.h"
+#include "app/ShellWindows.h"
+#include "platform/AppFolder.h"
+#include "platform/Cursors.h"
+
+namespace {
+uint32_t At(const QImage& image, int x, int y) { return image.pixel(x, y); }
+constexpr uint32_t kShownRed = 0xFFFF0000u, kShownBlue = 0xFF0000FFu, kShownWhite = 0xFFFFFFFFu;
+}  // namespace
+
+class TestPlatformControls : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // View pixel v shows picture pixel trunc(v / zoom), for every format.
+  void theImageControlPaintsNearestPixels_data() {
+    QTest::addColumn<float>("zoom");
+    QTest::addColumn<int>("format");
+    for (int f : {4, 8, 24}) {
+      QTest::newRow(qPrintable(QStringLiteral("300%, %1 bits").arg(f))) << 3.0f << f;
+      QTest::newRow(qPrintable(QStringLiteral("50%, %1 bits").arg(f))) << 0.5f << f;
+      QTest::newRow(qPrintable(QStringLiteral("150%, %1 bits").arg(f))) << 1.5f << f;
+    }
+  }
+  void theImageControlPaintsNearestPixels() {
+    QFETCH(float, zoom);
+    QFETCH(int, format);
+    Bitmap picture(10, 8, PixelFormat(format));
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 10; ++x) picture.SetPixel(x, y, (x + y) % 2 ? 0x0000FF : 0xFF0000);
+    ImageControl control;
+    control.SetPicture(picture);
+    control.SetZoom(zoom);
+    control.FitToPicture();
+    QCOMPARE(control.size(), QSize(::PictureToView(10, zoom), ::PictureToView(8, zoom)));
+    const QImage view = control.RenderView(control.rect());
+    for (int v = 0; v < view.height(); ++v)
+      for (int u = 0; u < view.width(); ++u) {
+        const int x = ::ViewToPicture(u, zoom), y = ::ViewToPicture(v, zoom);
+        QCOMPARE(At(view, u, v), (x + y) % 2 ? kShownRed : kShownBlue);
+      }
+    // A part of the view paints the same pixels as the whole.
+    const QRect part(1, 1, control.width() - 2, control.height() - 2);
+    const QImage piece = control.RenderView(part);
+    QCOMPARE(piece.size(), part.size());
+    for (int v = 0; v < part.height(); ++v)
+      for (int u = 0; u < part.width(); ++u) QCOMPARE(At(piece, u, v), At(view, part.x() + u, part.y() + v));
+  }
+
+  void theKeyColourIsLeftTransparent() {
+    Bitmap picture(3, 1);
+    picture.SetPixel(0, 0, 0xFFFFF9);
+    picture.SetPixel(1, 0, 0x0000FF);
+    picture.SetPixel(2, 0, 0xFFFFFF);
+    ImageControl control;
+    control.SetPicture(picture);
+    control.SetTransparentKey(Colour(0xFFFFF9));
+    control.FitToPicture();
+    const QImage view = control.RenderView(control.rect());
+    QCOMPARE(qAlpha(view.pixel(0, 0)), 0);
+    QCOMPARE(view.pixel(1, 0), kShownRed);
+    QCOMPARE(view.pixel(2, 0), kShownWhite);
+  }
+
+  // The view rectangle of a picture rectangle covers every view pixel that
+  // shows one of its pixels, and not the whole control.
+  void aRepaintCoversThePictureRectangle() {
+    ImageControl control;
+    control.SetPicture(Bitmap(100, 100));
+    for (float zoom : {0.5f, 1.0f, 2.4f, 3.0f}) {
+      control.SetZoom(zoom);
+      control.FitToPicture();
+      const Rect r{10, 20, 13, 27};
+      const QRect view = control.ViewRect(r);
+      for (int v = 0; v < control.height(); ++v)
+        for (int u = 0; u < control.width(); ++u)
+          if (r.Contains(::ViewToPicture(u, zoom), ::ViewToPicture(v, zoom))) QVERIFY(view.contains(u, v));
+      QVERIFY(view.width() * view.height() < control.width() * control.height() / 10);
+    }
+  }
+
+  void theUpDownTellsWhichArrow() {
+    for (Qt::Orientation o : {Qt::Vertical, Qt::Horizontal}) {
+      UpDownControl upDown(o);
+      QSignalSpy spy(&upDown, &UpDownControl::changingEx);
+      QTest::mouseClick(upDown.UpButton(), Qt::LeftButton);
+      QTest::mouseClick(upDown.DownButton(), Qt::LeftButton);
+      QCOMPARE(spy.size(), 2);
+      QCOMPARE(spy[0][0].value<UpDownDirection>(), UpDownDirection::Up);
+      QCOMPARE(spy[1][0].value<UpDownDirection>(), UpDownDirection::Down);
+    }
+  }
+
+  void workingPathsJoinAndTheFolderCanBeForced() {
+    QCOMPARE(JoinAppPath("/opt/kv", "\\temp\\VK undo1"), QStringLiteral("/opt/kv/temp/VK undo1"));
+    QCOMPARE(JoinAppPath("/opt/kv/", "//temp.bmp"), QStringLiteral("/opt/kv/temp.bmp"));
+    QCOMPARE(JoinAppPath("/opt/kv", "\\temp\\VK undo1//7.bmp"), QStringLiteral("/opt/kv/temp/VK undo1/7.bmp"));
+    QTemporaryDir dir;
+    const QString forced = dir.path() + "/работа";
+    qputenv("KORVELIN_APP_FOLDER", forced.toUtf8());
+    QCOMPARE(ResolveAppFolder(), forced);
+    QVERIFY(QFileInfo(forced).isDir());
+    qunsetenv("KORVELIN_APP_FOLDER");
+    QVERIFY(QFileInfo(ResolveAppFolder()).isWritable());
+  }
+
+  void dialogsAnswerThroughTheirHooks() {
+    QCOMPARE(QtFilter("BMP|*.bmp|Графические файлы|*.jpg;*.bmp"),
+             QStringLiteral("BMP (*.bmp);;Графические файлы (*.jpg *.bmp)"));
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    {
+      Answers answers;
+      answers.fileNames = {dir.path() + "/a/b.bmp"};
+      QDir().mkpath(dir.path() + "/a");
+      TOpenDialog open;
+      QVERIFY(open.Execute());
+      QCOMPARE(open.FileName, dir.path() + "/a/b.bmp");
+      // A confirmed open dialog makes the file's folder the current one.
+      QCOMPARE(QDir::currentPath(), QDir(dir.path() + "/a").canonicalPath());
+      TSaveDialog save;
+      QVERIFY(!save.Execute());
+      Beep();
+      QCOMPARE(answers.beeps, 1);
+      answers.replies = {mrYes};
+      QCOMPARE(MessageDlg("?", "VK Korvelin", MsgDlgType::mtConfirmation, mbYes | mbNo), mrYes);
+      ShowErrorBox("Ошибка");
+      QCOMPARE(answers.errors, QStringList{"Ошибка"});
+    }
+    QDir::setCurrent(previous);
+  }
+
+  void guardedHandlersReportTheirErrors() {
+    Answers answers;
+    QToolButton button;
+    bool after = false;
+    QObject::connect(&button, &QToolButton::clicked, &button, Safe([&] {
+                       throw std::runtime_error("Cannot write /x/1.bmp: No such file or directory");
+                       after = true;
+                     }));
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(answers.errors, QStringList{"Cannot write /x/1.bmp: No such file or directory"});
+    QVERIFY(!after);
+  }
+
+  void cursorsAndTheSplashPicture() {
+    for (const char* name : {"FILL", "DROP", "CROSS"}) {
+      const QCursor c = LoadCursorResource(name);
+      QCOMPARE(c.shape(), Qt::BitmapCursor);
+      QCOMPARE(c.pixmap().size(), QSize(32, 32));
+      QVERIFY(QRect(0, 0, 32, 32).contains(c.hotSpot()));
+    }
+    QCOMPARE(ResourcePicture("SPLASH").size(), QSize(263, 283));
+    SetCursorSlot(crFill, LoadCursorResource("FILL"));
+    ImageControl control;
+    control.SetCursorIndex(crFill);
+    QCOMPARE(control.CursorIndex(), crFill);
+    QCOMPARE(control.cursor().shape(), Qt::BitmapCursor);
+  }
+
+  void theSplashFadesWhenThePointerMovesOverIt() {
+    TForm3 splash;
+    splash.ShowSplash();
+    QVERIFY(splash.isVisible());
+    QCOMPARE(splash.size(), QSize(263, 283));
+    QTest::mouseMove(&splash, QPoint(100, 100));
+    QVERIFY(splash.Fading());
+    QTRY_VERIFY_WITH_TIMEOUT(!splash.isVisible(), 5000);
+    QCOMPARE(splash.fadeStep, 260);
+  }
+
+  void theAboutBoxListsTheKeysAndChangesItsOpacity() {
+    TAbout about(nullptr);
+    QCOMPARE(about.windowTitle(), QStringLiteral("О программе"));
+    QCOMPARE(about.Keys->rowCount(), 13);
+    QCOMPARE(about.Keys->horizontalHeaderItem(0)->text(), QStringLiteral("Key"));
+    QCOMPARE(about.Keys->horizontalHeaderItem(1)->text(), QStringLiteral("Назначение"));
+    QCOMPARE(about.Keys->item(12, 0)->text(), QStringLiteral("Enter"));
+    QCOMPARE(about.Keys->item(12, 1)->text(), QStringLiteral("Включить режим выбора цвета из рисунка"));
+    QCOMPARE(about.opacity, 240);
+    struct Turn {
+      int delta, times, expected;
+    };
+    for (const Turn& t : {Turn{120, 10, 255}, Turn{-120, 100, 50}, Turn{120, 1, 55}}) {
+      for (int i = 0; i < t.times; ++i) {
+        QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, t.delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&about, &wheel);
+      }
+      QCOMPARE(about.opacity, t.expected);
+    }
+    QTest::mouseClick(&about, Qt::MiddleButton);
+    QVERIFY(!about.translucent);
+    QTest::mouseClick(&about, Qt::MiddleButton);
+    QVERIFY(about.translucent);
+  }
+};
+
+KV_WINDOW_TEST_MAIN(TestPlatformControls)
+#include "test_platform_controls.moc"

@@ -21,7 +21,7 @@ Bitmap MakePicture() {
 }
 
 void SetMegapixels(benchmark::State& state, double pixels) {
-  state.counters["Mpix/s"] =
+  state.counters["Mpix"] =
       benchmark::Counter(pixels * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
 }
 
@@ -110,6 +110,18 @@ void BM_NotXorCosmeticLine(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NotXorCosmeticLine)->Unit(benchmark::kMicrosecond);
+
+// The live ellipse over the whole picture, as a drag redraws it.
+void BM_NotXorEllipseWholePicture(benchmark::State& state) {
+  Bitmap b = MakePicture();
+  Canvas c(b);
+  c.pen = state.range(0) > 1 ? Pen::Extended(PS_GEOMETRIC | PS_ENDCAP_ROUND | PS_JOIN_MITER, int(state.range(0)), 0)
+                             : Pen{};
+  c.pen.mode = PenMode::pmNotXor;
+  c.brush = Brush::Clear();
+  for (auto _ : state) c.Ellipse(0, 0, kW, kH);
+}
+BENCHMARK(BM_NotXorEllipseWholePicture)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 // A small figure on a big 8-bit picture works on its own rectangle only.
 void BM_SmallEllipseOn8Bit(benchmark::State& state) {

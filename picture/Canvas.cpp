@@ -28,7 +28,14 @@ struct Outline {
   std::vector<QPointF> points;
   bool closed = false;
   bool curve = false;  // a sampled curve: its pixel steps are thinned
+  double bend = 0;     // the curve's smallest radius of curvature (0: unknown)
 };
+
+// The smallest radius of curvature of an ellipse with radii a and b.
+double EllipseBend(double a, double b) {
+  const double hi = std::max(a, b), lo = std::min(a, b);
+  return hi > 0 ? lo * lo / hi : 0;
+}
 using Shape = std::vector<Outline>;
 
 // What a pen draws.
@@ -264,9 +271,11 @@ void StepSegment(QPoint a, QPoint b, const Rect& clip, StyleWalker& style, std::
   style.Skip(major - 1 - i1);
 }
 
-// The pixels a cosmetic pen paints along a shape inside `clip`, each once,
-// sorted by row and column.
-std::vector<QPoint> CosmeticPixels(const Shape& shape, const std::vector<int>& pattern, const Rect& clip) {
+// The pixels a cosmetic pen paints along a shape inside `clip`; with
+// `sortedOnce` each pixel once, sorted by row and column (copying a pixel
+// twice needs neither).
+std::vector<QPoint> CosmeticPixels(const Shape& shape, const std::vector<int>& pattern, const Rect& clip,
+                                   bool sortedOnce) {
   std::vector<QPoint> out;
   StyleWalker style(pattern);
   auto pixelOf = [](const QPointF& p) {
@@ -290,10 +299,16 @@ std::vector<QPoint> CosmeticPixels(const Shape& shape, const std::vector<int>& p
     // A closed outline that never leaves its first pixel is that pixel.
     if (o.closed && out.size() == before && clip.Contains(corners[0].x(), corners[0].y())) out.push_back(corners[0]);
   }
-  std::sort(out.begin(), out.end(), [](const QPoint& a, const QPoint& b) {
-    return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
-  });
-  out.erase(std::unique(out.begin(), out.end()), out.end());
+  if (!sortedOnce) return out;
+  // Row by row, each pixel once: sorted as 64-bit keys.
+  std::vector<uint64_t> keys(out.size());
+  for (size_t i = 0; i < out.size(); ++i)
+    keys[i] = (uint64_t(uint32_t(out[i].y()) ^ 0x80000000u) << 32) | (uint32_t(out[i].x()) ^ 0x80000000u);
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  out.resize(keys.size());
+  for (size_t i = 0; i < keys.size(); ++i)
+    out[i] = {int(uint32_t(keys[i]) ^ 0x80000000u), int(uint32_t(keys[i] >> 32) ^ 0x80000000u)};
   return out;
 }
 
@@ -310,10 +325,12 @@ QPainterPath PathOf(const Shape& shape) {
   return path;
 }
 
-// A sampled curve with points at least `step` apart (the first and the last
-// kept): a wide pen needs far fewer points than the pixel walk of a thin one.
-Outline Thinned(const Outline& o, double step) {
+// A sampled curve with points further apart (the first and the last kept):
+// a wide pen needs far fewer points than the pixel walk of a thin one. The
+// step keeps each chord within a sixteenth of a pixel of the curve.
+Outline Thinned(const Outline& o) {
   if (!o.curve || o.points.size() < 4) return o;
+  const double step = o.bend > 0 ? std::clamp(std::sqrt(0.5 * o.bend), 2.0, 48.0) : 2.0;
   Outline t;
   t.closed = o.closed;
   t.curve = true;
@@ -328,7 +345,7 @@ Outline Thinned(const Outline& o, double step) {
 
 QPainterPath StrokeOf(const Shape& shapeIn, const PenInfo& pen) {
   Shape shape;
-  for (const Outline& o : shapeIn) shape.push_back(Thinned(o, 2.0));
+  for (const Outline& o : shapeIn) shape.push_back(Thinned(o));
   QPainterPathStroker stroker;
   stroker.setWidth(pen.width);
   stroker.setCapStyle(pen.cap);
@@ -361,7 +378,8 @@ Rect BoundsOf(const Shape& shape, double margin) {
 // parameter t0 over `sweep` radians, counter-clockwise on the screen.
 void AppendArc(std::vector<QPointF>& pts, double cx, double cy, double rx, double ry, double t0, double sweep) {
   const double r = std::max(rx, ry);
-  int n = int(std::ceil(std::abs(sweep) * r * 2.0));
+  // About one point per pixel along the curve; the pixel walk joins them.
+  int n = int(std::ceil(std::abs(sweep) * r)) + 4;
   n = std::clamp(n, 2, 1 << 17);
   for (int i = 0; i <= n; ++i) {
     const double t = t0 + sweep * i / n;
@@ -446,7 +464,7 @@ void DrawShape(Bitmap& target, const Pen& pen, const Brush& brush, const Shape& 
   std::vector<canvas_detail::Polygon> penPolygons;
   if (penOn) {
     if (info.cosmetic)
-      penPixels = CosmeticPixels(stroke, info.pattern, area);
+      penPixels = CosmeticPixels(stroke, info.pattern, area, brushOn || mode != PenMode::pmCopy);
     else
       penPolygons = PolygonsOf(StrokeOf(stroke, info));
   }
@@ -654,6 +672,7 @@ void Canvas::RoundRect(int left, int top, int right, int bottom, int cornerWidth
     Outline o;
     o.closed = true;
     o.curve = ax > 0 && cy > 0;
+    o.bend = EllipseBend(ax, cy);
     AppendArc(o.points, b.r - ax, b.t + cy, ax, cy, 0, kPi / 2);
     AppendArc(o.points, b.l + ax, b.t + cy, ax, cy, kPi / 2, kPi / 2);
     AppendArc(o.points, b.l + ax, b.b - cy, ax, cy, kPi, kPi / 2);
@@ -672,6 +691,7 @@ void Canvas::Ellipse(int left, int top, int right, int bottom) {
   Outline o;
   o.closed = true;
   o.curve = true;
+  o.bend = EllipseBend((b.r - b.l) / 2, (b.b - b.t) / 2);
   AppendArc(o.points, (b.l + b.r) / 2, (b.t + b.b) / 2, (b.r - b.l) / 2, (b.b - b.t) / 2, 0, 2 * kPi);
   DrawShape(*target_, pen, brush, {o}, {o}, false);
 }
@@ -695,6 +715,7 @@ void DrawArcFigure(Bitmap& target, const Pen& pen, const Brush& brush, ArcKind k
   if (sweep <= 1e-9) sweep = 2 * kPi;
   Outline o;
   o.curve = true;
+  o.bend = EllipseBend(rx, ry);
   AppendArc(o.points, cx, cy, rx, ry, t1, sweep);
   if (kind == ArcKind::Arc) {
     DrawShape(target, pen, brush, {o}, {}, false);

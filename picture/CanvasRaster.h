@@ -50,16 +50,27 @@ void ScanPolygons(const std::vector<Polygon>& polygons, bool winding, const Rect
     }
   }
   if (edges.empty()) return;
-  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.firstRow < b.firstRow; });
   const int rowBegin = std::max(clip.top, int(std::max(-1e9, std::ceil(yMin - 0.5))));
   const int rowEnd = std::min(clip.bottom, int(std::min(1e9, std::ceil(yMax - 0.5))));
+  if (rowBegin >= rowEnd) return;
+  // Edges ordered by their first row (a counting sort over the rows).
+  std::vector<int> firstOf(size_t(rowEnd - rowBegin) + 1, 0);
+  auto slot = [&](const Edge& e) { return size_t(std::clamp(e.firstRow, rowBegin, rowEnd) - rowBegin); };
+  for (const Edge& e : edges) ++firstOf[slot(e)];
+  for (size_t i = 0, sum = 0; i < firstOf.size(); ++i) {
+    const int count = firstOf[i];
+    firstOf[i] = int(sum);
+    sum += size_t(count);
+  }
+  std::vector<Edge> sorted(edges.size());
+  {
+    std::vector<int> fill(firstOf);
+    for (const Edge& e : edges) sorted[size_t(fill[slot(e)]++)] = e;
+  }
+  edges.swap(sorted);
   std::vector<const Edge*> active;
   std::vector<std::pair<double, int>> crossings;
   size_t next = 0;
-  while (next < edges.size() && edges[next].firstRow < rowBegin) {
-    active.push_back(&edges[next]);
-    ++next;
-  }
   for (int y = rowBegin; y < rowEnd; ++y) {
     const double yc = y + 0.5;
     while (next < edges.size() && edges[next].firstRow <= y) active.push_back(&edges[next++]);

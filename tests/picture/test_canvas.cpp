@@ -650,6 +650,13 @@ class TestCanvas : public QObject {
     c.charExtra = 0;
     c.font.weight = 700;
     QVERIFY(c.TextWidth("Hello") >= w);
+    // A character width narrower or wider than the face's own.
+    c.font.weight = 400;
+    c.font.width = 4;
+    QVERIFY2(c.TextWidth("Hello") < w * 3 / 4, qPrintable(QString::number(c.TextWidth("Hello"))));
+    c.font.width = 16;
+    QVERIFY(c.TextWidth("Hello") > w * 3 / 2);
+    QCOMPARE(c.TextHeight("Hello"), 18);
   }
 
   void textCellBackgroundOnlyWithSolidBrush() {

@@ -81,7 +81,7 @@ void TFormMain::FormMouseDown(QObject* sender, Qt::MouseButton button, Qt::Keybo
   drawingActive = true;
   ShowHelpPanel(*this);
 
-  if ((shift & Qt::ControlModifier) && Panel9->isVisible()) {
+  if ((shift & Qt::ControlModifier) && Panel9->isVisible() && activeObjectKind == QLatin1String("fig")) {
     // The last figure leaves the picture and is live again: it follows the
     // pointer with CTRL held, keeping its size.
     Undo1Click(sender);

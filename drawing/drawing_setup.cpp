@@ -17,6 +17,7 @@
 #include "platform/Controls.h"
 #include "platform/Cursors.h"
 #include "platform/ImageControl.h"
+#include "drawing/ToolIcons.h"
 
 namespace {
 
@@ -39,8 +40,10 @@ class DoubleClickFilter : public QObject {
   std::function<void()> onDoubleClick_;
 };
 
+}  // namespace
+
 // The pictures of the tool buttons and of the re-render button, drawn here.
-QIcon ToolIcon(int index) {
+QIcon DrawingToolIcon(int index) {
   QPixmap p(20, 20);
   p.fill(Qt::transparent);
   QPainter g(&p);
@@ -77,12 +80,14 @@ QIcon ToolIcon(int index) {
   return QIcon(p);
 }
 
+namespace {
+
 QToolButton* MakeToolButton(QWidget* parent, const QString& hint, int picture) {
   auto* b = new QToolButton(parent);
   b->setCheckable(true);
   b->setAutoRaise(true);
   b->setToolTip(hint);
-  b->setIcon(ToolIcon(picture));
+  b->setIcon(DrawingToolIcon(picture));
   b->setIconSize(QSize(20, 20));
   b->setFixedSize(28, 28);
   return b;
@@ -169,7 +174,7 @@ void TFormMain::SetUpDrawing() {
   UpDown9 = new UpDownControl(Qt::Horizontal, Panel9);
   UpDown9->setToolTip(QStringLiteral("Передвинуть последнюю фигуру"));
   ToolButton15 = new QToolButton(Panel9);
-  ToolButton15->setIcon(ToolIcon(6));
+  ToolButton15->setIcon(DrawingToolIcon(6));
   ToolButton15->setIconSize(QSize(20, 20));
   SpeedButton12 = new QToolButton(Panel9);
   SpeedButton12->setToolTip(QStringLiteral("Скопировать фигуру"));
@@ -214,7 +219,11 @@ void TFormMain::SetUpDrawing() {
   Panel12->hide();
 
   if (Shape6) {
+    // The swatch re-renders the last figure only while that figure is the
+    // last step: after any other command a re-render would take that
+    // command back for good.
     connect(Shape6, &ShapeControl::mouseDown, this, [this](QMouseEvent* e) {
+      if (!Panel9->isVisible() || activeObjectKind != QLatin1String("fig")) return;
       Shape6MouseDown(Shape6, e->button(), e->modifiers(), int(e->position().x()), int(e->position().y()));
     });
   }

@@ -2,6 +2,7 @@
 // attributes now in force, and the nudge/copy panel.
 #include "app/FormMain.h"
 #include "drawing/FigureGeometry.h"
+#include "drawing/ToolIcons.h"
 #include "platform/Controls.h"
 #include "platform/Cursors.h"
 #include "platform/ImageControl.h"
@@ -107,10 +108,7 @@ void TFormMain::ShowNudgePanel(const QString& kind) {
   else if (kind == QLatin1String("sel")) toolButton15ImageIndex = 8;
   else if (kind == QLatin1String("txt")) toolButton15ImageIndex = 10;
   else if (kind == QLatin1String("pic")) toolButton15ImageIndex = 9;
-  static const QString hints[] = {QStringLiteral("Фигура"), QStringLiteral("Выделение"), QStringLiteral("Текст"),
-                                  QStringLiteral("Трафарет")};
-  const int hint = toolButton15ImageIndex == 6 ? 0 : toolButton15ImageIndex == 8 ? 1 : toolButton15ImageIndex == 10 ? 2 : 3;
-  ToolButton15->setText(hints[hint]);
+  ToolButton15->setIcon(DrawingToolIcon(toolButton15ImageIndex));
 }
 
 // Moves the active object by (dx, dy): a figure by picture pixels and a

@@ -80,6 +80,9 @@ class TestFigure : public QObject {
   void curveSegmentBySegment_data();
   void curveSegmentBySegment();
   void ctrlPressMovesLastFigure();
+  void ctrlKeyMovesLiveFigure();
+  void arrowKeysMoveAnchor();
+  void swatchLeavesOtherStepsAlone();
   void zoomedPointerUsesOnePixel();
   void middleButtonPans();
 };
@@ -311,6 +314,71 @@ void TestFigure::ctrlPressMovesLastFigure() {
   QCOMPARE(form->startPoint, QPoint(50, 41));
   COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) { c.Rectangle(50, 41, 80, 61); }));
   QVERIFY(form->Panel9->isVisible());
+}
+
+void TestFigure::ctrlKeyMovesLiveFigure() {
+  AppFolder folder;
+  Answers answers;
+  auto form = StartEditor();
+  form->RectangleButton->click();
+  Press(*form, QPoint(10, 10));
+  Move(*form, QPoint(39, 29));  // (10, 10) to (40, 30)
+  QTest::keyPress(form.get(), Qt::Key_Control);
+  QVERIFY(form->moveFigureMode);
+  // Held, the figure keeps its size and follows the pointer.
+  Move(*form, QPoint(59, 69), Qt::LeftButton, Qt::ControlModifier);
+  QCOMPARE(form->startPoint, QPoint(30, 50));
+  QCOMPARE(form->endPoint, QPoint(60, 70));
+  QTest::keyRelease(form.get(), Qt::Key_Control);
+  QVERIFY(!form->moveFigureMode);
+  // Released, the end follows the pointer again from the moved start.
+  Move(*form, QPoint(79, 79));
+  Release(*form, QPoint(79, 79));
+  QCOMPARE(form->startPoint, QPoint(30, 50));
+  QCOMPARE(form->endPoint, QPoint(80, 80));
+  COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) { c.Rectangle(30, 50, 80, 80); }));
+}
+
+void TestFigure::arrowKeysMoveAnchor() {
+  AppFolder folder;
+  Answers answers;
+  auto form = StartEditor();
+  form->RectangleButton->click();
+  Press(*form, QPoint(50, 60));
+  Move(*form, QPoint(80, 90));
+  QTest::keyClick(form.get(), Qt::Key_Up);
+  QCOMPARE(form->pressPoint, QPoint(50, 0));
+  QTest::keyClick(form.get(), Qt::Key_Right);
+  QCOMPARE(form->pressPoint, QPoint(form->Image->width(), 0));
+  QTest::keyClick(form.get(), Qt::Key_Left);
+  QTest::keyClick(form.get(), Qt::Key_Down);
+  QCOMPARE(form->pressPoint, QPoint(0, form->Image->height()));
+  // The size text measures from the new anchor; the figure keeps its start.
+  Move(*form, QPoint(80, 90));
+  QCOMPARE(form->StatusBar1->Text(2), QStringLiteral("(81 X 127)"));
+  QCOMPARE(form->startPoint, QPoint(50, 60));
+  // Without a drag the arrows are not taken.
+  Release(*form, QPoint(80, 90));
+  const QPoint anchor = form->pressPoint;
+  QTest::keyClick(form.get(), Qt::Key_Up);
+  QCOMPARE(form->pressPoint, anchor);
+}
+
+void TestFigure::swatchLeavesOtherStepsAlone() {
+  AppFolder folder;
+  Answers answers;
+  auto form = StartEditor();
+  form->RectangleButton->click();
+  Drag(*form, QPoint(30, 30), QPoint(80, 60));
+  // Another command: its step hides the nudge panel.
+  ChangePicture(*form, QStringLiteral("Заливка"), RGB(0, 0, 255), Rect{100, 100, 140, 140});
+  QVERIFY(!form->Panel9->isVisible());
+  const Bitmap before = form->Picture();
+  const int step = form->currentStep;
+  QTest::mouseClick(form->Shape6, Qt::LeftButton, {}, QPoint(5, 5));
+  COMPARE_PICTURE(form->Picture(), before);
+  QCOMPARE(form->currentStep, step);
+  QVERIFY(HistoryLines(*form).contains(QStringLiteral("2. Заливка")));
 }
 
 void TestFigure::zoomedPointerUsesOnePixel() {

@@ -4,7 +4,14 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QAbstractSpinBox>
 #include <QCloseEvent>
+#include <QTextEdit>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -100,6 +107,7 @@ bool TFormMain::AnotherInstanceRunning() const {
 TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
   Instances().append(this);
   setWindowTitle(kCaption);
+  setAcceptDrops(true);
   setMinimumSize(790, 555);
   OpenDialog1 = new TOpenDialog(false);
   OpenDialog1->Title = QStringLiteral("Открыть файл");
@@ -126,6 +134,7 @@ TFormMain::~TFormMain() {
   delete OpenDialog1;
   delete SaveDialog1;
   delete Form3;
+  delete Wait;
 }
 
 void TFormMain::CreateMenus() {
@@ -396,8 +405,9 @@ void TFormMain::showEvent(QShowEvent* event) {
 }
 
 void TFormMain::FormShow() {
-  // 1. The splash.
+  // 1. The splash (with the other long-lived window of the shell).
   if (!Form3) Form3 = new TForm3;
+  if (!Wait) Wait = new TWait;
   Form3->ShowSplash();
   // 2. The editor state.
   zoomFactor = 1.0f;
@@ -430,17 +440,33 @@ void TFormMain::FormShow() {
   if (!About) About = new TAbout(this);
   // 11. The picture named on the command line.
   if (!commandLineFile.isEmpty()) {
-    const QString previous = pictureFileName;
-    pictureFileName = commandLineFile;
-    bool opened = false;
-    try {
-      opened = OpenPictureFile(QFileInfo(commandLineFile).absoluteFilePath());
-    } catch (...) {
-      pictureFileName = previous;
-      throw;
-    }
-    if (!opened) pictureFileName = previous;
+    OpenGivenFile(commandLineFile);
   }
+}
+
+void TFormMain::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TFormMain::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+  event->acceptProposedAction();
+  const QString path = urls.first().toLocalFile();
+  Guarded([&] { OpenGivenFile(path); });
+}
+
+void TFormMain::OpenGivenFile(const QString& path) {
+  const QString previous = pictureFileName;
+  pictureFileName = path;
+  bool opened = false;
+  try {
+    opened = OpenPictureFile(QFileInfo(path).absoluteFilePath());
+  } catch (...) {
+    pictureFileName = previous;
+    throw;
+  }
+  if (!opened) pictureFileName = previous;
 }
 
 // ---- the shell's commands ----
@@ -585,6 +611,10 @@ void TFormMain::FormKeyUp(QObject* sender, int& key, Qt::KeyboardModifiers shift
 
 void TFormMain::FormKeyPress(QObject* sender, QChar& key) {
   if (focusWidget() == Memo1 || sender == Memo1) return;
+  // Other fields that take typing (the line width, an edit) keep their keys.
+  if (qobject_cast<QAbstractSpinBox*>(sender) || qobject_cast<QLineEdit*>(sender) ||
+      qobject_cast<QPlainTextEdit*>(sender) || qobject_cast<QTextEdit*>(sender))
+    return;
   if (key >= QLatin1Char('1') && key <= QLatin1Char('9')) return;
   Memo1->setFocus();
   Memo1->setPlainText(QString(key));

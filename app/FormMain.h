@@ -32,6 +32,7 @@ class StatusBar;
 class WorkArea;
 class TForm3;
 class TAbout;
+class TWait;
 class QKeyEvent;
 class QMouseEvent;
 class QLockFile;
@@ -76,6 +77,7 @@ class TFormMain : public QMainWindow {
   QAction* N7 = nullptr;       // "О программе"
   TForm3* Form3 = nullptr;     // the splash
   TAbout* About = nullptr;     // the about box
+  TWait* Wait = nullptr;       // "Подождите пожалуйста", a progress bar from 0 to 100
 
   // The first program argument: the picture opened at start-up.
   QString commandLineFile;
@@ -87,6 +89,9 @@ class TFormMain : public QMainWindow {
   bool AnotherInstanceRunning() const;
 
   void FormShow();  // the start-up sequence (runs once, at the first show)
+  // Opens a path handed over by the command line or a drop (the old name
+  // stays when it fails).
+  void OpenGivenFile(const QString& path);
   void FormCloseQuery(QObject* sender, bool& canClose);
   // Keys: `key` may be set to 0 to stop the key going further.
   void FormKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift, QKeyEvent* event);
@@ -299,6 +304,9 @@ class TFormMain : public QMainWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Files dropped on the window: the first one is opened, whole path.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -62,6 +63,16 @@ void TForm3::StartFade() {
 }
 
 void TForm3::mouseMoveEvent(QMouseEvent*) { StartFade(); }
+
+TWait::TWait() : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+  setWindowTitle(QStringLiteral("Подождите пожалуйста"));
+  auto* layout = new QVBoxLayout(this);
+  ProgressBar1 = new QProgressBar;
+  ProgressBar1->setRange(0, 100);
+  ProgressBar1->setValue(0);
+  layout->addWidget(ProgressBar1);
+  setFixedSize(320, 70);
+}
 
 namespace {
 const char* const kKeyRows[] = {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QLabel;
+class QProgressBar;
 class QTableWidget;
 class QTimer;
 
@@ -26,6 +27,14 @@ class TForm3 : public QWidget {
   QLabel* Image1;
   QTimer* fadeTimer_;
   bool fading_ = false;
+};
+
+// The wait window of long operations: "Подождите пожалуйста" with a
+// progress bar from 0 to 100.
+class TWait : public QDialog {
+ public:
+  TWait();
+  QProgressBar* ProgressBar1;
 };
 
 // "О программе": tab pages with the picture, the description, the features,

@@ -1,6 +1,9 @@
 // The main window's life: start-up, the command-line picture, the keys that
 // reach the text field, saving, and the close sequence with its undo folders.
 #include <QListWidget>
+#include <QMimeData>
+#include <QSpinBox>
+#include <QUrl>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QToolButton>
@@ -281,6 +284,43 @@ class TestWindowShell : public QObject {
     QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("Z"));
     QTest::keyClick(form->Memo1, Qt::Key_Down, Qt::ControlModifier);
     QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("z"));
+    QVERIFY(form->close());
+  }
+
+  void aDroppedFileIsOpenedWithItsWholePath() {
+    AppFolder folder;
+    Answers answers;
+    const QString longName = folder.Path(QString(90, QLatin1Char('x')) + QStringLiteral(".bmp"));
+    Bitmap picture(5, 4);
+    picture.SetPixel(4, 3, 0x0000FF);
+    WriteTestBmp(picture, longName);
+    const QString second = folder.Path("second.bmp");
+    WriteTestBmp(Bitmap(2, 2), second);
+    auto form = StartEditor();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(longName), QUrl::fromLocalFile(second)});
+    QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &drop);
+    QCOMPARE(form->pictureFileName, longName);
+    QVERIFY(form->Picture() == picture);
+    QCOMPARE(form->windowTitle(), QStringLiteral("Vostrela's KORVELIN  ") + longName);
+    QVERIFY(form->close());
+  }
+
+  void typingIntoTheLineWidthStaysThere() {
+    AppFolder folder;
+    Answers answers;
+    auto form = StartEditor();
+    form->PenWidth->setFocus();
+    QWidget* field = form->focusWidget();
+    QVERIFY(field);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QStringLiteral("10"));
+    QCOMPARE(form->PenWidth->value(), 10);
+    QCOMPARE(form->Memo1->toPlainText(), QString());
     QVERIFY(form->close());
   }
 

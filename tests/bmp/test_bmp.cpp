@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
@@ -241,6 +243,29 @@ class TestBmp : public QObject {
     back.SetPixel(5, 5, 0x123456);
     QCOMPARE(back.Pixel(5, 5), Colour(0x123456));
     QCOMPARE(copy.Pixel(5, 5), picture.Pixel(5, 5));
+  }
+
+  // ImageMagick, where the machine has it, reads what we write as we mean it.
+  void imageMagickReadsOurFiles() {
+    const QString convert = QStandardPaths::findExecutable("convert");
+    if (convert.isEmpty()) QSKIP("ImageMagick is not installed");
+    QTemporaryDir dir;
+    for (PixelFormat format : {PixelFormat::pf4bit, PixelFormat::pf8bit, PixelFormat::pf24bit}) {
+      const Bitmap picture = RandomBitmap(format, 37, 11, format == PixelFormat::pf4bit ? 16 : 256, uint32_t(format));
+      const QString path = dir.path() + QString("/im%1.bmp").arg(int(format));
+      WriteBmpFile(picture, path.toStdString());
+      QProcess p;
+      p.start(convert, {path, "-depth", "8", "ppm:-"});
+      QVERIFY(p.waitForFinished(60000));
+      QCOMPARE(p.exitCode(), 0);
+      const QByteArray ppm = p.readAllStandardOutput();
+      const QByteArray head = QByteArray("P6\n37 11\n255\n");
+      QVERIFY2(ppm.startsWith(head), ppm.left(20).constData());
+      QCOMPARE(ppm.size(), head.size() + 37 * 11 * 3);
+      const auto* rgb = reinterpret_cast<const uint8_t*>(ppm.constData() + head.size());
+      for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 37; ++x, rgb += 3) QCOMPARE(RGB(rgb[0], rgb[1], rgb[2]), picture.Pixel(x, y));
+    }
   }
 
   void writeReplacesAndFollowsLinks() {

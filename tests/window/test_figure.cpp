@@ -1,6 +1,7 @@
 // Drawing figures with the pointer on a real main window: the live figure,
 // the commit, the keys that act on a drag, the nudge panel and the re-render.
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <functional>
 
@@ -61,6 +62,20 @@ void Drag(TFormMain& f, QPoint from, QPoint to) {
   Release(f, to);
 }
 
+// Adds up the area of every paint event a widget gets.
+struct PaintedArea : QObject {
+  long long area = 0;
+  QRect bounds;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) {
+      const QRegion& r = static_cast<QPaintEvent*>(e)->region();
+      for (const QRect& rect : r) area += (long long)rect.width() * rect.height();
+      bounds |= r.boundingRect();
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
@@ -85,6 +100,7 @@ class TestFigure : public QObject {
   void swatchLeavesOtherStepsAlone();
   void zoomedPointerUsesOnePixel();
   void middleButtonPans();
+  void liveFigureRepaintsOnlyNearIt();
 };
 
 void TestFigure::rectangleIncludesPixelUnderPointer() {
@@ -419,6 +435,30 @@ void TestFigure::middleButtonPans() {
   QCOMPARE(form->Image->CursorIndex(), crFigure);
   QCOMPARE(form->currentStep, 0);
   QVERIFY(form->Picture() == before);
+}
+
+void TestFigure::liveFigureRepaintsOnlyNearIt() {
+  AppFolder folder;
+  Answers answers;
+  auto form = StartEditor();
+  form->Image->SetPicture(Bitmap(2000, 1500));
+  form->FitPictureControl();
+  form->RectangleButton->click();
+  QCoreApplication::processEvents();
+  Press(*form, QPoint(20, 20));
+  Move(*form, QPoint(500, 400));
+  QCoreApplication::processEvents();
+  PaintedArea painted;
+  form->Image->installEventFilter(&painted);
+  Move(*form, QPoint(504, 397));
+  QCoreApplication::processEvents();
+  form->Image->removeEventFilter(&painted);
+  // The old and the new outline, a few pixels wide, not the 485 x 380 box.
+  QVERIFY(painted.area > 0);
+  QVERIFY2(painted.area < 40000, qPrintable(QString::number(painted.area)));
+  QVERIFY(painted.bounds.contains(QPoint(20, 20)));
+  QVERIFY(painted.bounds.contains(QPoint(504, 397)));
+  Release(*form, QPoint(504, 397));
 }
 
 KV_WINDOW_TEST_MAIN(TestFigure)

@@ -14,6 +14,7 @@
 #include <bit>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -597,7 +598,9 @@ WriteLayout LayoutFor(const Bitmap& bitmap) {
   const uint64_t stride = (uint64_t(bitmap.Width()) * uint64_t(l.bpp) + 31) / 32 * 4;
   const uint64_t off = kFileHeaderSize + 40 + uint64_t(l.colours) * 4;
   const uint64_t total = off + stride * uint64_t(bitmap.Height());
-  if (total > 0xFFFFFFFFu) Fail("Picture of " + Num(bitmap.Width()) + " x " + Num(bitmap.Height()) + " pixels is too large for a BMP file");
+  // What the reader refuses is never written: an undo snapshot must read back.
+  if (total > 0xFFFFFFFFu || uint64_t(bitmap.Width()) * uint64_t(bitmap.Height()) > kMaxPixels)
+    Fail("Picture of " + Num(bitmap.Width()) + " x " + Num(bitmap.Height()) + " pixels is too large for a BMP file");
   l.stride = uint32_t(stride);
   l.offBits = uint32_t(off);
   l.fileSize = uint32_t(total);

@@ -134,6 +134,18 @@ class TestGifRead : public QObject {
     QCOMPARE(b.Pixel(3, 1), 0xFFFFFFu);
   }
 
+  // A first image reaching past a smaller screen grows the screen: no pixel is lost.
+  void imagePastTheScreenGrowsIt() {
+    const auto v = CodedGif(2, 1, 1, 0, 3, 2, {RGB(0, 0, 255), RGB(255, 0, 0)}, Literals({0, 1, 0, 1, 1, 1}, 2), 2);
+    const GifPicture gif = Decode(v);
+    QCOMPARE(gif.width, 4);
+    QCOMPARE(gif.height, 2);
+    const Bitmap b = gif.Render(0xFFFFFF);
+    QCOMPARE(b.Pixel(0, 0), 0xFFFFFFu);
+    QCOMPARE(b.Pixel(3, 0), RGB(0, 0, 255));
+    QCOMPARE(b.Pixel(3, 1), RGB(255, 0, 0));
+  }
+
   // Codes that repeat the previous string plus its own first byte (the
   // code not yet in the table), across the growth of the code width.
   void decodesRealLzw() {

@@ -1,6 +1,8 @@
 // The undo history: step numbering and texts as plain functions, then undo,
 // redo, the history list and the snapshot files on a real main window.
 #include <QListWidget>
+#include <QLockFile>
+#include <QSysInfo>
 #include <QToolButton>
 
 #include "history/UndoHistory.h"
@@ -88,6 +90,25 @@ class TestHistory : public QObject {
     RemoveSnapshotsAndFolder(other);
     QVERIFY(!SnapshotExists(other, 3));
     QVERIFY(QFileInfo::exists(other + "/notes.txt"));
+  }
+
+  // A folder whose lock a running instance holds is in use; a lock left by a
+  // process that has ended is not.
+  void anUndoFolderInUseIsKnownByItsLock() {
+    QTemporaryDir dir;
+    const QString folder = UndoFolderPath(dir.path(), CreateFirstFreeUndoFolder(dir.path()));
+    QVERIFY(!UndoFolderInUse(folder));
+    {
+      QLockFile held(UndoFolderLockPath(folder));
+      QVERIFY(held.tryLock(0));
+      QVERIFY(UndoFolderInUse(folder));
+    }
+    QVERIFY(!UndoFolderInUse(folder));
+    QFile left(UndoFolderLockPath(folder));
+    QVERIFY(left.open(QIODevice::WriteOnly));
+    left.write("999999999\nkorvelin\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    left.close();
+    QVERIFY(!UndoFolderInUse(folder));
   }
 
   void recordingAStepWritesTheSnapshotAndTheLine() {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "formats/metafile/SpanFill.h"
 #include "picture/Palette.h"
 
 namespace metafile {
@@ -103,6 +104,7 @@ MetaPlayer::MetaPlayer(Bitmap* target) : target_(target) {
     painter_ = std::make_unique<QPainter>(&target_->Image());
     painter_->setRenderHint(QPainter::Antialiasing, false);
     painter_->setRenderHint(QPainter::TextAntialiasing, true);
+    painter_->setTransform(QTransform::fromTranslate(kFillShift, kFillShift));
   }
   Remap();
 }
@@ -409,12 +411,30 @@ QPen MetaPlayer::MakePen() const {
   return pen;
 }
 
-QBrush MetaPlayer::MakeBrush(const LogBrush& b) const {
+QBrush MetaPlayer::MakeBrush(const LogBrush& b) {
   switch (b.style) {
     case LogBrush::Style::Solid: return QBrush(ToQColor(b.colour));
-    case LogBrush::Style::Hatched: return QBrush(HatchTile(b.hatch, b.colour, s_.bkColour, s_.bkOpaque));
+    case LogBrush::Style::Hatched: {
+      // Hatch tiles are made once for each colour pair.
+      for (const HatchEntry& e : hatches_)
+        if (e.hatch == b.hatch && e.colour == b.colour && e.opaque == s_.bkOpaque && (!e.opaque || e.background == s_.bkColour))
+          return e.brush;
+      HatchEntry e{b.hatch, b.colour, s_.bkColour, s_.bkOpaque, QBrush()};
+      QImage tile = HatchTile(b.hatch, b.colour, s_.bkColour, s_.bkOpaque);
+      tile = tile.convertToFormat(s_.bkOpaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+      e.brush = QBrush(tile);
+      // Tiles line up with device pixels: undo the painter's sampling shift.
+      e.brush.setTransform(QTransform::fromTranslate(-kFillShift, -kFillShift));
+      if (hatches_.size() >= 64) hatches_.erase(hatches_.begin());
+      hatches_.push_back(e);
+      return e.brush;
+    }
     case LogBrush::Style::Pattern:
-      if (!b.pattern.isNull()) return QBrush(b.pattern);
+      if (!b.pattern.isNull()) {
+        QBrush brush(b.pattern);
+        brush.setTransform(QTransform::fromTranslate(-kFillShift, -kFillShift));
+        return brush;
+      }
       return QBrush(Qt::black);
     default: return QBrush();
   }
@@ -450,18 +470,17 @@ void MetaPlayer::Stroke(const QPainterPath& pixelPath) {
   if (!painter_) return;
   ApplyClip();
   ApplyRop(s_.rop2);
-  const LogPen& lp = s_.pen;
-  if (!lp.cosmetic && lp.width > 0) {
+  if (WidePenStretched()) {
+    const LogPen& lp = s_.pen;
     // A wide pen under unequal scaling is stretched with the picture: stroke
     // in logical units and map the outline, at least a pixel thick each way.
-    const double wx = MapWidth(lp.width), wy = MapHeight(lp.width);
-    const double big = std::max(wx, wy), small = std::min(wx, wy);
+    const double small = std::min(MapWidth(lp.width), MapHeight(lp.width));
     bool ok = false;
     const QTransform inv = t_.inverted(&ok);
-    if (ok && big > 1.5 && big - small > 0.25 * big && big < kMaxPenWidth) {
+    if (ok) {
       QPen pen = MakePen();
       double w = lp.width;
-      if (small < 1 && small > 0) w /= small;
+      if (small < 1 && small > 0) w = std::min(w / small, kMaxPenWidth);
       QPainterPathStroker stroker;
       stroker.setWidth(w);
       stroker.setCapStyle(pen.capStyle());
@@ -470,21 +489,26 @@ void MetaPlayer::Stroke(const QPainterPath& pixelPath) {
       if (pen.style() == Qt::CustomDashLine) stroker.setDashPattern(pen.dashPattern());
       QPainterPath outline = t_.map(stroker.createStroke(inv.map(pixelPath)));
       outline.setFillRule(Qt::WindingFill);
-      painter_->fillPath(outline.translated(0.5, 0.5), pen.color());
+      painter_->fillPath(outline, pen.color());
       return;
     }
   }
-  painter_->strokePath(pixelPath.translated(0.5, 0.5), MakePen());
+  painter_->strokePath(pixelPath, MakePen());
 }
 
 void MetaPlayer::Fill(const QPainterPath& pixelPath, const LogBrush& brush) {
   if (!BrushVisible(brush) || s_.rop2 == R2_NOP) return;
   if (!painter_) return;
+  if (Tiled(brush)) {
+    const QBrush b = MakeBrush(brush);
+    FillWithTile(target_->Image(), pixelPath, b.textureImage(), s_.rop2, s_.clipped, s_.clip);
+    return;
+  }
   ApplyClip();
   ApplyRop(s_.rop2);
   // Filled at pixel centres too, so that fill and outline meet without a gap;
   // a pixel whose centre lies on a top or left edge is inside.
-  painter_->fillPath(pixelPath.translated(kFillShift, kFillShift), MakeBrush(brush));
+  painter_->fillPath(pixelPath, MakeBrush(brush));
 }
 
 void MetaPlayer::Figure(QPainterPath shape, bool fill, bool closed) {
@@ -495,8 +519,33 @@ void MetaPlayer::Figure(QPainterPath shape, bool fill, bool closed) {
   }
   NoteStroked(shape.boundingRect());
   if (!painter_) return;
-  if (fill && closed) Fill(shape, s_.brush);
-  Stroke(shape);
+  if (!Prepare(fill && closed)) {
+    if (fill && closed) Fill(shape, s_.brush);
+    Stroke(shape);
+    return;
+  }
+  painter_->drawPath(shape);
+}
+
+bool MetaPlayer::WidePenStretched() const {
+  const LogPen& lp = s_.pen;
+  if (lp.cosmetic || lp.width <= 0 || (Aligned(t_) && std::fabs(std::fabs(t_.m11()) - std::fabs(t_.m22())) < 1e-9)) return false;
+  const double wx = MapWidth(lp.width), wy = MapHeight(lp.width);
+  const double big = std::max(wx, wy), small = std::min(wx, wy);
+  return big > 1.5 && big - small > 0.25 * big && big < kMaxPenWidth;
+}
+
+// Sets the painter's pen and brush for a figure drawn in one call; false
+// when the outline must be drawn on its own (a stretched wide pen).
+bool MetaPlayer::Prepare(bool fill) {
+  if (WidePenStretched() && PenVisible()) return false;
+  if (fill && Tiled(s_.brush)) return false;
+  ApplyClip();
+  ApplyRop(s_.rop2);
+  const bool brush = fill && BrushVisible(s_.brush) && s_.rop2 != R2_NOP;
+  painter_->setBrush(brush ? MakeBrush(s_.brush) : QBrush());
+  painter_->setPen(PenVisible() ? MakePen() : QPen(Qt::NoPen));
+  return true;
 }
 
 // The box of a rectangle-based figure as a transform of the unit square
@@ -524,6 +573,31 @@ QTransform MetaPlayer::BoxTransform(double l, double t, double r, double b, bool
 
 void MetaPlayer::Rectangle(double l, double t, double r, double b) {
   const QTransform box = BoxTransform(l, t, r, b, s_.pen.style == PS_INSIDEFRAME);
+  const LogPen& pen = s_.pen;
+  if (!inPath_ && Aligned(box) && PenPixels() <= 1 &&
+      (pen.null || pen.style == PS_SOLID || pen.style == PS_INSIDEFRAME || pen.style == PS_NULL)) {
+    // The common case, without building a path: pixels L .. R of the box.
+    const QRect px(int(box.dx()), int(box.dy()), int(box.m11()), int(box.m22()));
+    NoteStroked(QRectF(px));
+    if (!painter_) return;
+    ApplyClip();
+    ApplyRop(s_.rop2);
+    if (BrushVisible(s_.brush) && s_.rop2 != R2_NOP && px.width() > 0 && px.height() > 0) {
+      if (Tiled(s_.brush)) {
+        QPainterPath p;
+        p.addRect(QRectF(px));
+        Fill(p, s_.brush);
+      } else {
+        painter_->fillRect(px, MakeBrush(s_.brush));
+      }
+    }
+    if (PenVisible()) {
+      painter_->setPen(MakePen());
+      painter_->setBrush(Qt::NoBrush);
+      painter_->drawRect(px);
+    }
+    return;
+  }
   QPainterPath p;
   p.addPolygon(box.map(QPolygonF(QRectF(0, 0, 1, 1))));
   p.closeSubpath();
@@ -542,6 +616,15 @@ void MetaPlayer::RoundRect(double l, double t, double r, double b, double cw, do
 
 void MetaPlayer::Ellipse(double l, double t, double r, double b) {
   const QTransform box = BoxTransform(l, t, r, b, s_.pen.style == PS_INSIDEFRAME);
+  if (!inPath_ && Aligned(box)) {
+    const QRectF rect(box.dx(), box.dy(), box.m11(), box.m22());
+    NoteStroked(rect);
+    if (!painter_) return;
+    if (Prepare(true)) {
+      painter_->drawEllipse(rect);
+      return;
+    }
+  }
   QPainterPath unit;
   unit.addEllipse(QRectF(0, 0, 1, 1));
   Figure(box.map(unit), true, true);
@@ -656,10 +739,15 @@ void MetaPlayer::LineTo(double x, double y) {
   ApplyClip();
   ApplyRop(s_.rop2);
   // The end point is left out, as the recording device does, for thin pens.
-  QPainterPath p;
-  p.moveTo(a);
-  p.lineTo(b);
-  painter_->strokePath(p.translated(0.5, 0.5), MakePen());
+  if (WidePenStretched()) {
+    QPainterPath p;
+    p.moveTo(a);
+    p.lineTo(b);
+    Stroke(p);
+    return;
+  }
+  painter_->setPen(MakePen());
+  painter_->drawLine(QLineF(a, b));
 }
 
 QPolygonF MetaPlayer::MapPoints(const std::vector<QPointF>& pts) const {
@@ -672,6 +760,15 @@ QPolygonF MetaPlayer::MapPoints(const std::vector<QPointF>& pts) const {
 
 void MetaPlayer::Polyline(const std::vector<QPointF>& pts) {
   if (pts.empty()) return;
+  if (!inPath_) {
+    const QPolygonF q = MapPoints(pts);
+    NoteStroked(q.boundingRect());
+    if (!painter_ || !PenVisible()) return;
+    if (Prepare(false)) {
+      painter_->drawPolyline(q);
+      return;
+    }
+  }
   QPainterPath p;
   p.addPolygon(MapPoints(pts));
   Figure(p, false, false);
@@ -694,6 +791,15 @@ void MetaPlayer::PolylineTo(const std::vector<QPointF>& pts) {
 
 void MetaPlayer::Polygon(const std::vector<QPointF>& pts) {
   if (pts.size() < 2) return;
+  if (!inPath_) {
+    const QPolygonF q = MapPoints(pts);
+    NoteStroked(q.boundingRect());
+    if (!painter_) return;
+    if (Prepare(true)) {
+      painter_->drawPolygon(q, s_.winding ? Qt::WindingFill : Qt::OddEvenFill);
+      return;
+    }
+  }
   QPainterPath p;
   p.addPolygon(MapPoints(pts));
   p.closeSubpath();
@@ -804,6 +910,7 @@ void MetaPlayer::FloodFill(double x, double y, Colour c, bool border) {
   }
   painter_->begin(&target_->Image());
   painter_->setRenderHint(QPainter::Antialiasing, false);
+  painter_->setTransform(QTransform::fromTranslate(kFillShift, kFillShift));
   clipDirty_ = true;
   appliedRop_ = -1;
 }
@@ -966,7 +1073,31 @@ QString MetaPlayer::Decode8Bit(const uint8_t* p, size_t n) const {
   return out;
 }
 
-QFont MetaPlayer::MakeFont(double* ascent, double* descent) const {
+QFont MetaPlayer::MakeFont(double* ascent, double* descent) {
+  const LogFont& lf = s_.font;
+  // The same font at the same scale is asked for again and again.
+  const double scaleY = MapHeight(1), scaleX = MapWidth(1);
+  for (const FontEntry& e : fonts_)
+    if (e.scaleX == scaleX && e.scaleY == scaleY && e.font.height == lf.height && e.font.width == lf.width &&
+        e.font.weight == lf.weight && e.font.italic == lf.italic && e.font.underline == lf.underline &&
+        e.font.strikeOut == lf.strikeOut && e.font.face == lf.face) {
+      *ascent = e.ascent;
+      *descent = e.descent;
+      return e.qfont;
+    }
+  FontEntry e;
+  e.font = lf;
+  e.scaleX = scaleX;
+  e.scaleY = scaleY;
+  e.qfont = BuildFont(&e.ascent, &e.descent);
+  *ascent = e.ascent;
+  *descent = e.descent;
+  if (fonts_.size() >= 32) fonts_.erase(fonts_.begin());
+  fonts_.push_back(e);
+  return e.qfont;
+}
+
+QFont MetaPlayer::BuildFont(double* ascent, double* descent) const {
   const LogFont& lf = s_.font;
   QFont f(lf.face.isEmpty() ? QStringLiteral("Arial") : lf.face);
   f.setStyleStrategy(QFont::PreferOutline);
@@ -1149,7 +1280,10 @@ void MetaPlayer::StretchBits(double x, double y, double w, double h, const QImag
   appliedRop_ = -1;
   painter_->setCompositionMode(m);
   if (part.hasAlphaChannel()) part = part.convertToFormat(QImage::Format_RGB32);
+  painter_->save();
+  painter_->resetTransform();
   painter_->drawImage(target, part);
+  painter_->restore();
 }
 
 void MetaPlayer::AlphaBlend(double x, double y, double w, double h, const QImage& src, QRectF srcRect, int constantAlpha,
@@ -1165,6 +1299,7 @@ void MetaPlayer::AlphaBlend(double x, double y, double w, double h, const QImage
   QImage part = src.copy(srcRect.toAlignedRect());
   part = part.convertToFormat(perPixel ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
   painter_->save();
+  painter_->resetTransform();
   painter_->setOpacity(std::clamp(constantAlpha, 0, 255) / 255.0);
   painter_->drawImage(target, part);
   painter_->restore();

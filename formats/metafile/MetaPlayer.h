@@ -248,12 +248,24 @@ class MetaPlayer {
   QRect DeviceRect(double l, double t, double r, double b) const;  // [l, r) x [t, b) in device pixels
   void SetPositionFromPixel(QPointF px);
   double PenPixels() const;
+  bool WidePenStretched() const;
+  bool Prepare(bool fill);
+  static bool Tiled(const LogBrush& b) {
+    return b.style == LogBrush::Style::Hatched || (b.style == LogBrush::Style::Pattern && !b.pattern.isNull());
+  }
   void Stroke(const QPainterPath& pixelPath);  // path in pixel coordinates; offset to centres here
   void Fill(const QPainterPath& pixelPath, const LogBrush& brush);
   bool PenVisible() const;
   bool BrushVisible(const LogBrush& b) const { return b.style != LogBrush::Style::Null; }
   QPen MakePen() const;
-  QBrush MakeBrush(const LogBrush& b) const;
+  QBrush MakeBrush(const LogBrush& b);
+  struct HatchEntry {
+    int hatch;
+    Colour colour, background;
+    bool opaque;
+    QBrush brush;
+  };
+  std::vector<HatchEntry> hatches_;
   void ApplyRop(int rop2);
   void ApplyClip();
   void Note(const QRectF& r);
@@ -262,7 +274,15 @@ class MetaPlayer {
   QPointF Clamp(QPointF p) const;
   QPainterPath ArcPath(ArcKind kind, double l, double t, double r, double b, double xs, double ys, double xe, double ye,
                        QPointF* startPt, QPointF* endPt) const;
-  QFont MakeFont(double* ascent, double* descent) const;
+  QFont MakeFont(double* ascent, double* descent);
+  QFont BuildFont(double* ascent, double* descent) const;
+  struct FontEntry {
+    LogFont font;
+    double scaleX = 0, scaleY = 0;
+    QFont qfont;
+    double ascent = 0, descent = 0;
+  };
+  std::vector<FontEntry> fonts_;
 
   Bitmap* target_;
   std::unique_ptr<QPainter> painter_;

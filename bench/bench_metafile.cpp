@@ -1,0 +1,188 @@
+// Playing a metafile of 10 000 records (pens, brushes, rectangles, ellipses,
+// polygons, polylines, Béziers and text) at 2000 x 2000 pixels, and the
+// fivefold rendering that opening does for a 400 x 400 picture.
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <cstdlib>
+#include <memory>
+#include <random>
+
+#include "formats/metafile/Metafile.h"
+
+namespace {
+
+void Put32(QByteArray& b, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xFF));
+}
+
+struct Emf {
+  QByteArray records;
+  uint32_t count = 0;
+  void Record(uint32_t type, std::initializer_list<int32_t> values) {
+    Put32(records, type);
+    Put32(records, uint32_t(8 + 4 * values.size()));
+    for (int32_t v : values) Put32(records, uint32_t(v));
+    ++count;
+  }
+  void Poly(uint32_t type, const std::vector<int32_t>& xy) {
+    Put32(records, type);
+    Put32(records, uint32_t(8 + 16 + 4 + 4 * xy.size()));
+    for (int i = 0; i < 4; ++i) Put32(records, 0);
+    Put32(records, uint32_t(xy.size() / 2));
+    for (int32_t v : xy) Put32(records, uint32_t(v));
+    ++count;
+  }
+  void Text(int x, int y, const char16_t* text, int n) {
+    const uint32_t size = 8 + 68 + uint32_t((n * 2 + 3) / 4 * 4);
+    Put32(records, 84);
+    Put32(records, size);
+    for (int i = 0; i < 4; ++i) Put32(records, 0);
+    Put32(records, 1);
+    Put32(records, 0);
+    Put32(records, 0);
+    Put32(records, uint32_t(x));
+    Put32(records, uint32_t(y));
+    Put32(records, uint32_t(n));
+    Put32(records, 76);
+    Put32(records, 0);
+    for (int i = 0; i < 4; ++i) Put32(records, 0);
+    Put32(records, 0);
+    for (int i = 0; i < n; ++i) {
+      records.append(char(text[i] & 0xFF));
+      records.append(char(text[i] >> 8));
+    }
+    while (records.size() % 4) records.append('\0');
+    ++count;
+  }
+  QByteArray Bytes(int w, int h) const {
+    QByteArray out;
+    const double mm = 4000 * 25.4 / 96;
+    Put32(out, 1);
+    Put32(out, 108);
+    for (int v : {0, 0, w - 1, h - 1}) Put32(out, uint32_t(v));
+    for (int v : {0, 0, int(w * 2540.0 / 96), int(h * 2540.0 / 96)}) Put32(out, uint32_t(v));
+    Put32(out, 0x464D4520u);
+    Put32(out, 0x10000);
+    Put32(out, uint32_t(108 + records.size() + 20));
+    Put32(out, count + 2);
+    Put32(out, 8);  // handles, reserved
+    for (int i = 0; i < 3; ++i) Put32(out, 0);
+    Put32(out, 4000);
+    Put32(out, 4000);
+    Put32(out, uint32_t(mm));
+    Put32(out, uint32_t(mm));
+    for (int i = 0; i < 3; ++i) Put32(out, 0);
+    Put32(out, uint32_t(mm * 1000));
+    Put32(out, uint32_t(mm * 1000));
+    out.append(records);
+    for (int v : {14, 20, 0, 0, 20}) Put32(out, uint32_t(v));
+    return out;
+  }
+};
+
+// A drawing of 10 000 records over a 2000 x 2000 frame.
+QByteArray Drawing(int only = -1) {
+  Emf e;
+  std::mt19937 rng(7);
+  auto r = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  e.Record(39, {1, 0, 0xFFFFFF, 0});
+  e.Record(37, {1});
+  e.Record(43, {0, 0, 2000, 2000});
+  e.Record(18, {1});
+  e.Record(82 + 1000, {});  // a record the player does not know
+  while (e.count < 10000 - 8) {
+    int kind = r(0, 9);
+    if (only >= 0) kind = only;
+    const int x = r(0, 1900), y = r(0, 1900), s = r(10, 120);
+    switch (kind) {
+      case 0: {  // a pen: mostly thin and solid, as drawings have them
+        const int style = r(0, 9) < 7 ? 0 : r(1, 5);
+        e.Record(38, {2, style, r(0, 9) < 8 ? r(0, 1) : r(2, 4), 0, r(0, 0xFFFFFF)});
+        e.Record(37, {2});
+        break;
+      }
+      case 1: {  // a brush: mostly solid, some hatched, some hollow
+        const int pick = r(0, 9);
+        e.Record(39, {3, pick < 8 ? 0 : pick == 8 ? 2 : 1, r(0, 0xFFFFFF), r(0, 5)});
+        e.Record(37, {3});
+        break;
+      }
+      case 2: e.Record(43, {x, y, x + s, y + s}); break;
+      case 3: e.Record(42, {x, y, x + s, y + s * 2 / 3}); break;
+      case 4: e.Poly(3, {x, y, x + s, y + r(0, s), x + r(0, s), y + s, x, y + s / 2}); break;
+      case 5: e.Poly(4, {x, y, x + s, y, x + s, y + s, x + 2 * s / 3, y + s / 3}); break;
+      case 6: e.Poly(2, {x, y, x + s, y - s / 2, x + s, y + s, x + 2 * s, y}); break;
+      case 7: e.Record(44, {x, y, x + s, y + s, 20, 20}); break;
+      case 8: e.Record(47, {x, y, x + s, y + s, x + s, y, x, y}); break;
+      default: e.Text(x, y, u"Korvelin", 8); break;
+    }
+  }
+  return e.Bytes(2000, 2000);
+}
+
+void EnsureApp() {
+  if (QCoreApplication::instance()) return;
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static int argc = 1;
+  static char name[] = "bench_metafile";
+  static char* argv[] = {name, nullptr};
+  static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(argc, argv);
+}
+
+void BM_Play10000RecordsAt2000(benchmark::State& state) {
+  EnsureApp();
+  const Metafile m = Metafile::FromBytes(Drawing());
+  Bitmap picture(2000, 2000);
+  Canvas canvas(picture);
+  for (auto _ : state) {
+    m.Play(canvas, picture.Bounds());
+    benchmark::ClobberMemory();
+  }
+  state.counters["records"] = m.RecordCount();
+}
+BENCHMARK(BM_Play10000RecordsAt2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Load10000Records(benchmark::State& state) {
+  EnsureApp();
+  const QByteArray bytes = Drawing();
+  for (auto _ : state) benchmark::DoNotOptimize(Metafile::FromBytes(bytes));
+}
+void BM_Kind(benchmark::State& state) {
+  EnsureApp();
+  const Metafile m = Metafile::FromBytes(Drawing(int(state.range(0))));
+  Bitmap picture(2000, 2000);
+  Canvas canvas(picture);
+  for (auto _ : state) m.Play(canvas, picture.Bounds());
+}
+BENCHMARK(BM_Kind)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
+void BM_CanvasEllipse(benchmark::State& state) {
+  Bitmap picture(2000, 2000);
+  Canvas canvas(picture);
+  canvas.brush = Brush::Solid(0x0000FF);
+  std::mt19937 rng(7);
+  auto r = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  std::vector<Rect> rects;
+  for (int i = 0; i < 10000; ++i) { int x = r(0, 1900), y = r(0, 1900), s = r(10, 120); rects.push_back({x, y, x + s, y + s * 2 / 3}); }
+  for (auto _ : state)
+    for (const Rect& q : rects) {
+      if (state.range(0) == 0) canvas.Ellipse(q.left, q.top, q.right, q.bottom);
+      if (state.range(0) == 1) canvas.Rectangle(q.left, q.top, q.right, q.bottom);
+      if (state.range(0) == 2) canvas.Polygon({{q.left, q.top}, {q.right, q.top + 5}, {q.left + 7, q.bottom}});
+    }
+}
+BENCHMARK(BM_CanvasEllipse)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load10000Records)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What opening a 400 x 400 picture does: 2000 x 2000, reduced fivefold.
+void BM_Render400Supersampled(benchmark::State& state) {
+  EnsureApp();
+  const Metafile m = Metafile::FromBytes(Drawing());
+  for (auto _ : state) benchmark::DoNotOptimize(RenderMetafile(m, 400, 400));
+}
+BENCHMARK(BM_Render400Supersampled)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -305,28 +305,26 @@ std::vector<std::vector<Tap>> AreaTaps(int from, int to) {
 
 QImage AreaScale(const QImage& src, int w, int h) {
   const auto tx = AreaTaps(src.width(), w), ty = AreaTaps(src.height(), h);
-  // Horizontal pass into 4 channels of 16.16 fixed point per pixel.
-  std::vector<uint64_t> mid(size_t(w) * size_t(src.height()) * 4);
-  for (int y = 0; y < src.height(); ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(src.constScanLine(y));
-    uint64_t* out = &mid[size_t(y) * size_t(w) * 4];
-    for (int x = 0; x < w; ++x)
-      for (const Tap& t : tx[size_t(x)]) {
-        const uint32_t p = row[t.index];
-        for (int c = 0; c < 4; ++c) out[size_t(x) * 4 + size_t(c)] += uint64_t((p >> (8 * c)) & 0xFF) * uint64_t(t.weight);
-      }
-  }
   QImage dst(w, h, src.format());
   if (dst.isNull()) throw std::runtime_error("Not enough memory to scale the icon");
+  // Per target row: the covered source rows summed (16.16 fixed point per
+  // channel), then the covered columns of that sum.
+  std::vector<uint64_t> column(size_t(src.width()) * 4);
   for (int y = 0; y < h; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(dst.scanLine(y));
+    std::fill(column.begin(), column.end(), 0);
+    for (const Tap& t : ty[size_t(y)]) {
+      const auto* row = reinterpret_cast<const uint32_t*>(src.constScanLine(t.index));
+      for (int x = 0; x < src.width(); ++x)
+        for (int c = 0; c < 4; ++c) column[size_t(x) * 4 + size_t(c)] += uint64_t((row[x] >> (8 * c)) & 0xFF) * uint64_t(t.weight);
+    }
+    auto* out = reinterpret_cast<uint32_t*>(dst.scanLine(y));
     for (int x = 0; x < w; ++x) {
       uint64_t acc[4] = {0, 0, 0, 0};
-      for (const Tap& t : ty[size_t(y)])
-        for (int c = 0; c < 4; ++c) acc[c] += mid[(size_t(t.index) * size_t(w) + size_t(x)) * 4 + size_t(c)] * uint64_t(t.weight);
+      for (const Tap& t : tx[size_t(x)])
+        for (int c = 0; c < 4; ++c) acc[c] += column[size_t(t.index) * 4 + size_t(c)] * uint64_t(t.weight);
       uint32_t p = 0;
       for (int c = 0; c < 4; ++c) p |= uint32_t(std::min<uint64_t>(255, (acc[c] + (uint64_t(1) << 31)) >> 32)) << (8 * c);
-      row[x] = p;
+      out[x] = p;
     }
   }
   return dst;

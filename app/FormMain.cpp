@@ -125,6 +125,11 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
   UpdateWorkAreaSize();
   SetUpDrawing();
   qApp->installEventFilter(this);
+  // The windows that live as long as the program, in their order after the
+  // main window (the size dialog, the viewer, the rotate and HTML colour
+  // dialogs join them here).
+  Form3 = new TForm3;
+  Wait = new TWait;
 }
 
 TFormMain::~TFormMain() {
@@ -234,7 +239,7 @@ void TFormMain::CreateLayout() {
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setSpacing(2);
   grid->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  ToolBar2->setMinimumHeight(136);
+  ToolBar2->setMinimumHeight(135);  // the option pages start 142 pixels down the panel
   tools->addWidget(ToolBar2);
   Tab = new QTabWidget;
   Tab->setDocumentMode(true);
@@ -405,9 +410,7 @@ void TFormMain::showEvent(QShowEvent* event) {
 }
 
 void TFormMain::FormShow() {
-  // 1. The splash (with the other long-lived window of the shell).
-  if (!Form3) Form3 = new TForm3;
-  if (!Wait) Wait = new TWait;
+  // 1. The splash.
   Form3->ShowSplash();
   // 2. The editor state.
   zoomFactor = 1.0f;
@@ -425,7 +428,9 @@ void TFormMain::FormShow() {
   // 6. The icons folder and the picture catalog.
   iconsFolder = AppPath(QStringLiteral("ICONS_XP"));
   linksFolder = AppPath(QStringLiteral("Ссылки"));
-  // 7. The text field has the focus and no text.
+  // 7. The unconverted copy of the palette strip; the text field has the
+  // focus and no text.
+  ImPal->SetPicture(Image2->Picture());
   Memo1->setPlainText(QString());
   Memo1->setFocus();
   // 8. The picture's size.

@@ -324,6 +324,24 @@ class TestWindowShell : public QObject {
     QVERIFY(form->close());
   }
 
+  // The window's shortcuts come before the text field's own keys.
+  void ctrlZInTheTextFieldUndoesThePicture() {
+    AppFolder folder;
+    Answers answers;
+    auto form = StartEditor();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    ChangePicture(*form, QStringLiteral("Рисование"), 0x0000FF, {0, 0, 9, 9});
+    form->Memo1->setFocus();
+    QTest::keyClicks(form->Memo1, QStringLiteral("ab"));
+    QTest::keyClick(form->Memo1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form->Picture().Pixel(4, 4), Colour(0xFFFFFF));
+    QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("ab"));
+    QCOMPARE(form->currentStep, 1);
+    answers.replies = {mrNo};
+    QVERIFY(form->close());
+  }
+
   void theToolPanelHidesAndComesBack() {
     AppFolder folder;
     Answers answers;

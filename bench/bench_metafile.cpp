@@ -83,7 +83,7 @@ struct Emf {
 };
 
 // A drawing of 10 000 records over a 2000 x 2000 frame.
-QByteArray Drawing(int only = -1) {
+QByteArray Drawing() {
   Emf e;
   std::mt19937 rng(7);
   auto r = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -93,8 +93,7 @@ QByteArray Drawing(int only = -1) {
   e.Record(18, {1});
   e.Record(82 + 1000, {});  // a record the player does not know
   while (e.count < 10000 - 8) {
-    int kind = r(0, 9);
-    if (only >= 0) kind = only;
+    const int kind = r(0, 9);
     const int x = r(0, 1900), y = r(0, 1900), s = r(10, 120);
     switch (kind) {
       case 0: {  // a pen: mostly thin and solid, as drawings have them
@@ -149,30 +148,6 @@ void BM_Load10000Records(benchmark::State& state) {
   const QByteArray bytes = Drawing();
   for (auto _ : state) benchmark::DoNotOptimize(Metafile::FromBytes(bytes));
 }
-void BM_Kind(benchmark::State& state) {
-  EnsureApp();
-  const Metafile m = Metafile::FromBytes(Drawing(int(state.range(0))));
-  Bitmap picture(2000, 2000);
-  Canvas canvas(picture);
-  for (auto _ : state) m.Play(canvas, picture.Bounds());
-}
-BENCHMARK(BM_Kind)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
-void BM_CanvasEllipse(benchmark::State& state) {
-  Bitmap picture(2000, 2000);
-  Canvas canvas(picture);
-  canvas.brush = Brush::Solid(0x0000FF);
-  std::mt19937 rng(7);
-  auto r = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  std::vector<Rect> rects;
-  for (int i = 0; i < 10000; ++i) { int x = r(0, 1900), y = r(0, 1900), s = r(10, 120); rects.push_back({x, y, x + s, y + s * 2 / 3}); }
-  for (auto _ : state)
-    for (const Rect& q : rects) {
-      if (state.range(0) == 0) canvas.Ellipse(q.left, q.top, q.right, q.bottom);
-      if (state.range(0) == 1) canvas.Rectangle(q.left, q.top, q.right, q.bottom);
-      if (state.range(0) == 2) canvas.Polygon({{q.left, q.top}, {q.right, q.top + 5}, {q.left + 7, q.bottom}});
-    }
-}
-BENCHMARK(BM_CanvasEllipse)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load10000Records)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What opening a 400 x 400 picture does: 2000 x 2000, reduced fivefold.

@@ -216,9 +216,7 @@ void Metafile::LoadEmf() {
     if (bytes > h.bytes - r)
       Damaged("EMF", "record " + std::to_string(count + 1) + " at byte " + std::to_string(r) + " is " +
                          std::to_string(bytes) + " bytes long and runs past the end of the file");
-    ++count;
-    if (count > h.records)
-      Damaged("EMF", "the file holds more records than the " + std::to_string(h.records) + " its header counts");
+    ++count;  // writers do not agree whether the count includes the end record: it is not held against them
     if (type == 14) break;
     r += bytes;
   }

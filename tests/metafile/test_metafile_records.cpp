@@ -1,8 +1,12 @@
 // Small record streams built by hand, each checked against the pixels it
 // must give, and damaged files, each refused with a clear message.
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 
+#include "formats/bmp/BmpFile.h"
 #include "formats/metafile/Metafile.h"
 #include "support_records.h"
 
@@ -136,6 +140,16 @@ class TestMetafileRecords : public QObject {
                                                                       25, 75, 25, 75, 75, 25, 75}).Bytes()
         << std::vector<Probe>{{10, 10, kRed}, {50, 50, kRed}};
 
+    QTest::newRow("wmf dashed pen") << Wmf100().Pen(1, 1, kBlack).Select(0).Poly(0x0325, {10, 50, 90, 50}).Bytes()
+        << std::vector<Probe>{{15, 50, kBlack}, {25, 50, kBlack}, {31, 50, kWhite}, {40, 50, kBlack}};
+    QTest::newRow("wmf opaque text rectangle") << [] {
+      WmfBuilder b = Wmf100();
+      b.Record(0x0201, {int(kGreen & 0xFFFF), int(kGreen >> 16)});
+      // ExtTextOut: y, x, count, options (opaque), rectangle, text
+      b.Record(0x0A32, {10, 10, 1, 2, 10, 10, 60, 60, 0x2E});
+      return b.Bytes();
+    }() << std::vector<Probe>{{55, 55, kGreen}, {65, 65, kWhite}};
+
     // EMF: the frame is 100 x 100 pixels of a 96 dpi reference device.
     QTest::newRow("emf rectangle") << EmfBuilder(100, 100).Pen(1, 0, 1, kBlack).Select(1).SolidBrush(2, kRed)
                                           .Select(2).Rectangle(10, 10, 50, 40).Bytes()
@@ -192,6 +206,10 @@ class TestMetafileRecords : public QObject {
       b.SetPixel(1, 0, kGreen);
       return EmfBuilder(100, 100).StretchDiBits(0, 0, 100, 50, b).Bytes();
     }() << std::vector<Probe>{{25, 25, kRed}, {75, 25, kGreen}, {50, 75, kWhite}};
+    QTest::newRow("emf inverting pen mode") << EmfBuilder(100, 100).Select(0x80000008u).Select(0x80000004u)
+                                                   .Rectangle(0, 0, 100, 100).Record(20, {6})
+                                                   .Rectangle(0, 0, 50, 50).Bytes()
+        << std::vector<Probe>{{25, 25, kWhite}, {75, 75, kBlack}, {75, 25, kBlack}};
     QTest::newRow("emf opaque text box") << EmfBuilder(100, 100).Record(25, {int32_t(kBlue)})
                                                 .TextOutW(10, 10, "x", 2, {10, 10, 60, 60}).Bytes()
         << std::vector<Probe>{{55, 55, kBlue}, {70, 70, kWhite}};
@@ -223,6 +241,11 @@ class TestMetafileRecords : public QObject {
     QVERIFY(CountDark(t, {28, 30, 51, 91}) > 40);
     QCOMPARE(CountDark(t, {55, 0, 100, 100}), 0);
     QCOMPARE(CountDark(t, {0, 92, 100, 100}), 0);
+
+    // A heavier weight darkens more of the box.
+    const Bitmap bold = Draw(Wmf100().Font(-20, 0, 700, "Arial").Select(0).Record(0x0102, {1})
+                                 .TextOut(10, 10, "WWW").Bytes());
+    QVERIFY(CountDark(bold, {0, 0, 100, 100}) > CountDark(a, {0, 0, 100, 100}) * 11 / 10);
 
     // Opaque background mode paints the cell in the background colour.
     const QByteArray opaque = Wmf100().Font(-20, 0, 400, "Arial").Select(0).Record(0x0201, {0x00FF, 0})
@@ -267,6 +290,10 @@ class TestMetafileRecords : public QObject {
     // A plain file that sets no window: as far as it draws.
     QCOMPARE(Metafile::FromBytes(WmfBuilder(0, 0, 96, false).Rectangle(0, 0, 40, 30).Bytes()).NaturalSize(), QSize(40, 30));
     QCOMPARE(Metafile::FromBytes(EmfBuilder(250, 40).Bytes()).NaturalSize(), QSize(250, 40));
+    // Writers differ on whether the header's record count includes the end record.
+    QByteArray uncounted = EmfBuilder(30, 20).Rectangle(0, 0, 5, 5).Bytes();
+    uncounted[52] = char(uncounted[52] - 1);
+    QCOMPARE(Metafile::FromBytes(uncounted).NaturalSize(), QSize(30, 20));
   }
 
   // Opening renders at five times the size and reduces by halftone
@@ -334,7 +361,6 @@ class TestMetafileRecords : public QObject {
     QTest::newRow("emf cut") << emf.left(60) << "bad length";
     QTest::newRow("emf size beyond the file") << patched(emf, 48, u32(uint32_t(emf.size() + 100))) << "file holds";
     QTest::newRow("emf record count does not fit") << patched(emf, 52, u32(1000000)) << "do not fit";
-    QTest::newRow("emf more records than counted") << patched(emf, 52, u32(2)) << "more records";
     QTest::newRow("emf record runs past the end") << patched(emf, 108 + 4, u32(4000)) << "runs past the end";
     QTest::newRow("emf record of odd length") << patched(emf, 108 + 4, u32(13)) << "bad length";
     QTest::newRow("emf polygon of 2^31 points")
@@ -362,6 +388,35 @@ class TestMetafileRecords : public QObject {
     } catch (const std::runtime_error& e) {
       QVERIFY2(QString(e.what()).contains(message, Qt::CaseInsensitive), e.what());
     }
+  }
+
+  // korvelin-convert renders a metafile as opening does, at its natural size or --size.
+  void convertTool() {
+    const QString tool = QStringLiteral(KV_BINARY_DIR) + "/korvelin-convert";
+    if (!QFile::exists(tool)) QSKIP("korvelin-convert is not built");
+    QTemporaryDir dir;
+    const QString in = dir.filePath("red.emf");
+    QFile f(in);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(EmfBuilder(60, 40).Select(0x80000008u).SolidBrush(1, kRed).Select(1).Rectangle(0, 0, 30, 40).Bytes());
+    f.close();
+    for (const QStringList& extra : {QStringList{}, QStringList{"--size", "120x20"}}) {
+      const QString out = dir.filePath("out.bmp");
+      QProcess p;
+      p.start(tool, QStringList{in, out} + extra);
+      QVERIFY(p.waitForFinished(60000));
+      QCOMPARE(p.exitCode(), 0);
+      const Bitmap b = ReadBmpFile(out.toStdString());
+      const QSize want = extra.isEmpty() ? QSize(60, 40) : QSize(120, 20);
+      QCOMPARE(QSize(b.Width(), b.Height()), want);
+      QCOMPARE(b.Pixel(want.width() / 4, want.height() / 2), kRed);
+      QCOMPARE(b.Pixel(want.width() * 3 / 4, want.height() / 2), kWhite);
+    }
+    QProcess bad;
+    bad.start(tool, {in, dir.filePath("x.bmp"), "--size", "12"});
+    QVERIFY(bad.waitForFinished(60000));
+    QVERIFY(bad.exitCode() != 0);
+    QVERIFY(bad.readAllStandardError().contains("--size"));
   }
 
   void missingFileNamesIt() {

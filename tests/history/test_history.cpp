@@ -288,6 +288,10 @@ class TestHistory : public QObject {
     QVERIFY(!form->Panel13->isVisible());
     form->Undo2->trigger();
     QVERIFY(form->Panel13->isVisible());
+    // A click on the panel's head collapses it.
+    QTest::mouseClick(form->Panel13Body, Qt::LeftButton, Qt::NoModifier, QPoint(10, 8));
+    QCOMPARE(form->Panel13->width(), 8);
+    QVERIFY(form->Label20->isVisible());
     answers.replies = {mrNo};
     QVERIFY(form->close());
   }

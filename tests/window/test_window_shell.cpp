@@ -43,6 +43,27 @@ class TestWindowShell : public QObject {
     QVERIFY(form->close());
   }
 
+  void theLayoutReadsAsAnEditor() {
+    AppFolder folder;
+    Answers answers;
+    auto form = StartEditor();
+    const auto at = [&](QWidget* w) { return QRect(w->mapTo(form.get(), QPoint(0, 0)), w->size()); };
+    const QRect tools = at(form->Panel11), work = at(form->ScrollBox1), history = at(form->Panel13);
+    const QRect attributes = at(form->PenBar), status = at(form->StatusBar1), bar = at(form->ToolBar1);
+    QVERIFY(tools.right() < work.left());
+    QVERIFY(work.right() < history.left());
+    QCOMPARE(history.width(), 148);
+    QVERIFY(bar.bottom() < work.top());
+    QVERIFY(work.bottom() < attributes.top());
+    QVERIFY(attributes.bottom() < status.top());
+    QVERIFY(at(form->Shape6).intersects(attributes));
+    QVERIFY(at(form->PenWidth).intersects(attributes));
+    QCOMPARE(form->Image->parentWidget(), form->ScrollBox1->widget());
+    QCOMPARE(form->Image->pos(), QPoint(0, 0));
+    QVERIFY(form->minimumSize() == QSize(790, 555));
+    QVERIFY(form->close());
+  }
+
   void statusPanelsHaveTheirWidths() {
     AppFolder folder;
     Answers answers;

@@ -5,6 +5,11 @@
 // drawing/*.cpp the pointer handlers, ...). The declaration is grouped by
 // subsystem, one commented block each; each block is edited by the owner of
 // that subsystem only.
+//
+// Controls are connected to their handlers through Safe(...) of
+// platform/ErrorBox.h: an error a handler throws (a file that cannot be
+// read or written) then reaches the error box and the command stops, without
+// the exception travelling through the toolkit's own frames.
 
 #include <QAction>
 #include <QCheckBox>

@@ -324,25 +324,42 @@ struct Mapping {
   size_t size;
 };
 
-void ReleaseMapping(void* info) {
-  auto* m = static_cast<Mapping*>(info);
+void Unmap(Mapping* m) {
   ::munmap(m->address, m->size);
   delete m;
 }
 
+// The memory of the last large picture let go, kept for the next one of about
+// its size: walking through undo snapshots replaces one picture by another
+// of the same size again and again.
+std::atomic<Mapping*> spareMapping{nullptr};
+
+void ReleaseMapping(void* info) {
+  if (Mapping* old = spareMapping.exchange(static_cast<Mapping*>(info))) Unmap(old);
+}
+
+Mapping* TakeMapping(size_t bytes) {
+  if (Mapping* spare = spareMapping.exchange(nullptr)) {
+    if (spare->size >= bytes && spare->size - bytes <= bytes / 4) return spare;
+    Unmap(spare);
+  }
+  void* address = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (address == MAP_FAILED) return nullptr;
+#ifdef MADV_HUGEPAGE
+  ::madvise(address, bytes, MADV_HUGEPAGE);
+#endif
+  return new Mapping{address, bytes};
+}
+
+// Every caller writes every pixel: the memory may hold an earlier picture.
 QImage AllocateRgb32(int width, int height) {
   const size_t bytes = size_t(width) * size_t(height) * 4;
   if (bytes >= kOwnMappingBytes && size_t(width) * 4 <= size_t(INT_MAX)) {
-    void* address = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (address != MAP_FAILED) {
-#ifdef MADV_HUGEPAGE
-      ::madvise(address, bytes, MADV_HUGEPAGE);
-#endif
-      auto* info = new Mapping{address, bytes};
-      QImage image(static_cast<uchar*>(address), width, height, qsizetype(width) * 4, QImage::Format_RGB32,
-                   ReleaseMapping, info);
+    if (Mapping* m = TakeMapping(bytes)) {
+      QImage image(static_cast<uchar*>(m->address), width, height, qsizetype(width) * 4, QImage::Format_RGB32,
+                   ReleaseMapping, m);
       if (!image.isNull()) return image;
-      ReleaseMapping(info);
+      Unmap(m);
     }
   }
   QImage image(width, height, QImage::Format_RGB32);

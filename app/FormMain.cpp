@@ -569,11 +569,11 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
   }
   // A key that nobody took travels up through the parents: offer it once.
   if (event == previewedEvent_ && int(type) == previewedType_ && previewedReceiver_ && widget != previewedReceiver_ &&
-      qobject_cast<QWidget*>(previewedReceiver_) && widget->isAncestorOf(static_cast<QWidget*>(previewedReceiver_)))
+      widget->isAncestorOf(previewedReceiver_))
     return false;
   previewedEvent_ = event;
   previewedType_ = int(type);
-  previewedReceiver_ = watched;
+  previewedReceiver_ = widget;
   bool used = false;
   Guarded([&] {
     int code = key->key();

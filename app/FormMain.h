@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPoint>
+#include <QPointer>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QString>
@@ -324,5 +325,5 @@ class TFormMain : public QMainWindow {
   // through the parents does not offer it again.
   const QEvent* previewedEvent_ = nullptr;
   int previewedType_ = 0;
-  QObject* previewedReceiver_ = nullptr;
+  QPointer<QWidget> previewedReceiver_;
 };

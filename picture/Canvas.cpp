@@ -130,7 +130,6 @@ QPointF Centre(int x, int y) { return {x + 0.5, y + 0.5}; }
 
 // --- one-pixel outlines --------------------------------------------------
 
-inline int FloorInt(double v) { return int(std::floor(v)); }
 
 // Appends the pixels from a (exclusive) to b (inclusive).
 void StepLine(QPoint a, QPoint b, std::vector<QPoint>& out) {
@@ -164,42 +163,6 @@ void StepLine(QPoint a, QPoint b, std::vector<QPoint>& out) {
 
 inline bool Touching(QPoint a, QPoint b) { return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1; }
 
-// The pixels of one outline in drawing order.
-std::vector<QPoint> OutlinePixels(const Outline& o) {
-  std::vector<QPoint> seq;
-  if (o.points.empty()) return seq;
-  auto pixelOf = [](const QPointF& p) { return QPoint(FloorInt(p.x()), FloorInt(p.y())); };
-  QPoint last = pixelOf(o.points.front());
-  seq.push_back(last);
-  for (size_t i = 1; i < o.points.size(); ++i) {
-    const QPoint next = pixelOf(o.points[i]);
-    if (next != last) StepLine(last, next, seq);
-    last = next;
-  }
-  if (o.closed) {
-    if (last != seq.front()) StepLine(last, seq.front(), seq);
-    if (seq.size() > 1) seq.pop_back();  // back at the first pixel
-  } else {
-    seq.pop_back();  // the end point is left out
-  }
-  if (o.curve && seq.size() > 2) {
-    // Drop the corner pixel of every L-shaped step so that the curve is one
-    // pixel thin.
-    std::vector<QPoint> thin;
-    thin.reserve(seq.size());
-    for (size_t i = 0; i < seq.size(); ++i) {
-      const bool hasNext = i + 1 < seq.size() || o.closed;
-      if (!thin.empty() && hasNext) {
-        const QPoint& next = i + 1 < seq.size() ? seq[i + 1] : thin.front();
-        if (Touching(thin.back(), next) && thin.back() != next) continue;
-      }
-      thin.push_back(seq[i]);
-    }
-    seq.swap(thin);
-  }
-  return seq;
-}
-
 // Walks a cosmetic dash pattern one pixel step at a time.
 class StyleWalker {
  public:
@@ -222,6 +185,64 @@ class StyleWalker {
   std::vector<bool> on_;
   size_t pos_ = 0;
 };
+
+// The pixels a cosmetic pen paints along a sampled curve, inside `clip`:
+// the pixel walk through the samples with the dash pattern applied step by
+// step, then thinned (the corner pixel of every L-shaped step dropped) so
+// that the curve is one pixel thin. Stretches of the walk far outside the
+// clip only move the pattern on.
+void CurvePixels(const Outline& o, const Rect& clip, StyleWalker& style, std::vector<QPoint>& out) {
+  if (o.points.empty()) return;
+  struct Entry {
+    QPoint p;
+    int state;  // 0 off, 1 on, 2 a skipped stretch
+  };
+  std::vector<Entry> seq;
+  const Rect nearby = clip.Inflated(2);
+  auto pixelOf = [](const QPointF& p) {
+    return QPoint(int(std::clamp(std::floor(p.x()), -1e9, 1e9)), int(std::clamp(std::floor(p.y()), -1e9, 1e9)));
+  };
+  std::vector<QPoint> walk;
+  auto segment = [&](QPoint a, QPoint b) {
+    const Rect box = Rect{a.x(), a.y(), b.x(), b.y()}.Normalized();
+    if (Rect{box.left, box.top, box.right + 1, box.bottom + 1}.Intersected(nearby).IsEmpty()) {
+      style.Skip(std::max(std::abs(int64_t(b.x()) - a.x()), std::abs(int64_t(b.y()) - a.y())));
+      if (seq.empty() || seq.back().state != 2) seq.push_back({b, 2});
+      return;
+    }
+    walk.clear();
+    StepLine(a, b, walk);
+    for (const QPoint& p : walk) seq.push_back({p, style.Step() ? 1 : 0});
+  };
+  const QPoint first = pixelOf(o.points.front());
+  seq.push_back({first, style.Step() ? 1 : 0});
+  QPoint last = first;
+  for (size_t i = 1; i < o.points.size(); ++i) {
+    const QPoint next = pixelOf(o.points[i]);
+    if (next != last) segment(last, next);
+    last = next;
+  }
+  if (o.closed) {
+    if (last != first) segment(last, first);
+    // Back at the first pixel: not twice.
+    if (seq.size() > 1 && seq.back().state != 2 && seq.back().p == first) seq.pop_back();
+  } else if (seq.back().state != 2) {
+    seq.pop_back();  // the end point is left out
+  }
+  std::vector<Entry> thin;
+  thin.reserve(seq.size());
+  for (size_t i = 0; i < seq.size(); ++i) {
+    const Entry& e = seq[i];
+    if (e.state != 2 && !thin.empty() && thin.back().state != 2 && seq.size() > 2) {
+      const bool hasNext = i + 1 < seq.size() || o.closed;
+      const Entry* next = i + 1 < seq.size() ? &seq[i + 1] : &thin.front();
+      if (hasNext && next->state != 2 && Touching(thin.back().p, next->p) && thin.back().p != next->p) continue;
+    }
+    thin.push_back(e);
+  }
+  for (const Entry& e : thin)
+    if (e.state == 1 && clip.Contains(e.p.x(), e.p.y())) out.push_back(e.p);
+}
 
 // The pixels of the straight line from a (drawn) to b (left out), within
 // `clip`; the steps outside it only move the dash pattern on. Pixel i of the
@@ -250,8 +271,9 @@ void StepSegment(QPoint a, QPoint b, const Rect& clip, StyleWalker& style, std::
     const int64_t kFirst = minorSign > 0 ? int64_t(mlo) - minorStart : int64_t(minorStart) - mhi;
     const int64_t kLast = minorSign > 0 ? int64_t(mhi) - minorStart : int64_t(minorStart) - mlo;
     if (kLast < 0) i1 = -1;
-    if (kFirst > 0) i0 = std::max(i0, (kFirst - 1) * major / minor - 1);
-    if (kLast >= 0) i1 = std::min(i1, (kLast + 1) * major / minor + 1);
+    // Exact in 128 bits: coordinates a whole int range apart overflow 64.
+    if (kFirst > 0) i0 = std::max(i0, int64_t((__int128(kFirst - 1) * major) / minor) - 1);
+    if (kLast >= 0) i1 = std::min(i1, int64_t(std::min<__int128>(__int128(kLast + 1) * major / minor + 1, major)));
   } else {
     const int m = xMajor ? a.y() : a.x();
     if (m < (xMajor ? clip.top : clip.left) || m >= (xMajor ? clip.bottom : clip.right)) i1 = -1;
@@ -261,12 +283,20 @@ void StepSegment(QPoint a, QPoint b, const Rect& clip, StyleWalker& style, std::
     return;
   }
   style.Skip(i0);
+  // The walk's state at step i0: k minor steps taken, the error term err.
+  const __int128 num = __int128(i0) * minor - e0 + major - 1;
+  int64_t k = num > 0 ? int64_t(num / major) : 0;
+  int64_t err = int64_t(__int128(e0) - __int128(i0) * minor + __int128(k) * major);
   for (int64_t i = i0; i <= i1; ++i) {
-    const int64_t k = (i * minor - e0 + major - 1) / major;
     const int64_t x = xMajor ? a.x() + sx * i : a.x() + sx * k;
     const int64_t y = xMajor ? a.y() + sy * k : a.y() + sy * i;
     if (style.Step() && x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom)
       out.push_back({int(x), int(y)});
+    err -= minor;
+    if (err < 0) {
+      ++k;
+      err += major;
+    }
   }
   style.Skip(major - 1 - i1);
 }
@@ -283,9 +313,7 @@ std::vector<QPoint> CosmeticPixels(const Shape& shape, const std::vector<int>& p
   };
   for (const Outline& o : shape) {
     if (o.curve) {
-      // A sampled curve: its pixel walk, thinned, then the pattern.
-      for (const QPoint& p : OutlinePixels(o))
-        if (style.Step() && clip.Contains(p.x(), p.y())) out.push_back(p);
+      CurvePixels(o, clip, style, out);
       continue;
     }
     const size_t n = o.points.size();
@@ -379,8 +407,7 @@ Rect BoundsOf(const Shape& shape, double margin) {
 void AppendArc(std::vector<QPointF>& pts, double cx, double cy, double rx, double ry, double t0, double sweep) {
   const double r = std::max(rx, ry);
   // About one point per pixel along the curve; the pixel walk joins them.
-  int n = int(std::ceil(std::abs(sweep) * r)) + 4;
-  n = std::clamp(n, 2, 1 << 17);
+  const int n = int(std::clamp(std::ceil(std::abs(sweep) * r) + 4, 2.0, double(1 << 17)));
   for (int i = 0; i <= n; ++i) {
     const double t = t0 + sweep * i / n;
     pts.emplace_back(cx + rx * std::cos(t), cy - ry * std::sin(t));
@@ -559,8 +586,7 @@ void Canvas::PolyBezier(const std::vector<QPoint>& points) {
     const QPointF p2 = Centre(points[i + 1].x(), points[i + 1].y());
     const QPointF p3 = Centre(points[i + 2].x(), points[i + 2].y());
     auto len = [](QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); };
-    int n = int(std::ceil((len(p0, p1) + len(p1, p2) + len(p2, p3)) * 2));
-    n = std::clamp(n, 2, 1 << 16);
+    const int n = int(std::clamp(std::ceil((len(p0, p1) + len(p1, p2) + len(p2, p3)) * 2), 2.0, double(1 << 16)));
     for (int k = 1; k <= n; ++k) {
       const double t = double(k) / n, u = 1 - t;
       const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;

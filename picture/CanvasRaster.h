@@ -43,15 +43,15 @@ void ScanPolygons(const std::vector<Polygon>& polygons, bool winding, const Rect
       e.xAtTop = top.x();
       e.slope = (bottom.x() - top.x()) / (bottom.y() - top.y());
       e.dir = down ? 1 : -1;
-      e.firstRow = int(std::ceil(e.yTop - 0.5));
+      e.firstRow = int(std::clamp(std::ceil(e.yTop - 0.5), -1e9, 1e9));
       yMin = std::min(yMin, e.yTop);
       yMax = std::max(yMax, e.yBottom);
       edges.push_back(e);
     }
   }
   if (edges.empty()) return;
-  const int rowBegin = std::max(clip.top, int(std::max(-1e9, std::ceil(yMin - 0.5))));
-  const int rowEnd = std::min(clip.bottom, int(std::min(1e9, std::ceil(yMax - 0.5))));
+  const int rowBegin = std::max(clip.top, int(std::clamp(std::ceil(yMin - 0.5), -1e9, 1e9)));
+  const int rowEnd = std::min(clip.bottom, int(std::clamp(std::ceil(yMax - 0.5), -1e9, 1e9)));
   if (rowBegin >= rowEnd) return;
   // Edges ordered by their first row (a counting sort over the rows).
   std::vector<int> firstOf(size_t(rowEnd - rowBegin) + 1, 0);

@@ -37,16 +37,17 @@ ResolvedFont Resolve(const Font& f, int charExtra) {
 
   ResolvedFont r;
   int pixels;
-  if (f.height > 0) {
+  const int height = std::clamp(f.height, -10000, 10000);  // larger than any picture is drawn with
+  if (height > 0) {
     // The cell height is given: the characters are as large as fit it.
-    pixels = std::max(1, int(std::lround(f.height / perPixel)));
-    r.cellHeight = f.height;
+    pixels = std::max(1, int(std::lround(height / perPixel)));
+    r.cellHeight = height;
   } else {
-    pixels = f.height < 0 ? -f.height : 12;
+    pixels = height < 0 ? -height : 12;
     r.cellHeight = std::max(1, int(std::lround(pixels * perPixel)));
   }
   r.cellAscent = int(std::lround(r.cellHeight * ascentShare));
-  font.setPixelSize(std::min(pixels, 32767));
+  font.setPixelSize(pixels);
   if (f.width > 0) {
     const double natural = QFontMetricsF(font).averageCharWidth();
     if (natural > 0) font.setStretch(std::clamp(int(std::lround(100.0 * f.width / natural)), 1, 4000));

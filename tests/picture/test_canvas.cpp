@@ -256,7 +256,13 @@ class TestCanvas : public QObject {
     c.LineTo(1000000000, 7);
     c.pen.style = PenStyle::psDot;
     c.Polyline({{-2000000000, -2000000000}, {2000000000, 2000000000}, {0, 2000000000}});
-    QVERIFY(timer.elapsed() < 2000);
+    c.Ellipse(-1000000000, -1000000000, 1000000000, 1000000030);
+    c.PolyBezier({{-1000000000, 0}, {0, 1000000000}, {1000000000, -1000000000}, {30, 30}});
+    c.pen = Pen::Extended(PS_GEOMETRIC | PS_ENDCAP_ROUND | PS_JOIN_ROUND, 5, 0);
+    c.Ellipse(-1000000000, -1000000000, 1000000000, 1000000030);
+    c.MoveTo(-2000000000, 9);
+    c.LineTo(2000000000, 9);
+    QVERIFY(timer.elapsed() < 5000);
     QVERIFY(CountPixels(b, 0) >= 64);
   }
 

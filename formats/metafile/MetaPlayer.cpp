@@ -18,7 +18,7 @@ namespace {
 // Device coordinates beyond this are clamped: nothing real lies there, and
 // the rasteriser is spared absurd numbers from damaged files.
 constexpr double kFar = double(1 << 22);
-constexpr double kMaxPenWidth = double(1 << 15);
+constexpr double kMaxPenWidth = 32000;
 constexpr double kMaxFontPixels = 20000;
 // Fills sample at pixel centres just inside the top and left edges, so that
 // [l, r) covers pixels l .. r-1 whatever the rasteriser does on an edge.
@@ -367,9 +367,24 @@ double MetaPlayer::PenPixels() const {
   return std::clamp(std::round(MapWidth(p.width)), 1.0, kMaxPenWidth);
 }
 
-QPen MetaPlayer::MakePen() const {
+QPen MetaPlayer::MakePen() {
   const LogPen& p = s_.pen;
   const double w = PenPixels();
+  // Figures mostly come many to a pen.
+  if (penCached_ && cachedPenWidth_ == w && cachedMiter_ == s_.miterLimit && cachedLogPen_.colour == p.colour &&
+      cachedLogPen_.style == p.style && cachedLogPen_.geometric == p.geometric && cachedLogPen_.cap == p.cap &&
+      cachedLogPen_.join == p.join && cachedLogPen_.width == p.width && cachedLogPen_.userDashes == p.userDashes)
+    return cachedPen_;
+  penCached_ = true;
+  cachedLogPen_ = p;
+  cachedPenWidth_ = w;
+  cachedMiter_ = s_.miterLimit;
+  cachedPen_ = BuildPen(w);
+  return cachedPen_;
+}
+
+QPen MetaPlayer::BuildPen(double w) const {
+  const LogPen& p = s_.pen;
   QPen pen(ToQColor(p.colour));
   pen.setWidthF(w);
   const bool styled = p.style != PS_SOLID && p.style != PS_INSIDEFRAME && p.style != PS_NULL;
@@ -700,6 +715,7 @@ void MetaPlayer::ArcFigure(ArcKind kind, double l, double t, double r, double b,
 void MetaPlayer::AngleArc(double x, double y, double radius, double start, double sweep) {
   if (!std::isfinite(start) || !std::isfinite(sweep)) return;
   sweep = std::clamp(sweep, -3600.0, 3600.0);
+  radius = std::min(radius, kFar);
   start = std::fmod(start, 360.0);
   QPainterPath logical;
   const QRectF rect(x - radius, y - radius, 2 * radius, 2 * radius);
@@ -1118,7 +1134,10 @@ QFont MetaPlayer::BuildFont(double* ascent, double* descent) const {
     const double cell = fm.ascent() + fm.descent();
     if (cell > 0) px = px * 200 / cell;
   }
-  f.setPixelSize(std::max(1, int(std::lround(std::min(px, kMaxFontPixels)))));
+  // Far larger than the picture shows nothing more and costs much.
+  double limit = kMaxFontPixels;
+  if (target_) limit = std::min(limit, 4.0 * std::max(target_->Width(), target_->Height()) + 16);
+  f.setPixelSize(std::max(1, int(std::lround(std::min(px, limit)))));
   f.setWeight(QFont::Weight(std::clamp(lf.weight <= 0 ? 400 : lf.weight, 1, 1000)));
   f.setItalic(lf.italic);
   f.setUnderline(lf.underline);

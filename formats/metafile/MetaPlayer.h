@@ -257,7 +257,12 @@ class MetaPlayer {
   void Fill(const QPainterPath& pixelPath, const LogBrush& brush);
   bool PenVisible() const;
   bool BrushVisible(const LogBrush& b) const { return b.style != LogBrush::Style::Null; }
-  QPen MakePen() const;
+  QPen MakePen();
+  QPen BuildPen(double w) const;
+  bool penCached_ = false;
+  LogPen cachedLogPen_;
+  double cachedPenWidth_ = 0, cachedMiter_ = 0;
+  QPen cachedPen_;
   QBrush MakeBrush(const LogBrush& b);
   struct HatchEntry {
     int hatch;

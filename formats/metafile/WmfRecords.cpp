@@ -140,14 +140,24 @@ class WmfPlayer {
  public:
   WmfPlayer(MetaPlayer& dc, size_t objects) : dc_(dc) { dc_.Objects().assign(std::min(objects, kMaxObjects), GdiObject()); }
 
+  // A new object takes the lowest free slot; every slot below firstFree_ is taken.
   void Create(GdiObject o) {
     auto& table = dc_.Objects();
-    for (auto& slot : table)
-      if (slot.type == GdiObject::Type::None) {
-        slot = std::move(o);
-        return;
-      }
-    if (table.size() < kMaxObjects) table.push_back(std::move(o));
+    while (firstFree_ < table.size() && table[firstFree_].type != GdiObject::Type::None) ++firstFree_;
+    if (firstFree_ < table.size()) {
+      table[firstFree_++] = std::move(o);
+      return;
+    }
+    if (table.size() < kMaxObjects) {
+      table.push_back(std::move(o));
+      firstFree_ = table.size();
+    }
+  }
+  void Delete(unsigned i) {
+    auto& table = dc_.Objects();
+    if (i >= table.size()) return;
+    table[i] = GdiObject();
+    firstFree_ = std::min<size_t>(firstFree_, i);
   }
   GdiObject* Object(unsigned i) {
     auto& table = dc_.Objects();
@@ -185,6 +195,7 @@ class WmfPlayer {
 
  private:
   MetaPlayer& dc_;
+  size_t firstFree_ = 0;
 };
 
 void WmfPlayer::Record(uint16_t fn, const RecordReader& r) {
@@ -328,10 +339,7 @@ void WmfPlayer::Record(uint16_t fn, const RecordReader& r) {
       if (GdiObject* o = Object(r.U16(P))) dc_.SelectObject(*o);
       break;
     }
-    case 0x01F0: {
-      if (GdiObject* o = Object(r.U16(P))) *o = GdiObject();
-      break;
-    }
+    case 0x01F0: Delete(r.U16(P)); break;
     case 0x012C: {  // select a clipping region (none: no clipping)
       const unsigned i = r.U16(P);
       if (GdiObject* o = Object(i); o && o->type == GdiObject::Type::Region)

@@ -140,6 +140,12 @@ class TestMetafileRecords : public QObject {
                                                                       25, 75, 25, 75, 75, 25, 75}).Bytes()
         << std::vector<Probe>{{10, 10, kRed}, {50, 50, kRed}};
 
+    QTest::newRow("wmf round rectangle") << Wmf100().Pen(5, 0, 0).Select(0).SolidBrush(kRed).Select(1)
+                                                 .Record(0x061C, {40, 40, 100, 100, 0, 0}).Bytes()
+        << std::vector<Probe>{{50, 50, kRed}, {50, 2, kRed}, {2, 2, kWhite}, {97, 97, kWhite}};
+    QTest::newRow("wmf arc, outline only") << Wmf100().Pen(0, 3, kBlack).Select(0).SolidBrush(kRed).Select(1)
+                                                   .Record(0x0817, {0, 50, 50, 100, 100, 100, 0, 0}).Bytes()
+        << std::vector<Probe>{{85, 15, kBlack}, {70, 30, kWhite}, {15, 85, kWhite}};
     QTest::newRow("wmf dashed pen") << Wmf100().Pen(1, 1, kBlack).Select(0).Poly(0x0325, {10, 50, 90, 50}).Bytes()
         << std::vector<Probe>{{15, 50, kBlack}, {25, 50, kBlack}, {31, 50, kWhite}, {40, 50, kBlack}};
     QTest::newRow("wmf opaque text rectangle") << [] {
@@ -210,6 +216,26 @@ class TestMetafileRecords : public QObject {
                                                    .Rectangle(0, 0, 100, 100).Record(20, {6})
                                                    .Rectangle(0, 0, 50, 50).Bytes()
         << std::vector<Probe>{{25, 25, kWhite}, {75, 75, kBlack}, {75, 25, kBlack}};
+    QTest::newRow("emf bitblt of a bitmap") << [] {
+      Bitmap b(2, 2);
+      b.SetPixel(0, 0, kRed);
+      b.SetPixel(1, 0, kGreen);
+      b.SetPixel(0, 1, kBlue);
+      b.SetPixel(1, 1, kYellow);
+      const QByteArray dib = PackedDib(b);
+      // BITBLT: bounds, x, y, cx, cy, rop, xSrc, ySrc, transform, background, usage, bitmap offsets and sizes
+      QByteArray p(92, '\0');
+      auto put = [&](int at, uint32_t v) { for (int i = 0; i < 4; ++i) p[at - 8 + i] = char(v >> (8 * i)); };
+      put(24, 40); put(28, 40); put(32, 2); put(36, 2); put(40, 0x00CC0020);
+      put(84, 100); put(88, 40); put(92, 140); put(96, uint32_t(dib.size() - 40));
+      return EmfBuilder(100, 100).Raw(76, p + dib).Bytes();
+    }() << std::vector<Probe>{{40, 40, kRed}, {41, 40, kGreen}, {40, 41, kBlue}, {41, 41, kYellow}, {42, 42, kWhite}};
+    QTest::newRow("emf bitblt with the brush") << [] {
+      QByteArray p(92, '\0');
+      auto put = [&](int at, uint32_t v) { for (int i = 0; i < 4; ++i) p[at - 8 + i] = char(v >> (8 * i)); };
+      put(24, 10); put(28, 10); put(32, 30); put(36, 30); put(40, 0x00F00021);  // PATCOPY, no bitmap
+      return EmfBuilder(100, 100).SolidBrush(1, kBlue).Select(1).Raw(76, p).Bytes();
+    }() << std::vector<Probe>{{20, 20, kBlue}, {39, 39, kBlue}, {41, 41, kWhite}};
     QTest::newRow("emf opaque text box") << EmfBuilder(100, 100).Record(25, {int32_t(kBlue)})
                                                 .TextOutW(10, 10, "x", 2, {10, 10, 60, 60}).Bytes()
         << std::vector<Probe>{{55, 55, kBlue}, {70, 70, kWhite}};
@@ -241,6 +267,12 @@ class TestMetafileRecords : public QObject {
     QVERIFY(CountDark(t, {28, 30, 51, 91}) > 40);
     QCOMPARE(CountDark(t, {55, 0, 100, 100}), 0);
     QCOMPARE(CountDark(t, {0, 92, 100, 100}), 0);
+
+    // Right-aligned text ends at its reference point.
+    const Bitmap right = Draw(Wmf100().Font(-20, 0, 400, "Arial").Select(0).Record(0x0102, {1})
+                                  .Record(0x012E, {2}).TextOut(90, 10, "WWW").Bytes());
+    QVERIFY(CountDark(right, {40, 10, 91, 32}) > 40);
+    QCOMPARE(CountDark(right, {92, 0, 100, 100}), 0);
 
     // A heavier weight darkens more of the box.
     const Bitmap bold = Draw(Wmf100().Font(-20, 0, 700, "Arial").Select(0).Record(0x0102, {1})

@@ -148,10 +148,15 @@ void TFormMain::CreateMenus() {
   Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   Save1 = FileMenu->addAction(QStringLiteral("Сохранить"));
   Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  Saveas1 = FileMenu->addAction(QStringLiteral("Сохранить как..."));
   FileMenu->addSeparator();
   Exit1 = FileMenu->addAction(QStringLiteral("Выход"));
   connect(Open1, &QAction::triggered, this, Safe([this] { Open1Click(Open1); }));
   connect(Save1, &QAction::triggered, this, Safe([this] { Save1Click(Save1); }));
+  connect(Saveas1, &QAction::triggered, this, Safe([this] { SaveAs1Click(Saveas1); }));
+  SaveMenu = new QMenu(this);
+  BMP1 = SaveMenu->addAction(QStringLiteral("Сохранить в BMP"));
+  connect(BMP1, &QAction::triggered, this, Safe([this] { BMP1Click(BMP1); }));
   connect(Exit1, &QAction::triggered, this, Safe([this] { Exit1Click(); }));
 
   EditMenu = menuBar()->addMenu(QStringLiteral("&Правка"));
@@ -196,6 +201,8 @@ void TFormMain::CreateLayout() {
   ToolBar1->setMovable(false);
   ToolButton2 = ToolbarButton(ToolBar1, st->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Открыть файл"));
   ToolButton4 = ToolbarButton(ToolBar1, st->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Сохранить как"));
+  ToolButton4->setMenu(SaveMenu);
+  ToolButton4->setPopupMode(QToolButton::MenuButtonPopup);
   ToolBar1->addSeparator();
   ToolButton14 = ToolbarButton(ToolBar1, st->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Отменить"));
   ToolButton9 = ToolbarButton(ToolBar1, st->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("Повторить"));

@@ -156,9 +156,13 @@ class TFormMain : public QMainWindow {
   // caller put the name there and puts the old one back when it fails).
   TOpenDialog* OpenDialog1 = nullptr;
   TSaveDialog* SaveDialog1 = nullptr;
+  QAction* Saveas1 = nullptr;  // "Сохранить как..."
+  QAction* BMP1 = nullptr;     // "Сохранить в BMP", in the save button's drop-down
+  QMenu* SaveMenu = nullptr;   // the save button's drop-down
   void Open1Click(QObject* sender);
   void Save1Click(QObject* sender);
   void SaveAs1Click(QObject* sender);
+  void BMP1Click(QObject* sender);
 
   // ---- History: undo and redo (history/) ----
   int currentStep = 0;

@@ -43,7 +43,7 @@ void TFormMain::Open1Click(QObject* sender) {
 }
 
 void TFormMain::Save1Click(QObject* sender) {
-  if (sender != ToolButton4 && pictureUnchanged) {
+  if (sender != ToolButton4 && sender != Saveas1 && pictureUnchanged) {
     Beep();
     return;
   }
@@ -60,6 +60,12 @@ void TFormMain::Save1Click(QObject* sender) {
   }
   ToggleGridMarks();
   pictureUnchanged = true;
+}
+
+void TFormMain::BMP1Click(QObject* sender) {
+  SaveDialog1->FilterIndex = 0;
+  SaveDialog1->FileName.clear();
+  SaveAs1Click(sender);
 }
 
 void TFormMain::SaveAs1Click(QObject* sender) {

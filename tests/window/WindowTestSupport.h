@@ -35,6 +35,7 @@ struct Answers {
   int beeps = 0;
   std::deque<QString> fileNames;  // the file dialogs' answers; empty: cancelled
   int fileDialogs = 0;
+  QStringList offeredNames;  // the file name each dialog started with
 
   Answers() {
     SetMessageHook([this](const MessageRequest& r) {
@@ -48,6 +49,7 @@ struct Answers {
     SetBeepHook([this] { ++beeps; });
     SetFileDialogHook([this](TOpenDialog& d) {
       ++fileDialogs;
+      offeredNames.append(d.FileName);
       if (fileNames.empty()) return false;
       d.FileName = fileNames.front();
       fileNames.pop_front();

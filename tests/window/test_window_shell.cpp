@@ -278,6 +278,18 @@ class TestWindowShell : public QObject {
     QCOMPARE(form->pictureFileName, second);
     QCOMPARE(form->windowTitle(), QStringLiteral("Vostrela's KORVELIN  ") + second);
     QVERIFY(form->pictureUnchanged);
+    // "Сохранить в BMP" asks for a name (starting empty) and writes even an
+    // unchanged picture; Yes to the overwrite question writes over it.
+    form->SaveDialog1->FileName = QStringLiteral("old name");
+    answers.fileNames = {second};
+    answers.replies = {mrYes};
+    QFile::remove(second);
+    WriteTestBmp(Bitmap(1, 1), second);
+    form->BMP1->trigger();
+    QCOMPARE(answers.offeredNames.last(), QString());
+    QVERIFY(ReadTestBmp(second) == form->Picture());
+    QCOMPARE(answers.messages.size(), 2);
+    QCOMPARE(answers.beeps, 0);
     QVERIFY(form->close());
   }
 

@@ -1050,7 +1050,14 @@ void MetaPlayer::SelectClipPath(int mode) {
   if (inPath_ || !havePath_) return;
   QRegion rgn;
   const Qt::FillRule rule = s_.winding ? Qt::WindingFill : Qt::OddEvenFill;
-  for (const QPolygonF& poly : path_.toFillPolygons()) rgn += QRegion(poly.toPolygon(), rule);
+  if (target_) {
+    // Only the part over the picture matters; a region far larger would cost a rectangle per row.
+    path_.setFillRule(rule);
+    QPainterPath box;
+    box.addRect(QRectF(target_->Image().rect()).adjusted(-2, -2, 2, 2));
+    const QPainterPath near = path_.intersected(box);
+    for (const QPolygonF& poly : near.toFillPolygons()) rgn += QRegion(poly.toPolygon(), rule);
+  }
   SetClipRegionDevice(rgn, mode);
   AbortPath();
 }

@@ -184,6 +184,11 @@ class TestMetafileRecords : public QObject {
                                                   .Record(59, {}).Record(27, {10, 50}).Record(54, {90, 50})
                                                   .Record(60, {}).Record(64, {0, 0, 99, 99}).Bytes()
         << std::vector<Probe>{{50, 50, kRed}, {50, 40, kWhite}};
+    QTest::newRow("emf path as clip") << EmfBuilder(100, 100).Select(0x80000008u).Select(0x80000004u)
+                                             .Record(59, {}).Record(27, {0, 0}).Record(54, {100, 0})
+                                             .Record(54, {0, 100}).Record(61, {}).Record(60, {}).Record(67, {5})
+                                             .Rectangle(0, 0, 100, 100).Bytes()
+        << std::vector<Probe>{{20, 20, kBlack}, {80, 80, kWhite}, {60, 10, kBlack}};
     QTest::newRow("emf bezier 16") << EmfBuilder(100, 100).Pen(1, 0, 5, kRed).Select(1)
                                           .Poly(85, {0, 50, 33, 50, 66, 50, 100, 50}).Bytes()
         << std::vector<Probe>{{50, 50, kRed}, {50, 60, kWhite}};

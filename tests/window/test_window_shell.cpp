@@ -2,6 +2,7 @@
 // reach the text field, saving, and the close sequence with its undo folders.
 #include <QListWidget>
 #include <QMimeData>
+#include <QProcess>
 #include <QSpinBox>
 #include <QUrl>
 #include <QPlainTextEdit>
@@ -158,6 +159,34 @@ class TestWindowShell : public QObject {
     answers.replies = {mrNo};
     QVERIFY(first->close());
     QVERIFY(!QFileInfo::exists(folder.UndoFolder(1)));
+  }
+
+  // Another editor running as a process of its own keeps its folder, whatever
+  // its caption, when this one closes after a change.
+  void theFolderOfAnotherRunningEditorIsLeftAlone() {
+    const QString editor = QStringLiteral(KV_BINARY_DIR "/korvelin");
+    if (!QFileInfo(editor).isExecutable()) QSKIP("the editor is not built");
+    AppFolder folder;
+    Answers answers;
+    QProcess other;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    other.setProcessEnvironment(env);
+    other.start(editor, {});
+    QVERIFY(other.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(folder.UndoFolder(1) + "/instance.lock"), 30000);
+    // A step the other editor has recorded.
+    WriteTestBmp(Bitmap(2, 2), folder.UndoFolder(1) + "/1.bmp");
+    auto form = StartEditor();
+    QCOMPARE(form->undoFolderNumber, QStringLiteral("2"));
+    ChangePicture(*form, QStringLiteral("Рисование"), 0, {0, 0, 3, 3});
+    answers.replies = {mrNo};
+    QVERIFY(form->close());
+    QVERIFY(!QFileInfo::exists(folder.UndoFolder(2)));
+    QVERIFY(QFileInfo::exists(folder.UndoFolder(1) + "/1.bmp"));
+    other.kill();
+    other.waitForFinished();
   }
 
   void aFolderLeftByAnEndedRunIsClearedAtClose() {

@@ -347,8 +347,12 @@ void MetaPlayer::ApplyClip() {
 
 // --- drawing helpers ---
 
-void MetaPlayer::Note(const QRectF& r) {
-  if (r.isNull() && r.topLeft().isNull()) return;
+void MetaPlayer::Note(const QRectF& rIn) {
+  if (rIn.isNull() && rIn.topLeft().isNull()) return;
+  const QRectF n = rIn.normalized();
+  if (!std::isfinite(n.left() + n.top() + n.width() + n.height())) return;
+  const QRectF r = n.intersected(QRectF(-kFar, -kFar, 2 * kFar, 2 * kFar));
+  if (r.isEmpty() && !n.isEmpty()) return;
   drawn_ = drawn_.isNull() ? r.normalized() : drawn_.united(r.normalized());
   if (drawn_.isNull()) drawn_ = QRectF(r.topLeft(), QSizeF(0.001, 0.001));
 }
@@ -589,7 +593,7 @@ QTransform MetaPlayer::BoxTransform(double l, double t, double r, double b, bool
 void MetaPlayer::Rectangle(double l, double t, double r, double b) {
   const QTransform box = BoxTransform(l, t, r, b, s_.pen.style == PS_INSIDEFRAME);
   const LogPen& pen = s_.pen;
-  if (!inPath_ && Aligned(box) && PenPixels() <= 1 &&
+  if (!inPath_ && Aligned(t_) && PenPixels() <= 1 &&
       (pen.null || pen.style == PS_SOLID || pen.style == PS_INSIDEFRAME || pen.style == PS_NULL)) {
     // The common case, without building a path: pixels L .. R of the box.
     const QRect px(int(box.dx()), int(box.dy()), int(box.m11()), int(box.m22()));
@@ -631,7 +635,7 @@ void MetaPlayer::RoundRect(double l, double t, double r, double b, double cw, do
 
 void MetaPlayer::Ellipse(double l, double t, double r, double b) {
   const QTransform box = BoxTransform(l, t, r, b, s_.pen.style == PS_INSIDEFRAME);
-  if (!inPath_ && Aligned(box)) {
+  if (!inPath_ && Aligned(t_)) {
     const QRectF rect(box.dx(), box.dy(), box.m11(), box.m22());
     NoteStroked(rect);
     if (!painter_) return;

@@ -421,8 +421,8 @@ struct Box {
 // The box [left, right) x [top, bottom) moved inwards by d on every side.
 Box Inset(int left, int top, int right, int bottom, double d) {
   Box box{left + d, top + d, right - d, bottom - d};
-  if (box.r < box.l) box.l = box.r = (left + right) / 2.0;
-  if (box.b < box.t) box.t = box.b = (top + bottom) / 2.0;
+  if (box.r < box.l) box.l = box.r = (double(left) + right) / 2.0;
+  if (box.b < box.t) box.t = box.b = (double(top) + bottom) / 2.0;
   return box;
 }
 
@@ -692,8 +692,9 @@ void Canvas::RoundRect(int left, int top, int right, int bottom, int cornerWidth
   const PenInfo info = Resolve(pen);
   auto shapeAt = [&](double d) {
     const Box b = Inset(r.left, r.top, r.right, r.bottom, d);
-    const double a = std::max(0.0, std::min(std::abs(cornerWidth), r.Width()) / 2.0 - d);
-    const double c = std::max(0.0, std::min(std::abs(cornerHeight), r.Height()) / 2.0 - d);
+    const double w = double(r.right) - r.left, h = double(r.bottom) - r.top;
+    const double a = std::max(0.0, std::min(std::abs(double(cornerWidth)), w) / 2.0 - d);
+    const double c = std::max(0.0, std::min(std::abs(double(cornerHeight)), h) / 2.0 - d);
     const double ax = std::min(a, (b.r - b.l) / 2), cy = std::min(c, (b.b - b.t) / 2);
     Outline o;
     o.closed = true;
@@ -732,7 +733,7 @@ void DrawArcFigure(Bitmap& target, const Pen& pen, const Brush& brush, ArcKind k
   if (r.IsEmpty()) return;
   const PenInfo info = Resolve(pen);
   const Box b = Inset(r.left, r.top, r.right, r.bottom, PenInset(info));
-  const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
+  const double cx = (double(r.left) + r.right) / 2.0, cy = (double(r.top) + r.bottom) / 2.0;
   const double rx = (b.r - b.l) / 2, ry = (b.b - b.t) / 2;
   const double t1 = RadialParameter(cx, cy, rx, ry, x1, y1);
   const double t2 = RadialParameter(cx, cy, rx, ry, x2, y2);

@@ -43,31 +43,47 @@ class RowWriter {
 // `dstLen` destination pixels: destination pixel i takes the source pixels
 // under it with integer weights that add up to `total`.
 struct AxisTaps {
-  std::vector<int> first, count;  // per destination pixel, into index/weight
+  std::vector<int> first, count;  // per needed destination pixel, into index/weight
   std::vector<int> index;         // source pixel (already offset and clamped)
   std::vector<uint32_t> weight;
-  uint32_t total = 1;
+  uint64_t total = 1;
 
-  AxisTaps(int srcStart, int srcLen, int dstLen, bool mirror, int srcLimit) {
-    const int64_t g = std::gcd(int64_t(srcLen), int64_t(dstLen));
+  // Destination pixels [from, to) only.
+  AxisTaps(int64_t srcStart, int64_t srcLen, int64_t dstLen, bool mirror, int srcLimit, int64_t from, int64_t to) {
+    const int64_t g = std::gcd(srcLen, dstLen);
     const int64_t srcUnit = dstLen / g;  // length of a source pixel
     const int64_t dstUnit = srcLen / g;  // length of a destination pixel
-    total = uint32_t(dstUnit);
-    first.resize(size_t(dstLen));
-    count.resize(size_t(dstLen));
-    for (int i = 0; i < dstLen; ++i) {
-      const int j = mirror ? dstLen - 1 - i : i;
-      const int64_t start = j * dstUnit, end = start + dstUnit;
-      first[size_t(i)] = int(index.size());
-      for (int64_t k = start / srcUnit; k * srcUnit < end; ++k) {
-        const int64_t w = std::min(end, (k + 1) * srcUnit) - std::max(start, k * srcUnit);
-        if (w <= 0) continue;
-        int s = int(srcStart + k);
-        s = std::clamp(s, 0, srcLimit - 1);
-        index.push_back(s);
+    total = uint64_t(dstUnit);
+    first.resize(size_t(to - from));
+    count.resize(size_t(to - from));
+    for (int64_t i = from; i < to; ++i) {
+      const int64_t j = mirror ? dstLen - 1 - i : i;
+      const __int128 start = __int128(j) * dstUnit, end = start + dstUnit;
+      const size_t slot = size_t(i - from);
+      first[slot] = int(index.size());
+      // Source pixels k (relative to srcStart) under [start, end); those
+      // beyond the source's edges count as its edge pixels.
+      const int64_t kFirst = int64_t(start / srcUnit), kLast = int64_t((end - 1) / srcUnit);
+      const int64_t kValidFirst = -srcStart, kValidLast = int64_t(srcLimit) - 1 - srcStart;
+      auto overlap = [&](int64_t k0, int64_t k1) {  // of pixels k0..k1 with [start, end)
+        const __int128 lo = std::max<__int128>(start, __int128(k0) * srcUnit);
+        const __int128 hi = std::min<__int128>(end, __int128(k1 + 1) * srcUnit);
+        return hi > lo ? uint64_t(hi - lo) : uint64_t(0);
+      };
+      auto add = [&](int pixel, uint64_t w) {
+        if (w == 0) return;
+        if (!index.empty() && int(index.size()) > first[slot] && index.back() == pixel) {
+          weight.back() += uint32_t(w);
+          return;
+        }
+        index.push_back(pixel);
         weight.push_back(uint32_t(w));
-      }
-      count[size_t(i)] = int(index.size()) - first[size_t(i)];
+      };
+      if (kFirst < kValidFirst) add(0, overlap(kFirst, std::min(kLast, kValidFirst - 1)));
+      for (int64_t k = std::max(kFirst, kValidFirst); k <= std::min(kLast, kValidLast); ++k)
+        add(int(srcStart + k), overlap(k, k));
+      if (kLast > kValidLast) add(srcLimit - 1, overlap(std::max(kFirst, kValidLast + 1), kLast));
+      count[slot] = int(index.size()) - first[slot];
     }
   }
 };
@@ -126,11 +142,14 @@ void Canvas::CopyRect(const Rect& destRect, const Bitmap& srcIn, const Rect& src
   if (dn.IsEmpty() || sn.IsEmpty()) return;
   const bool mirrorX = (destRect.right < destRect.left) != (srcRect.right < srcRect.left);
   const bool mirrorY = (destRect.bottom < destRect.top) != (srcRect.bottom < srcRect.top);
-  const int dw = dn.Width(), dh = dn.Height(), sw = sn.Width(), sh = sn.Height();
+  const int64_t dw = int64_t(dn.right) - dn.left, dh = int64_t(dn.bottom) - dn.top;
+  const int64_t sw = int64_t(sn.right) - sn.left, sh = int64_t(sn.bottom) - sn.top;
 
   if (dw == sw && dh == sh && !mirrorX && !mirrorY) {
     // Same size: clipped to both bitmaps.
-    const int dx = dn.left - sn.left, dy = dn.top - sn.top;
+    const int64_t dx64 = int64_t(dn.left) - sn.left, dy64 = int64_t(dn.top) - sn.top;
+    if (std::abs(dx64) > (1 << 30) || std::abs(dy64) > (1 << 30)) return;
+    const int dx = int(dx64), dy = int(dy64);
     const Rect a = sn.Intersected(src.Bounds()).Translated(dx, dy).Intersected(target.Bounds());
     if (a.IsEmpty()) return;
     const bool sameIndexed = src.Format() != PixelFormat::pf24bit && src.Format() == target.Format() &&
@@ -161,15 +180,15 @@ void Canvas::CopyRect(const Rect& destRect, const Bitmap& srcIn, const Rect& src
     // Nearest pixel: destination pixel i takes the source pixel under its centre.
     std::vector<int> mapX(size_t(a.Width()));
     for (int x = a.left; x < a.right; ++x) {
-      int i = x - dn.left;
+      int64_t i = int64_t(x) - dn.left;
       if (mirrorX) i = dw - 1 - i;
-      const int s = sn.left + int((int64_t(2 * i + 1) * sw) / (2 * int64_t(dw)));
-      mapX[size_t(x - a.left)] = std::clamp(s, 0, src.Width() - 1);
+      const int64_t s = sn.left + int64_t((__int128(2 * i + 1) * sw) / (2 * dw));
+      mapX[size_t(x - a.left)] = int(std::clamp<int64_t>(s, 0, src.Width() - 1));
     }
     for (int y = a.top; y < a.bottom; ++y) {
-      int j = y - dn.top;
+      int64_t j = int64_t(y) - dn.top;
       if (mirrorY) j = dh - 1 - j;
-      const int sy = std::clamp(sn.top + int((int64_t(2 * j + 1) * sh) / (2 * int64_t(dh))), 0, src.Height() - 1);
+      const int sy = int(std::clamp<int64_t>(sn.top + int64_t((__int128(2 * j + 1) * sh) / (2 * dh)), 0, src.Height() - 1));
       const uint32_t* row = srcRow(sy);
       for (int x = a.left; x < a.right; ++x) writer.Put(x, y, row[mapX[size_t(x - a.left)]]);
     }
@@ -178,23 +197,28 @@ void Canvas::CopyRect(const Rect& destRect, const Bitmap& srcIn, const Rect& src
 
   // Halftone: every destination pixel is the exact area average of the
   // source under it, rounded to the nearest value.
-  const AxisTaps tx(sn.left, sw, dw, mirrorX, src.Width());
-  const AxisTaps ty(sn.top, sh, dh, mirrorY, src.Height());
-  const uint64_t total = uint64_t(tx.total) * ty.total;
+  const int64_t x0 = int64_t(a.left) - dn.left, x1 = int64_t(a.right) - dn.left;  // columns needed
+  const int64_t y0 = int64_t(a.top) - dn.top, y1 = int64_t(a.bottom) - dn.top;    // rows needed
+  const AxisTaps tx(sn.left, sw, dw, mirrorX, src.Width(), x0, x1);
+  const AxisTaps ty(sn.top, sh, dh, mirrorY, src.Height(), y0, y1);
+  // Each axis weighs at most the whole source length; their product must
+  // leave room for 255 times itself in 64 bits.
+  if (double(tx.total) * double(ty.total) * 255.0 * 2 >= 1.8e19) return;
+  const uint64_t total = tx.total * ty.total;
   const double inverse = 1.0 / double(total);
-  const int x0 = a.left - dn.left, x1 = a.right - dn.left;  // destination columns needed
   const size_t cols = size_t(x1 - x0);
-  std::vector<uint32_t> lastBuf(cols * 3);
+  std::vector<uint64_t> lastBuf(cols * 3);
   std::vector<uint64_t> acc(cols * 3);
   int lastRow = -1;
-  auto horizontal = [&](int sy, std::vector<uint32_t>& out) {
+  auto horizontal = [&](int sy, std::vector<uint64_t>& out) {
     const uint32_t* row = srcRow(sy);
     for (size_t c = 0; c < cols; ++c) {
-      const size_t i = size_t(x0) + c;
-      uint32_t r = 0, g = 0, b = 0;
+      const size_t i = c;
+      uint64_t r = 0, g = 0, b = 0;
       const int f = tx.first[i], n = tx.count[i];
       for (int k = 0; k < n; ++k) {
-        const uint32_t p = row[tx.index[size_t(f + k)]], w = tx.weight[size_t(f + k)];
+        const uint32_t p = row[tx.index[size_t(f + k)]];
+        const uint64_t w = tx.weight[size_t(f + k)];
         r += ((p >> 16) & 0xFF) * w;
         g += ((p >> 8) & 0xFF) * w;
         b += (p & 0xFF) * w;
@@ -205,7 +229,7 @@ void Canvas::CopyRect(const Rect& destRect, const Bitmap& srcIn, const Rect& src
     }
   };
   for (int y = a.top; y < a.bottom; ++y) {
-    const size_t j = size_t(y - dn.top);
+    const size_t j = size_t(y - a.top);
     std::fill(acc.begin(), acc.end(), 0);
     const int f = ty.first[j], n = ty.count[j];
     for (int k = 0; k < n; ++k) {
@@ -215,8 +239,8 @@ void Canvas::CopyRect(const Rect& destRect, const Bitmap& srcIn, const Rect& src
         horizontal(sy, lastBuf);
         lastRow = sy;
       }
-      const uint32_t* h = lastBuf.data();
-      for (size_t c = 0; c < cols * 3; ++c) acc[c] += uint64_t(h[c]) * w;
+      const uint64_t* h = lastBuf.data();
+      for (size_t c = 0; c < cols * 3; ++c) acc[c] += h[c] * w;
     }
     for (size_t c = 0; c < cols; ++c) {
       const uint32_t r = RoundedQuotient(acc[c * 3], total, inverse);

@@ -547,6 +547,27 @@ class TestCanvas : public QObject {
     QCOMPARE(dst.Pixel(4, 0), RGB(0, 100, 200));
   }
 
+  // A stretched copy reaching beyond the target: the part inside is that
+  // part of the whole stretched picture, in both stretch modes.
+  void stretchedCopyClipsToTheTarget() {
+    const Bitmap src = NoisePicture(37, 23, 8);
+    for (StretchMode mode : {StretchMode::smHalftone, StretchMode::smColorOnColor}) {
+      Bitmap whole(90, 70), part(40, 30);
+      Canvas cw(whole), cp(part);
+      cw.stretchMode = cp.stretchMode = mode;
+      cw.CopyRect({3, 2, 88, 67}, src, {0, 0, 37, 23});
+      cp.CopyRect({3 - 30, 2 - 25, 88 - 30, 67 - 25}, src, {0, 0, 37, 23});
+      for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) QCOMPARE(part.Pixel(x, y), whole.Pixel(x + 30, y + 25));
+      // Absurd rectangles end at once and draw only what is inside.
+      QElapsedTimer timer;
+      timer.start();
+      cp.CopyRect({-2000000000, -2000000000, 2000000000, 2000000000}, src, {0, 0, 37, 23});
+      cp.CopyRect({0, 0, 40, 30}, src, {-2000000000, 0, 2000000000, 23});
+      QVERIFY(timer.elapsed() < 5000);
+    }
+  }
+
   void stretchWithoutHalftoneTakesNearestPixels() {
     Bitmap src(2, 1);
     src.SetPixel(0, 0, RGB(255, 0, 0));

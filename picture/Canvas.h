@@ -76,6 +76,14 @@ struct Font {
 // read at every call. Rectangles and ellipses cover [left, right) x
 // [top, bottom); LineTo leaves its end point out. Indexed bitmaps are drawn
 // through a 24-bit form and mapped back to their palette.
+//
+// Figures: a wide pen draws the box figures (Rectangle, RoundRect, Ellipse,
+// Arc, Pie, Chord) inside their box; the brush fills what the pen leaves,
+// hatches and patterns aligned to the bitmap's origin. The pen mode applies
+// to pen and brush: in pmNotXor every pixel of a figure is inverted once
+// (crossings and overlaps included), so drawing it twice restores the
+// picture; on an indexed bitmap the inversion works on the palette index.
+// FillRect, FrameRect, FloodFill and the copies always copy.
 class Canvas {
  public:
   explicit Canvas(Bitmap& target) : target_(&target) {}
@@ -113,6 +121,8 @@ class Canvas {
   // connected to the point, fsBorder up to the colour `c`.
   void FloodFill(int x, int y, Colour c, FillStyle style);
 
+  // The text's cell has its top-left corner at (x, y) (turned about it by
+  // the escapement); the pen moves to the end of the text.
   void TextOut(int x, int y, const QString& text);
   int TextWidth(const QString& text);
   int TextHeight(const QString& text);

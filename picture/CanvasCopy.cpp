@@ -1,6 +1,7 @@
 // Rectangle copies: plain, mirrored, stretched (nearest pixel, or exact area
 // averaging in the halftone stretch mode) and the raster operations that
 // ignore the source.
+#include <cstdint>
 #include <cstring>
 #include <numeric>
 #include <optional>
@@ -88,6 +89,17 @@ struct AxisTaps {
   }
 };
 
+// The pixels of `region` (inside the bitmap) as a bitmap of their own.
+Bitmap Excerpt(const Bitmap& b, const Rect& region) {
+  const bool indexed = b.Format() != PixelFormat::pf24bit;
+  Bitmap out = indexed ? Bitmap(region.Width(), region.Height(), b.Format(), b.Palette())
+                       : Bitmap(region.Width(), region.Height());
+  const size_t bytes = size_t(region.Width()) * (indexed ? 1 : 4);
+  const size_t offset = size_t(region.left) * (indexed ? 1 : 4);
+  for (int y = 0; y < region.Height(); ++y) std::memcpy(out.ScanLine(y), b.ScanLine(region.top + y) + offset, bytes);
+  return out;
+}
+
 inline uint32_t RoundedQuotient(uint64_t sum, uint64_t total, double inverse) {
   const uint64_t half = total / 2;
   uint64_t q = uint64_t(double(sum) * inverse + 0.5);
@@ -132,14 +144,21 @@ void Canvas::CopyRect(const Rect& destRect, const Bitmap& srcIn, const Rect& src
     return;
   }
 
-  // Copying a bitmap onto itself reads from the picture as it was.
+  Rect sn = srcRect.Normalized();
+  if (dn.IsEmpty() || sn.IsEmpty() || srcIn.IsEmpty() || target.IsEmpty()) return;
+  // Copying a bitmap onto itself reads from the picture as it was: the
+  // source rectangle is taken out first.
   std::optional<Bitmap> own;
-  if (&srcIn == target_) own.emplace(srcIn);
+  if (&srcIn == target_) {
+    const Rect region = sn.Intersected(srcIn.Bounds());
+    if (region.IsEmpty()) return;
+    own.emplace(Excerpt(srcIn, region));
+    const int64_t l = int64_t(sn.left) - region.left, t = int64_t(sn.top) - region.top;
+    const int64_t r = int64_t(sn.right) - region.left, b = int64_t(sn.bottom) - region.top;
+    if (l < INT32_MIN || t < INT32_MIN || r > INT32_MAX || b > INT32_MAX) return;
+    sn = {int(l), int(t), int(r), int(b)};
+  }
   const Bitmap& src = own ? *own : srcIn;
-  if (src.IsEmpty() || target.IsEmpty()) return;
-
-  const Rect sn = srcRect.Normalized();
-  if (dn.IsEmpty() || sn.IsEmpty()) return;
   const bool mirrorX = (destRect.right < destRect.left) != (srcRect.right < srcRect.left);
   const bool mirrorY = (destRect.bottom < destRect.top) != (srcRect.bottom < srcRect.top);
   const int64_t dw = int64_t(dn.right) - dn.left, dh = int64_t(dn.bottom) - dn.top;

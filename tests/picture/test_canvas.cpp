@@ -596,6 +596,21 @@ class TestCanvas : public QObject {
     QCOMPARE(dst.Pixel(5, 5), RGB(7, 7, 7));
   }
 
+  void copyOntoItselfReadsThePictureAsItWas() {
+    const Bitmap original = NoisePicture(20, 16, 12);
+    for (PixelFormat f : {PixelFormat::pf24bit, PixelFormat::pf8bit}) {
+      const Bitmap start = original.Converted(f);
+      Bitmap b = start;
+      Canvas c(b);
+      c.CopyRect({3, 2, 15, 12}, b, {0, 0, 12, 10});  // overlapping, shifted right and down
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 20; ++x) {
+          const bool moved = x >= 3 && x < 15 && y >= 2 && y < 12;
+          QCOMPARE(b.Pixel(x, y), moved ? start.Pixel(x - 3, y - 2) : start.Pixel(x, y));
+        }
+    }
+  }
+
   void copyRectMirrors() {
     const Bitmap src = NoisePicture(9, 4, 11);
     Bitmap dst(9, 4);

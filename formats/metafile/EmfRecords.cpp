@@ -54,7 +54,8 @@ LogFont ReadLogFontW(const RecordReader& r, uint64_t o) {
 class EmfPlayer {
  public:
   EmfPlayer(MetaPlayer& dc, uint32_t handles) : dc_(dc) {
-    dc_.Objects().assign(std::clamp<uint32_t>(handles, 1, kMaxHandles), GdiObject());
+    // The table grows as handles are used; the header's count is only a hint.
+    dc_.Objects().assign(std::clamp<uint32_t>(handles, 1, 256), GdiObject());
   }
   void Record(uint32_t type, const RecordReader& r);
 

@@ -138,7 +138,8 @@ std::vector<QPointF> Points16(const RecordReader& r, uint64_t o, uint64_t count)
 
 class WmfPlayer {
  public:
-  WmfPlayer(MetaPlayer& dc, size_t objects) : dc_(dc) { dc_.Objects().assign(std::min(objects, kMaxObjects), GdiObject()); }
+  // The table grows as objects are made; the header's count is only a hint.
+  WmfPlayer(MetaPlayer& dc, size_t objects) : dc_(dc) { dc_.Objects().assign(std::min<size_t>(objects, 256), GdiObject()); }
 
   // A new object takes the lowest free slot; every slot below firstFree_ is taken.
   void Create(GdiObject o) {

@@ -16,6 +16,7 @@
 #include "app/FormMain.h"
 #include "platform/Controls.h"
 #include "platform/Cursors.h"
+#include "platform/ErrorBox.h"
 #include "platform/ImageControl.h"
 #include "drawing/ToolIcons.h"
 
@@ -118,10 +119,10 @@ void TFormMain::SetUpDrawing() {
   place(RectangleButton, 5);
   place(EllipseButton, 6);
   LineButton->setChecked(true);
-  connect(Curve, &QToolButton::clicked, this, [this] { CurveClick(); });
-  connect(LineButton, &QToolButton::clicked, this, [this] { LineButton1Click(); });
-  connect(RectangleButton, &QToolButton::clicked, this, [this] { RectangleButton1Click(); });
-  connect(EllipseButton, &QToolButton::clicked, this, [this] { EllipseButton1Click(); });
+  connect(Curve, &QToolButton::clicked, this, Safe([this] { CurveClick(); }));
+  connect(LineButton, &QToolButton::clicked, this, Safe([this] { LineButton1Click(); }));
+  connect(RectangleButton, &QToolButton::clicked, this, Safe([this] { RectangleButton1Click(); }));
+  connect(EllipseButton, &QToolButton::clicked, this, Safe([this] { EllipseButton1Click(); }));
 
   // The option pages of the tools, one per palette position; the curve's
   // page holds "Замкнуть". The pages are switched by the tool buttons only.
@@ -159,8 +160,8 @@ void TFormMain::SetUpDrawing() {
   ButtonD->setText(QStringLiteral("×"));
   locksLayout->addWidget(ButtonXY);
   locksLayout->addWidget(ButtonD);
-  connect(ButtonXY, &QToolButton::clicked, this, [this] { ButtonXYClick(); });
-  connect(ButtonD, &QToolButton::clicked, this, [this] { ButtonDClick(); });
+  connect(ButtonXY, &QToolButton::clicked, this, Safe([this] { ButtonXYClick(); }));
+  connect(ButtonD, &QToolButton::clicked, this, Safe([this] { ButtonDClick(); }));
   if (PenBar && PenBar->layout()) PenBar->layout()->addWidget(locks);
 
   // The nudge/copy panel beside the swatch.
@@ -189,11 +190,11 @@ void TFormMain::SetUpDrawing() {
   if (PenBar && PenBar->layout()) PenBar->layout()->addWidget(Panel9);
   Panel9->hide();
   connect(UpDown5, &UpDownControl::changingEx, this,
-          [this](UpDownDirection d) { UpDown5Click(d == UpDownDirection::Up); });
+          Safe([this](UpDownDirection d) { UpDown5Click(d == UpDownDirection::Up); }));
   connect(UpDown9, &UpDownControl::changingEx, this,
-          [this](UpDownDirection d) { UpDown9Click(d == UpDownDirection::Up); });
-  connect(ToolButton15, &QToolButton::pressed, this, [this] { SpeedButton7MouseDown(); });
-  connect(SpeedButton12, &QToolButton::clicked, this, [this] { SpeedButton12Click(); });
+          Safe([this](UpDownDirection d) { UpDown9Click(d == UpDownDirection::Up); }));
+  connect(ToolButton15, &QToolButton::pressed, this, Safe([this] { SpeedButton7MouseDown(); }));
+  connect(SpeedButton12, &QToolButton::clicked, this, Safe([this] { SpeedButton12Click(); }));
 
   // The help panel, over the bottom-left corner of the work area.
   Panel12 = new QWidget(ScrollBox1 ? static_cast<QWidget*>(ScrollBox1) : this);
@@ -222,12 +223,12 @@ void TFormMain::SetUpDrawing() {
     // The swatch re-renders the last figure only while that figure is the
     // last step: after any other command a re-render would take that
     // command back for good.
-    connect(Shape6, &ShapeControl::mouseDown, this, [this](QMouseEvent* e) {
+    connect(Shape6, &ShapeControl::mouseDown, this, Safe([this](QMouseEvent* e) {
       if (!Panel9->isVisible() || activeObjectKind != QLatin1String("fig")) return;
       Shape6MouseDown(Shape6, e->button(), e->modifiers(), int(e->position().x()), int(e->position().y()));
-    });
+    }));
   }
-  if (PenWidth) connect(PenWidth, &QSpinBox::valueChanged, this, [this] { RebuildPen(); });
+  if (PenWidth) connect(PenWidth, &QSpinBox::valueChanged, this, Safe([this] { RebuildPen(); }));
   RebuildPen();
   if (Image) Image->SetCursorIndex(crFigure);
 }

@@ -2,6 +2,7 @@
 // brushes, flood fill, copies and text.
 #include <QElapsedTimer>
 #include <QtTest>
+#include <random>
 
 #include "picture/Canvas.h"
 #include "picture/Palette.h"
@@ -264,6 +265,63 @@ class TestCanvas : public QObject {
     c.LineTo(2000000000, 9);
     QVERIFY(timer.elapsed() < 5000);
     QVERIFY(CountPixels(b, 0) >= 64);
+  }
+
+  // Random figures, pens and brushes, partly off the picture: drawn twice
+  // in the inverting mode they leave no trace.
+  void randomFiguresDrawnTwiceLeaveNoTrace() {
+    std::mt19937 rng(2024);
+    auto coord = [&] { return int(rng() % 300) - 100; };
+    const Bitmap original = NoisePicture(64, 64, 21);
+    for (int round = 0; round < 300; ++round) {
+      const PixelFormat format = round % 5 == 0 ? PixelFormat::pf8bit : round % 7 == 0 ? PixelFormat::pf4bit
+                                                                                       : PixelFormat::pf24bit;
+      const Bitmap start = original.Converted(format);
+      Bitmap b = start;
+      Canvas c(b);
+      const uint32_t caps[] = {PS_ENDCAP_ROUND, PS_ENDCAP_SQUARE, PS_ENDCAP_FLAT};
+      const uint32_t joins[] = {PS_JOIN_ROUND, PS_JOIN_BEVEL, PS_JOIN_MITER};
+      c.pen = Pen::Extended(PS_GEOMETRIC | (rng() % 5) | caps[rng() % 3] | joins[rng() % 3], int(rng() % 12) + 1,
+                            rng() & 0xFFFFFF);
+      if (rng() % 3 == 0) {  // a one-pixel pen of any style
+        const PenStyle styles[] = {PenStyle::psSolid, PenStyle::psDash, PenStyle::psDot, PenStyle::psDashDot,
+                                   PenStyle::psDashDotDot, PenStyle::psAlternate};
+        c.pen = Pen{};
+        c.pen.style = styles[rng() % 6];
+        c.pen.colour = rng() & 0xFFFFFF;
+      }
+      c.pen.mode = PenMode::pmNotXor;
+      const Brush brushes[] = {Brush::Clear(), Brush::Solid(rng() & 0xFFFFFF),
+                               Brush::Hatch(BrushStyle(2 + rng() % 6), rng() & 0xFFFFFF), Brush::Pattern(NoisePicture(5, 3))};
+      c.brush = brushes[rng() % 4];
+      std::vector<QPoint> pts(size_t(rng() % 7) + 2);
+      for (QPoint& p : pts) p = {coord(), coord()};
+      const int kind = int(rng() % 6);
+      const int l = coord(), t = coord(), r = coord(), bt = coord();
+      auto draw = [&](Canvas& cv) {
+        switch (kind) {
+          case 0: cv.Polyline(pts); break;
+          case 1: cv.Polygon(pts); break;
+          case 2: cv.Ellipse(l, t, r, bt); break;
+          case 3: cv.Pie(l, t, r, bt, pts[0].x(), pts[0].y(), pts[1].x(), pts[1].y()); break;
+          case 4: cv.RoundRect(l, t, r, bt, pts[0].x(), pts[0].y()); break;
+          case 5: cv.Rectangle(l, t, r, bt); break;
+        }
+      };
+      draw(c);
+      draw(c);
+      QVERIFY2(b == start, qPrintable(QString("round %1").arg(round)));
+      // On white, inverting any colour gives that colour: once in the
+      // inverting mode must look exactly like once in the copy mode.
+      Bitmap inverted(64, 64), copied(64, 64);
+      Canvas ci(inverted), cc(copied);
+      ci.pen = cc.pen = c.pen;
+      cc.pen.mode = PenMode::pmCopy;
+      ci.brush = cc.brush = c.brush;
+      draw(ci);
+      draw(cc);
+      QVERIFY2(inverted == copied, qPrintable(QString("round %1: a pixel inverted twice").arg(round)));
+    }
   }
 
   void nullBrushPenDrawsNothing() {

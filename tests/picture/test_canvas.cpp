@@ -134,6 +134,25 @@ class TestCanvas : public QObject {
     }
   }
 
+  void frame3DColoursItsEdges() {
+    Bitmap b(10, 9);
+    Canvas c(b);
+    const Colour R = RGB(255, 0, 0), B = RGB(0, 0, 255), W = 0xFFFFFF;
+    c.Frame3D({2, 2, 8, 7}, R, B, 2);
+    // Top and left edges in the first colour, bottom and right in the second
+    // (which takes the top-right and bottom-left corners), two rings deep.
+    const Colour want[5][6] = {{R, R, R, R, R, B},
+                               {R, R, R, R, B, B},
+                               {R, R, W, W, B, B},
+                               {R, B, B, B, B, B},
+                               {B, B, B, B, B, B}};
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 10; ++x) {
+        const bool inside = x >= 2 && x < 8 && y >= 2 && y < 7;
+        QCOMPARE(b.Pixel(x, y), inside ? want[y - 2][x - 2] : W);
+      }
+  }
+
   void lineToMovesThePen() {
     Bitmap b(20, 20);
     Canvas c(b);

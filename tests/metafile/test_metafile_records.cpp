@@ -146,6 +146,16 @@ class TestMetafileRecords : public QObject {
     QTest::newRow("wmf arc, outline only") << Wmf100().Pen(0, 3, kBlack).Select(0).SolidBrush(kRed).Select(1)
                                                    .Record(0x0817, {0, 50, 50, 100, 100, 100, 0, 0}).Bytes()
         << std::vector<Probe>{{85, 15, kBlack}, {70, 30, kWhite}, {15, 85, kWhite}};
+    QTest::newRow("wmf dib pattern brush") << [] {
+      Bitmap b(2, 2);
+      b.SetPixel(0, 0, kRed);
+      b.SetPixel(1, 1, kRed);
+      b.SetPixel(1, 0, kBlue);
+      b.SetPixel(0, 1, kBlue);
+      QByteArray params("\x05\x00\x00\x00", 4);  // BS_DIBPATTERN, DIB_RGB_COLORS
+      return Wmf100().Pen(5, 0, 0).Select(0).Raw(0x0142, params + PackedDib(b)).Select(1)
+          .Rectangle(0, 0, 100, 100).Bytes();
+    }() << std::vector<Probe>{{10, 10, kRed}, {11, 10, kBlue}, {11, 11, kRed}, {98, 97, kBlue}};
     QTest::newRow("wmf dashed pen") << Wmf100().Pen(1, 1, kBlack).Select(0).Poly(0x0325, {10, 50, 90, 50}).Bytes()
         << std::vector<Probe>{{15, 50, kBlack}, {25, 50, kBlack}, {31, 50, kWhite}, {40, 50, kBlack}};
     QTest::newRow("wmf opaque text rectangle") << [] {

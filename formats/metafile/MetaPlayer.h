@@ -74,9 +74,7 @@ struct LogBrush {
   Style style = Style::Solid;
   Colour colour = 0xFFFFFF;
   int hatch = 0;
-  QImage pattern;        // Format_RGB32 (or ARGB32 for a monochrome pattern to colour)
-  bool monochrome = false;  // pattern pixels 0 -> text colour, 1 -> background colour
-  QImage monoMask;       // for monochrome patterns: 0/1 per pixel as Format_Grayscale8
+  QImage pattern;  // Format_RGB32, tiled from the device origin
 };
 
 struct LogFont {
@@ -97,7 +95,6 @@ struct GdiObject {
   LogBrush brush;
   LogFont font;
   QRegion region;  // logical units (WMF regions)
-  std::vector<Colour> palette;
 };
 
 // GDI constants the players share.

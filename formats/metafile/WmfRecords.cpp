@@ -397,7 +397,11 @@ void WmfPlayer::Record(uint16_t fn, const RecordReader& r) {
     default: {
       const unsigned low = fn & 0xFF;
       // Any other object-creating record still takes a slot, so that later indices stay right.
-      if (low >= 0xF7 && low != 0xF0) Create(GdiObject{GdiObject::Type::Other, {}, {}, {}, {}, {}});
+      if (low >= 0xF7 && low != 0xF0) {
+        GdiObject o;
+        o.type = GdiObject::Type::Other;
+        Create(o);
+      }
       break;
     }
   }

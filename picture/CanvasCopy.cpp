@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numeric>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "picture/Canvas.h"
@@ -106,6 +107,94 @@ inline uint32_t RoundedQuotient(uint64_t sum, uint64_t total, double inverse) {
   while (q > 0 && q * total > sum + half) --q;
   while ((q + 1) * total <= sum + half) ++q;
   return uint32_t(q);
+}
+
+// The rows of `area` of a halftone stretch: every destination pixel the
+// exact area average of the source under it, rounded to the nearest value.
+template <typename Sum, typename SrcRow>
+void HalftoneRows(const AxisTaps& tx, const AxisTaps& ty, uint64_t total, SrcRow srcRow, RowWriter& writer,
+                  const Rect& area) {
+  const double inverse = 1.0 / double(total);
+  const size_t cols = size_t(area.Width());
+  std::vector<Sum> lastBuf(cols * 3), acc(cols * 3);
+  int lastRow = -1;
+  // The horizontal taps laid out with the same count for every column
+  // (padded with weight 0), so that the inner loop has a fixed length.
+  int most = 1;
+  for (size_t c = 0; c < cols; ++c) most = std::max(most, tx.count[c]);
+  std::vector<int> tapIndex(cols * size_t(most));
+  std::vector<Sum> tapWeight(cols * size_t(most), Sum(0));
+  for (size_t c = 0; c < cols; ++c)
+    for (int k = 0; k < most; ++k) {
+      const bool real = k < tx.count[c];
+      const size_t from = size_t(tx.first[c] + (real ? k : 0));
+      tapIndex[c * size_t(most) + size_t(k)] = tx.count[c] > 0 ? tx.index[from] : 0;
+      tapWeight[c * size_t(most) + size_t(k)] = real ? Sum(tx.weight[from]) : Sum(0);
+    }
+  auto horizontalFixed = [&](const uint32_t* row, auto taps) {
+    constexpr int kTaps = decltype(taps)::value;
+    for (size_t c = 0; c < cols; ++c) {
+      Sum r = 0, g = 0, b = 0;
+      const int* idx = &tapIndex[c * kTaps];
+      const Sum* wt = &tapWeight[c * kTaps];
+      for (int k = 0; k < kTaps; ++k) {
+        const uint32_t p = row[idx[k]];
+        const Sum w = wt[k];
+        r += Sum((p >> 16) & 0xFF) * w;
+        g += Sum((p >> 8) & 0xFF) * w;
+        b += Sum(p & 0xFF) * w;
+      }
+      lastBuf[c * 3] = r;
+      lastBuf[c * 3 + 1] = g;
+      lastBuf[c * 3 + 2] = b;
+    }
+  };
+  auto horizontal = [&](int sy) {
+    const uint32_t* row = srcRow(sy);
+    switch (most) {
+      case 1: return horizontalFixed(row, std::integral_constant<int, 1>());
+      case 2: return horizontalFixed(row, std::integral_constant<int, 2>());
+      case 3: return horizontalFixed(row, std::integral_constant<int, 3>());
+      case 4: return horizontalFixed(row, std::integral_constant<int, 4>());
+      default: break;
+    }
+    for (size_t c = 0; c < cols; ++c) {
+      Sum r = 0, g = 0, b = 0;
+      const int* idx = &tapIndex[c * size_t(most)];
+      const Sum* wt = &tapWeight[c * size_t(most)];
+      for (int k = 0; k < most; ++k) {
+        const uint32_t p = row[idx[k]];
+        r += Sum((p >> 16) & 0xFF) * wt[k];
+        g += Sum((p >> 8) & 0xFF) * wt[k];
+        b += Sum(p & 0xFF) * wt[k];
+      }
+      lastBuf[c * 3] = r;
+      lastBuf[c * 3 + 1] = g;
+      lastBuf[c * 3 + 2] = b;
+    }
+  };
+  for (int y = area.top; y < area.bottom; ++y) {
+    const size_t j = size_t(y - area.top);
+    std::fill(acc.begin(), acc.end(), Sum(0));
+    const int f = ty.first[j], n = ty.count[j];
+    for (int k = 0; k < n; ++k) {
+      const int sy = ty.index[size_t(f + k)];
+      const Sum w = Sum(ty.weight[size_t(f + k)]);
+      if (sy != lastRow) {
+        horizontal(sy);
+        lastRow = sy;
+      }
+      const Sum* h = lastBuf.data();
+      Sum* out = acc.data();
+      for (size_t c = 0; c < cols * 3; ++c) out[c] += h[c] * w;
+    }
+    for (size_t c = 0; c < cols; ++c) {
+      const uint32_t r = RoundedQuotient(acc[c * 3], total, inverse);
+      const uint32_t g = RoundedQuotient(acc[c * 3 + 1], total, inverse);
+      const uint32_t b = RoundedQuotient(acc[c * 3 + 2], total, inverse);
+      writer.Put(area.left + int(c), y, (r << 16) | (g << 8) | b);
+    }
+  }
 }
 
 }  // namespace
@@ -224,50 +313,11 @@ void Canvas::CopyRect(const Rect& destRect, const Bitmap& srcIn, const Rect& src
   // leave room for 255 times itself in 64 bits.
   if (double(tx.total) * double(ty.total) * 255.0 * 2 >= 1.8e19) return;
   const uint64_t total = tx.total * ty.total;
-  const double inverse = 1.0 / double(total);
-  const size_t cols = size_t(x1 - x0);
-  std::vector<uint64_t> lastBuf(cols * 3);
-  std::vector<uint64_t> acc(cols * 3);
-  int lastRow = -1;
-  auto horizontal = [&](int sy, std::vector<uint64_t>& out) {
-    const uint32_t* row = srcRow(sy);
-    for (size_t c = 0; c < cols; ++c) {
-      const size_t i = c;
-      uint64_t r = 0, g = 0, b = 0;
-      const int f = tx.first[i], n = tx.count[i];
-      for (int k = 0; k < n; ++k) {
-        const uint32_t p = row[tx.index[size_t(f + k)]];
-        const uint64_t w = tx.weight[size_t(f + k)];
-        r += ((p >> 16) & 0xFF) * w;
-        g += ((p >> 8) & 0xFF) * w;
-        b += (p & 0xFF) * w;
-      }
-      out[c * 3] = r;
-      out[c * 3 + 1] = g;
-      out[c * 3 + 2] = b;
-    }
-  };
-  for (int y = a.top; y < a.bottom; ++y) {
-    const size_t j = size_t(y - a.top);
-    std::fill(acc.begin(), acc.end(), 0);
-    const int f = ty.first[j], n = ty.count[j];
-    for (int k = 0; k < n; ++k) {
-      const int sy = ty.index[size_t(f + k)];
-      const uint64_t w = ty.weight[size_t(f + k)];
-      if (sy != lastRow) {
-        horizontal(sy, lastBuf);
-        lastRow = sy;
-      }
-      const uint64_t* h = lastBuf.data();
-      for (size_t c = 0; c < cols * 3; ++c) acc[c] += h[c] * w;
-    }
-    for (size_t c = 0; c < cols; ++c) {
-      const uint32_t r = RoundedQuotient(acc[c * 3], total, inverse);
-      const uint32_t g = RoundedQuotient(acc[c * 3 + 1], total, inverse);
-      const uint32_t b = RoundedQuotient(acc[c * 3 + 2], total, inverse);
-      writer.Put(a.left + int(c), y, (r << 16) | (g << 8) | b);
-    }
-  }
+  // 32-bit sums whenever the largest sum fits: twice as fast.
+  if (255.0 * double(total) < 4294967295.0)
+    HalftoneRows<uint32_t>(tx, ty, total, srcRow, writer, a);
+  else
+    HalftoneRows<uint64_t>(tx, ty, total, srcRow, writer, a);
 }
 
 void Canvas::Draw(int x, int y, const Bitmap& src) {

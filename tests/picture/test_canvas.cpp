@@ -622,6 +622,24 @@ class TestCanvas : public QObject {
     QCOMPARE(dst.Pixel(1, 0), RGB(200, 100, 0));
     QCOMPARE(dst.Pixel(2, 0), RGB(100, 100, 100));  // 1.2 of each side
     QCOMPARE(dst.Pixel(4, 0), RGB(0, 100, 200));
+
+    // Sums too large for 32 bits: 65537 x 260 source pixels onto one.
+    const int w = 65537, h = 260, split = 30000;
+    Bitmap big(w, h);
+    for (int y = 0; y < h; ++y) {
+      uint32_t* row = big.Row32(y);
+      std::fill(row, row + split, ColourToPixel32(RGB(200, 0, 0)));
+      std::fill(row + split, row + w, ColourToPixel32(RGB(10, 20, 30)));
+    }
+    Bitmap one(1, 1);
+    Canvas c1(one);
+    c1.stretchMode = StretchMode::smHalftone;
+    c1.StretchDraw({0, 0, 1, 1}, big);
+    auto mean = [&](int left, int right) {
+      const int64_t n = int64_t(w);
+      return int((int64_t(split) * left * 2 + int64_t(w - split) * right * 2 + n) / (2 * n));
+    };
+    QCOMPARE(one.Pixel(0, 0), RGB(mean(200, 10), mean(0, 20), mean(0, 30)));
   }
 
   // A stretched copy reaching beyond the target: the part inside is that

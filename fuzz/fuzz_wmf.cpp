@@ -11,6 +11,9 @@
 
 #include "formats/metafile/Metafile.h"
 
+// Fontconfig keeps what it learns about each face name the inputs ask for.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   static int argc = 1;

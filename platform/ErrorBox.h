@@ -27,17 +27,23 @@ void Guarded(F&& handler) {
     ShowErrorBox(QString::fromUtf8(e.what()));
   }
 }
+// Calls a handler with the signal's arguments, or with none when it takes none.
+template <class F, class... A>
+void CallHandler(const F& handler, A&&... args) {
+  if constexpr (std::is_invocable_v<const F&, A...>)
+    handler(std::forward<A>(args)...);
+  else
+    handler();
+}
+
 // Wraps a handler for connect(): connect(b, &QToolButton::clicked, this, Safe([this] { ... }));
+// The explicit return type and the constraint let connect() find the
+// argument count without instantiating the body.
 template <class F>
 auto Safe(F handler) {
-  return [handler](auto&&... args) {
-    Guarded([&] {
-      if constexpr (std::is_invocable_v<const F&, decltype(args)...>)
-        handler(args...);
-      else
-        handler();
-    });
-  };
+  return [handler](auto&&... args) -> void
+           requires(std::is_invocable_v<const F&, decltype(args)...> || std::is_invocable_v<const F&>)
+  { Guarded([&] { CallHandler(handler, args...); }); };
 }
 
 // The application object of the editor: its notify() is the last catch, for

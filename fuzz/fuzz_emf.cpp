@@ -1,37 +1,11 @@
-// Feeds arbitrary bytes to the metafile reader as a EMF and plays what it
-// accepts onto a small picture: it must refuse them with a
-// std::runtime_error or draw them, never crash, hang or read outside the input.
-#include <QByteArray>
-#include <QGuiApplication>
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-#include <memory>
-#include <stdexcept>
-
-#include "formats/metafile/Metafile.h"
-
-// Fontconfig keeps what it learns about each face name the inputs ask for.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+// The metafile reader and player on arbitrary bytes taken as an EMF.
+#include "fuzz/MetafileFuzz.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static int argc = 1;
-  static char name[] = "fuzz_emf";
-  static char* argv[] = {name, nullptr};
-  static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(argc, argv);
+  StartFuzzApplication();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  try {
-    const Metafile m = Metafile::FromBytes(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
-    if (m.GetKind() != Metafile::Kind::Emf) return 0;
-    Bitmap picture(64, 48);
-    Canvas canvas(picture);
-    m.Play(canvas, picture.Bounds());
-    (void)RenderMetafile(m, 8, 6);
-  } catch (const std::runtime_error&) {
-  }
-  return 0;
+  return FuzzMetafile(data, size, Metafile::Kind::Emf);
 }

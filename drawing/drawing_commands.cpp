@@ -79,6 +79,8 @@ void TFormMain::FormMouseDown(QObject* sender, Qt::MouseButton button, Qt::Keybo
   const QPoint v = SnapToBordersAndGrid(QPoint(x, y), pressSnap.snap, zoomFactor);
 
   drawingActive = true;
+  pressStepRecorded = false;
+  liveFigureDrawn = false;
   ShowHelpPanel(*this);
 
   if ((shift & Qt::ControlModifier) && Panel9->isVisible() && activeObjectKind == QLatin1String("fig")) {
@@ -87,6 +89,8 @@ void TFormMain::FormMouseDown(QObject* sender, Qt::MouseButton button, Qt::Keybo
     Undo1Click(sender);
     figureReopened = true;
     UNDO(sender, QStringLiteral("Изменение фигуры"));
+    pressStepRecorded = true;
+    liveFigureDrawn = true;
     Image->SetCursorIndex(crDrag);
     moveFigureMode = true;
     moveOriginStart = startPoint;
@@ -97,9 +101,11 @@ void TFormMain::FormMouseDown(QObject* sender, Qt::MouseButton button, Qt::Keybo
   if (ToolDown(Txt)) {
     UNDO(sender, QStringLiteral("Рисование кистью"));
     ToggleGridMarks();
+    pressStepRecorded = true;
   } else if (button == Qt::LeftButton) {
     UNDO(sender, QStringLiteral("Рисование"));
     ToggleGridMarks();
+    pressStepRecorded = true;
   }
 
   PictureCanvas().brush = Brush::Clear();
@@ -113,6 +119,7 @@ void TFormMain::FormMouseDown(QObject* sender, Qt::MouseButton button, Qt::Keybo
 
   if (button == Qt::RightButton) return;  // the rubber band of a selection
 
+  liveFigureDrawn = true;
   DrawFigure(PenMode::pmNotXor, Image, endPoint, startPoint);
   if (ToolDown(Curve)) {
     DrawFigure(PenMode::pmCopy, Image, endPoint, startPoint);
@@ -219,7 +226,8 @@ bool TFormMain::DrawingKeyDown(QKeyEvent* event) {
         InsertFloatingSelection();
         return true;
       }
-      if (!drawingActive) return false;
+      // A right drag (the selection's rubber band) has no live figure to copy.
+      if (!drawingActive || !liveFigureDrawn) return false;
       // A copy of the live figure goes into the picture; the same figure
       // stays live under the pointer.
       DrawFigure(PenMode::pmNotXor, Image, endPoint, startPoint);
@@ -232,11 +240,14 @@ bool TFormMain::DrawingKeyDown(QKeyEvent* event) {
     case Qt::Key_Escape: {
       Image->SetCursorIndex(crFigure);
       if (!drawingActive) return false;
-      DrawFigure(PenMode::pmNotXor, Image, endPoint, startPoint);
+      // Only what this drag put there is taken away: a right drag shows no
+      // live figure and recorded no step, so the last command stays.
+      if (liveFigureDrawn) DrawFigure(PenMode::pmNotXor, Image, endPoint, startPoint);
       drawingActive = false;
       moveFigureMode = false;
       if (Panel12) Panel12->hide();
-      Undo1Click(this);
+      if (pressStepRecorded) Undo1Click(this);
+      pressStepRecorded = liveFigureDrawn = false;
       return true;
     }
     case Qt::Key_Up:

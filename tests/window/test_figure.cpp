@@ -88,6 +88,8 @@ class TestFigure : public QObject {
   void diagonalLockOnRelease();
   void axisLockTieIsHorizontal();
   void escapeRestoresPicture();
+  void keysDuringARightDragLeaveTheLastFigure_data();
+  void keysDuringARightDragLeaveTheLastFigure();
   void enterCommitsCopiesWhileDragging();
   void nudgesMoveOneFigure();
   void swatchReRendersWithNewPen();
@@ -191,6 +193,35 @@ void TestFigure::escapeRestoresPicture() {
   // The release that follows draws nothing.
   Release(*form, QPoint(90, 70));
   COMPARE_PICTURE(form->Picture(), before);
+}
+
+void TestFigure::keysDuringARightDragLeaveTheLastFigure_data() {
+  QTest::addColumn<int>("key");
+  QTest::newRow("ESC") << int(Qt::Key_Escape);
+  QTest::newRow("ENTER") << int(Qt::Key_Return);
+}
+
+void TestFigure::keysDuringARightDragLeaveTheLastFigure() {
+  QFETCH(int, key);
+  AppFolder folder;
+  Answers answers;
+  auto form = StartEditor();
+  form->RectangleButton->click();
+  Drag(*form, QPoint(5, 5), QPoint(60, 40));
+  const Bitmap drawn = form->Picture();
+  const QStringList lines = HistoryLines(*form);
+  const int step = form->currentStep, top = form->topStep;
+  // A right drag records no step and draws no figure: the key has nothing
+  // of its own to take back or to copy.
+  Send(form->Image, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, {}, QPoint(100, 100));
+  Move(*form, QPoint(130, 120), Qt::RightButton);
+  QTest::keyClick(form.get(), Qt::Key(key));
+  Send(form->Image, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, {}, QPoint(130, 120));
+  COMPARE_PICTURE(form->Picture(), drawn);
+  QCOMPARE(HistoryLines(*form), lines);
+  QCOMPARE(form->currentStep, step);
+  QCOMPARE(form->topStep, top);
+  QVERIFY(!form->drawingActive);
 }
 
 void TestFigure::enterCommitsCopiesWhileDragging() {

@@ -235,6 +235,35 @@ class TestHistory : public QObject {
     QVERIFY(form->close());
   }
 
+  void undoToAFullColourPictureGivesThePaletteStripItsColoursBack() {
+    AppFolder folder;
+    Answers answers;
+    const QString path = folder.Path("sixteen.bmp");
+    Bitmap sixteen(20, 10, PixelFormat::pf4bit);
+    WriteTestBmp(sixteen, path);
+    auto form = StartEditor();
+    const Bitmap fullStrip = form->Image2->Picture();
+    // Undo from a 4-bit picture back to the 24-bit one before it: the strip
+    // offers the colours of its start-up copy again, not the 16 it was
+    // reduced to.
+    form->UNDO(nullptr, QStringLiteral("Открытие"));
+    QVERIFY(form->OpenPictureFile(path));
+    QCOMPARE(form->Image2->Picture().Format(), PixelFormat::pf4bit);
+    form->Undo1Click(form->ToolButton14);
+    QCOMPARE(form->Picture().Format(), PixelFormat::pf24bit);
+    QVERIFY(form->N24bit1->isChecked());
+    QVERIFY(form->Image2->Picture() == fullStrip);
+    // And to 8 bits from the full strip, not from the 16 colours.
+    form->RedoClick(form->ToolButton9);
+    form->Picture().SetFormat(PixelFormat::pf8bit);
+    form->SyncFormatMarks();
+    Bitmap expected = fullStrip;
+    expected.SetFormat(PixelFormat::pf8bit);
+    QVERIFY(form->Image2->Picture() == expected);
+    answers.replies = {mrNo};
+    QVERIFY(form->close());
+  }
+
   void theHistoryListJumpsToALine() {
     AppFolder folder;
     Answers answers;

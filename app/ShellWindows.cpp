@@ -1,6 +1,7 @@
 #include "app/ShellWindows.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
@@ -148,7 +149,12 @@ TAbout::TAbout(QWidget* parent) : QDialog(parent) {
                QStringLiteral("Мышь"));
   tabs->addTab(TextPage(QStringLiteral("<b>Vostrela</b><br><br>Korvelin для Linux: C++20 и Qt 6.")),
                QStringLiteral("Автор"));
-  resize(560, 420);
+  // A button to close the box also where the window has no frame of its own.
+  auto* buttons = new QDialogButtonBox;
+  buttons->addButton(QStringLiteral("ОК"), QDialogButtonBox::AcceptRole);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  layout->addWidget(buttons);
+  resize(680, 460);
   ApplyOpacity();
 }
 

@@ -1,5 +1,8 @@
 // The editor: the application, its main window, the message loop.
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
+#include <QTranslator>
 
 #include "app/FormMain.h"
 #include "platform/ErrorBox.h"
@@ -8,6 +11,12 @@ int main(int argc, char** argv) {
   KorvelinApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Korvelin"));
   QApplication::setOrganizationName(QStringLiteral("Vostrela"));
+  // The toolkit's own texts (file dialogs, context menus of the fields) in
+  // Russian, as the editor's own are, when the translation is installed.
+  QTranslator toolkitTexts;
+  if (toolkitTexts.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&toolkitTexts);
   TFormMain form;
   const QStringList args = QApplication::arguments();
   // The first argument is the picture to open.

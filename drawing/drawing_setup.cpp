@@ -43,10 +43,16 @@ class DoubleClickFilter : public QObject {
 
 }  // namespace
 
-// The pictures of the tool buttons and of the re-render button, drawn here.
-QIcon DrawingToolIcon(int index) {
+// The pictures of the tool buttons, the re-render button and the copy
+// button, drawn here.
+static QPixmap BlankIcon() {
   QPixmap p(20, 20);
   p.fill(Qt::transparent);
+  return p;
+}
+
+QIcon DrawingToolIcon(int index) {
+  QPixmap p = BlankIcon();
   QPainter g(&p);
   g.setRenderHint(QPainter::Antialiasing, true);
   g.setPen(QPen(Qt::black, 1.5));
@@ -57,27 +63,51 @@ QIcon DrawingToolIcon(int index) {
       g.drawPath(path);
       break;
     }
-    case 1: g.drawLine(3, 17, 17, 3); break;  // line
-    case 5: g.drawRect(3, 5, 14, 10); break;  // rectangle
+    case 1: g.drawLine(3, 17, 17, 3); break;     // line
+    case 5: g.drawRect(3, 5, 14, 10); break;     // rectangle
     case 6: g.drawEllipse(2, 4, 16, 12); break;  // ellipse
-    case 8:  // re-render a selection
+    default: g.drawPoint(10, 10); break;
+  }
+  return QIcon(p);
+}
+
+QIcon ReRenderButtonIcon(int index) {
+  QPixmap p = BlankIcon();
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing, true);
+  g.setPen(QPen(Qt::black, 1));
+  switch (index) {
+    case 8:  // a selection
       g.setPen(QPen(Qt::black, 1, Qt::DashLine));
       g.drawRect(3, 3, 14, 14);
       break;
-    case 9:  // re-render a stencil picture
+    case 9:  // a stencil picture
       g.setBrush(Qt::black);
       g.drawEllipse(5, 5, 10, 10);
       break;
-    case 10:  // re-render a text
+    case 10:  // a text
       g.setFont(QFont(QStringLiteral("DejaVu Sans"), 11, QFont::Bold));
       g.drawText(QRect(0, 0, 20, 20), Qt::AlignCenter, QStringLiteral("T"));
       break;
-    default:  // 6: re-render a figure
+    default:  // 6: a figure, a rectangle and a circle over it
       g.setBrush(QColor(200, 220, 255));
-      g.drawRect(3, 5, 10, 8);
-      g.drawEllipse(9, 9, 8, 8);
+      g.drawRect(3, 4, 10, 8);
+      g.setBrush(QColor(255, 220, 160));
+      g.drawEllipse(8, 8, 9, 9);
       break;
   }
+  return QIcon(p);
+}
+
+QIcon CopyButtonIcon() {
+  // Two sheets, one over the other.
+  QPixmap p = BlankIcon();
+  QPainter g(&p);
+  g.setPen(QPen(Qt::black, 1));
+  g.setBrush(QColor(225, 225, 225));
+  g.drawRect(2, 2, 10, 11);
+  g.setBrush(Qt::white);
+  g.drawRect(7, 6, 10, 11);
   return QIcon(p);
 }
 
@@ -175,11 +205,13 @@ void TFormMain::SetUpDrawing() {
   UpDown9 = new UpDownControl(Qt::Horizontal, Panel9);
   UpDown9->setToolTip(QStringLiteral("Передвинуть последнюю фигуру"));
   ToolButton15 = new QToolButton(Panel9);
-  ToolButton15->setIcon(DrawingToolIcon(6));
+  ToolButton15->setIcon(ReRenderButtonIcon(6));
   ToolButton15->setIconSize(QSize(20, 20));
+  ToolButton15->setToolTip(QStringLiteral("Перерисовать последнюю фигуру"));
   SpeedButton12 = new QToolButton(Panel9);
   SpeedButton12->setToolTip(QStringLiteral("Скопировать фигуру"));
-  SpeedButton12->setText(QStringLiteral("⧉"));
+  SpeedButton12->setIcon(CopyButtonIcon());
+  SpeedButton12->setIconSize(QSize(20, 20));
   nudge->addWidget(UpDown5);
   nudge->addWidget(UpDown9);
   nudge->addWidget(ToolButton15);

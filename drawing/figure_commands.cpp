@@ -108,7 +108,7 @@ void TFormMain::ShowNudgePanel(const QString& kind) {
   else if (kind == QLatin1String("sel")) toolButton15ImageIndex = 8;
   else if (kind == QLatin1String("txt")) toolButton15ImageIndex = 10;
   else if (kind == QLatin1String("pic")) toolButton15ImageIndex = 9;
-  ToolButton15->setIcon(DrawingToolIcon(toolButton15ImageIndex));
+  ToolButton15->setIcon(ReRenderButtonIcon(toolButton15ImageIndex));
 }
 
 // Moves the active object by (dx, dy): a figure by picture pixels and a

@@ -85,7 +85,15 @@ bool TOpenDialog::Execute(QWidget* parent) {
   if (FileHook()) {
     ok = FileHook()(*this);
   } else {
-    QFileDialog dialog(parent, Title);
+    QFileDialog dialog(parent, Title.isEmpty() ? (isSave ? QStringLiteral("Сохранить как") : QStringLiteral("Открыть"))
+                                               : Title);
+    // The dialog speaks Russian as the rest of the editor does (the labels
+    // only reach the toolkit's own dialog; a desktop's dialog has its own).
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Папка:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Имя файла:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Тип файлов:"));
+    dialog.setLabelText(QFileDialog::Accept, isSave ? QStringLiteral("Сохранить") : QStringLiteral("Открыть"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Отмена"));
     dialog.setAcceptMode(isSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(isSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The editor asks about overwriting itself.

@@ -92,6 +92,7 @@ class TestFigure : public QObject {
   void keysDuringARightDragLeaveTheLastFigure();
   void enterCommitsCopiesWhileDragging();
   void nudgesMoveOneFigure();
+  void threeFiguresUndoneByTheKeys();
   void swatchReRendersWithNewPen();
   void samePixelTakesStepBack();
   void curveSegmentBySegment_data();
@@ -272,6 +273,31 @@ void TestFigure::nudgesMoveOneFigure() {
   QVERIFY(!HistoryLines(*form).contains(QStringLiteral("1. Рисование")));
   form->Undo1Click(form->ToolButton14);
   COMPARE_PICTURE(form->Picture(), Bitmap(225, 217));
+}
+
+void TestFigure::threeFiguresUndoneByTheKeys() {
+  AppFolder folder;
+  Answers answers;
+  auto form = StartEditor();
+  form->RectangleButton->click();
+  Drag(*form, QPoint(10, 10), QPoint(30, 30));
+  form->EllipseButton->click();
+  Drag(*form, QPoint(50, 10), QPoint(80, 40));
+  form->LineButton->click();
+  Drag(*form, QPoint(10, 100), QPoint(120, 150));
+  // The keys reach the menu items also while the text field has the focus.
+  form->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(form.get()));
+  form->Memo1->setFocus();
+  QTest::keyClick(form->Memo1, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(form->Memo1, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(form->StatusBar1->Text(5), QStringLiteral("<-- 1  История  2 -->"));
+  const Bitmap one = Expected(*form, [](Canvas& c) { c.Rectangle(10, 10, 31, 31); });
+  COMPARE_PICTURE(form->Picture(), one);
+  QTest::keyClick(form->Memo1, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
+  COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) { c.Ellipse(50, 10, 81, 41); }, &one));
+  QCOMPARE(form->StatusBar1->Text(5), QStringLiteral("<-- 2  История  1 -->"));
+  QVERIFY(form->Memo1->toPlainText().isEmpty());
 }
 
 void TestFigure::swatchReRendersWithNewPen() {

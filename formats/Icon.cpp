@@ -209,6 +209,7 @@ Icon DecodeIconFile(const uint8_t* data, size_t size) {
   r.Need(6, size_t(count) * 16, "the icon directory is truncated");
   Icon icon;
   icon.cursor = type == 2;
+  uint64_t pixels = 0;
   for (int i = 0; i < count; ++i) {
     const size_t entry = 6 + size_t(i) * 16;
     const uint32_t length = r.U32(entry + 8), offset = r.U32(entry + 12);
@@ -216,6 +217,9 @@ Icon DecodeIconFile(const uint8_t* data, size_t size) {
     if (!r.Has(offset, length) || offset < 6 + size_t(count) * 16)
       throw std::runtime_error(what + " lies outside the file");
     IconImage image = DecodeIconImage(data + offset, length, what);
+    // Entries may share one large image: what they take together is bounded.
+    pixels += uint64_t(image.Width()) * uint64_t(image.Height());
+    if (pixels > MaxPixels()) r.Fail("its images are too large together");
     if (i == 0 && icon.cursor) icon.hotspotX = r.U16(entry + 4), icon.hotspotY = r.U16(entry + 6);
     // An icon entry stating a colour depth the PNG stream does not tell.
     if (image.png && !icon.cursor && r.U16(entry + 6) != 0) image.bitCount = r.U16(entry + 6);

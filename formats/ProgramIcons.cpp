@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/ByteReader.h"
+#include "formats/FormatLimits.h"
 
 namespace formats {
 namespace {
@@ -126,6 +127,10 @@ class PeResources {
     const size_t at = root_ + dir;
     const size_t count = size_t(r_.U16(at + 12)) + r_.U16(at + 14);
     if (dir + 16 + count * 8 > limit_) r_.Fail(std::string(what) + " runs past the resource section");
+    // A sound tree reads each entry once, so no more entries than the
+    // section holds; directories shared by many entries would multiply the walk.
+    entriesRead_ += count;
+    if (entriesRead_ > limit_ / 8) r_.Fail(std::string(what) + " refers to the same entries over and over");
     std::vector<Entry> entries;
     entries.reserve(count);
     for (size_t i = 0; i < count; ++i) {
@@ -169,7 +174,7 @@ class PeResources {
   ByteReader r_;
   std::vector<Section> sections_;
   uint32_t rootRva_ = 0;
-  size_t root_ = 0, limit_ = 0;
+  size_t root_ = 0, limit_ = 0, entriesRead_ = 0;
   bool hasResources_ = false;
 };
 
@@ -223,12 +228,16 @@ Icon IconFromGroup(const uint8_t* data, size_t size, const IconResources& res, i
   const uint16_t count = r.U16(4, "the icon directory is truncated");
   r.Need(6, size_t(count) * 14, "the icon directory is truncated");
   Icon icon;
+  uint64_t pixels = 0;
   for (size_t i = 0; i < count; ++i) {
     const uint16_t id = r.U16(6 + i * 14 + 12);
     const auto it = res.images.find(id);
     if (it == res.images.end()) continue;  // an image the program lacks; the others still serve
     IconImage image = DecodeIconImage(data + it->second.offset, it->second.size,
                                       what + ", image " + std::to_string(i + 1));
+    // Entries may name one large image many times: what they take together is bounded.
+    pixels += uint64_t(image.Width()) * uint64_t(image.Height());
+    if (pixels > MaxPixels()) r.Fail("its images are too large together");
     if (image.png) {
       const uint16_t bits = r.U16(6 + i * 14 + 6);
       if (bits) image.bitCount = bits;

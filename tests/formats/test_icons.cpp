@@ -2,6 +2,7 @@
 #include <QtTest>
 #include <map>
 
+#include "formats/FormatLimits.h"
 #include "formats/Icon.h"
 #include "formats/ProgramIcons.h"
 #include "picture/Canvas.h"
@@ -497,6 +498,51 @@ class TestIcons : public QObject {
         DecodeIconFile(bytes.data(), bytes.size());
     });
     QVERIFY2(QString::fromStdString(e).contains(message), e.c_str());
+  }
+
+  // Many directory entries naming one large image: what they decode to
+  // together is held to the picture limit, in icon files and programs alike.
+  void sharedImagesAreBounded() {
+    Bytes dib;  // 1 bit, 512 x 512, all opaque black
+    dib.u32(40).u32(512).u32(1024).u16(1).u16(1).u32(0).u32(0).u32(0).u32(0).u32(2).u32(0);
+    dib.u32(0).u32(0xFFFFFF).pad(40 + 8 + 2 * 64 * 512);
+    auto ico = [&](int entries) {
+      Bytes b;
+      b.u16(0).u16(1).u16(unsigned(entries));
+      for (int i = 0; i < entries; ++i) b.u8(0).u8(0).u8(0).u8(0).u16(1).u16(1).u32(uint32_t(dib.size())).u32(uint32_t(6 + 16 * entries));
+      return b.raw(dib.v).v;
+    };
+    auto program = [&](int entries) {
+      return BuildPe(true, {{3, 1, dib.v}, {14, 1, GroupDir(std::vector<std::pair<int, int>>(size_t(entries), {0, 1}))}}).b.v;
+    };
+    const uint64_t saved = MaxPixels();
+    SetMaxPixels(uint64_t(1) << 20);  // four such images
+    const auto fits = ico(4), tooMany = ico(5), program4 = program(4), program5 = program(5);
+    QCOMPARE(Decode(fits).images.size(), size_t(4));
+    const std::string e = ErrorOf([&] { Decode(tooMany); });
+    QCOMPARE(ExtractIcon(program4.data(), program4.size(), 0).images.size(), size_t(4));
+    const std::string p = ErrorOf([&] { ExtractIcon(program5.data(), program5.size(), 0); });
+    SetMaxPixels(saved);
+    QVERIFY2(e.find("too large together") != std::string::npos, e.c_str());
+    QVERIFY2(p.find("too large together") != std::string::npos, p.c_str());
+  }
+
+  // Resource directories shared by many entries would make the walk take
+  // the product of their sizes: such a table is refused, not walked.
+  void sharedResourceDirectoriesAreRefused() {
+    const auto ico = FileBytes("sizes.ico");
+    std::vector<Res> res{{3, 1, EntryData(ico, 2)}};
+    for (uint32_t id = 1; id <= 200; ++id) res.push_back({14, id, GroupDir({{16, 1}})});
+    MiniPe pe = BuildPe(true, res);
+    QCOMPARE(CountIcons(pe.b.v.data(), pe.b.size()), 200);
+    // Every group's name entry leads to the first group's language
+    // directory, which now claims as many entries as the section holds.
+    const size_t raw = 0x200, langDir = pe.at.at("language target 1") - 20 - raw;
+    const uint32_t sectionEnd = uint32_t(pe.b.size() - raw);
+    pe.b.put16(raw + langDir + 14, (sectionEnd - uint32_t(langDir) - 16) / 8);
+    for (int k = 1; k <= 200; ++k) pe.b.put32(pe.at.at("name target " + std::to_string(k)), 0x80000000u | uint32_t(langDir));
+    const std::string e = ErrorOf([&] { CountIcons(pe.b.v.data(), pe.b.size()); });
+    QVERIFY2(e.find("over and over") != std::string::npos, e.c_str());
   }
 
   // korvelin-convert: icons over white at a size, and the icon count.

@@ -228,6 +228,8 @@ class TFormMain : public QMainWindow {
   bool figureReopened = false;      // the last figure was taken back by CTRL+press
   bool pressStepRecorded = false;   // the press of this drag recorded a step (ESC takes it back)
   bool liveFigureDrawn = false;     // this drag shows a live figure (a left drag; ESC erases it, ENTER copies it)
+  bool reopenedDrag = false;        // this drag moves the last figure, taken back by CTRL+press
+  QPoint reopenedStart, reopenedEnd;  // where that figure stood (ESC puts it back there)
   QString activeObjectKind;         // "fig", "sel", "txt" or "pic": what the nudge panel moves
   QPoint insertPoint;               // where the last object was inserted
   int figureFamily = 0;             // 0 line-like, 1 rectangle, 2 ellipse, 3 rounded rectangle

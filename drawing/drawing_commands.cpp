@@ -81,6 +81,7 @@ void TFormMain::FormMouseDown(QObject* sender, Qt::MouseButton button, Qt::Keybo
   drawingActive = true;
   pressStepRecorded = false;
   liveFigureDrawn = false;
+  reopenedDrag = false;
   ShowHelpPanel(*this);
 
   if ((shift & Qt::ControlModifier) && Panel9->isVisible() && activeObjectKind == QLatin1String("fig")) {
@@ -90,7 +91,9 @@ void TFormMain::FormMouseDown(QObject* sender, Qt::MouseButton button, Qt::Keybo
     figureReopened = true;
     UNDO(sender, QStringLiteral("Изменение фигуры"));
     pressStepRecorded = true;
-    liveFigureDrawn = true;
+    reopenedDrag = true;
+    reopenedStart = startPoint;
+    reopenedEnd = endPoint;
     Image->SetCursorIndex(crDrag);
     moveFigureMode = true;
     moveOriginStart = startPoint;
@@ -175,6 +178,7 @@ void TFormMain::FormMouseMove(QObject* sender, Qt::MouseButtons buttons, Qt::Key
           }
           endPoint = QPoint(ViewToPicture(v.x()), ViewToPicture(v.y()));
           DrawFigure(PenMode::pmNotXor, Image, endPoint, startPoint);
+          liveFigureDrawn = true;
         }
       }
     }
@@ -246,7 +250,20 @@ bool TFormMain::DrawingKeyDown(QKeyEvent* event) {
       drawingActive = false;
       moveFigureMode = false;
       if (Panel12) Panel12->hide();
-      if (pressStepRecorded) Undo1Click(this);
+      if (reopenedDrag) {
+        // The last figure, taken up to be moved, goes back where it stood
+        // (taking back the press's step would lose it with the redo branch).
+        reopenedDrag = false;
+        startPoint = reopenedStart;
+        endPoint = reopenedEnd;
+        startPointScaled = Scaled(startPoint, kSuperSample);
+        figureReopened = false;
+        drawingActive = true;
+        CommitFigure(Shape6, endPoint, QPoint(PictureToView(endPoint.x()), PictureToView(endPoint.y())));
+        PictureCanvas().brush = Brush::Clear();
+      } else if (pressStepRecorded) {
+        Undo1Click(this);
+      }
       pressStepRecorded = liveFigureDrawn = false;
       return true;
     }

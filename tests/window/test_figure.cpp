@@ -98,6 +98,8 @@ class TestFigure : public QObject {
   void curveSegmentBySegment_data();
   void curveSegmentBySegment();
   void ctrlPressMovesLastFigure();
+  void escapeAfterCtrlPressPutsTheFigureBack_data();
+  void escapeAfterCtrlPressPutsTheFigureBack();
   void ctrlKeyMovesLiveFigure();
   void arrowKeysMoveAnchor();
   void swatchLeavesOtherStepsAlone();
@@ -387,6 +389,36 @@ void TestFigure::ctrlPressMovesLastFigure() {
   QCOMPARE(form->startPoint, QPoint(50, 41));
   COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) { c.Rectangle(50, 41, 80, 61); }));
   QVERIFY(form->Panel9->isVisible());
+}
+
+void TestFigure::escapeAfterCtrlPressPutsTheFigureBack_data() {
+  QTest::addColumn<bool>("moved");
+  QTest::newRow("before a move") << false;
+  QTest::newRow("after a move") << true;
+}
+
+void TestFigure::escapeAfterCtrlPressPutsTheFigureBack() {
+  QFETCH(bool, moved);
+  AppFolder folder;
+  Answers answers;
+  auto form = StartEditor();
+  form->RectangleButton->click();
+  Drag(*form, QPoint(20, 20), QPoint(49, 39));  // (20, 20) to (50, 40)
+  const Bitmap drawn = form->Picture();
+  // Moving the figure with CTRL and giving up with ESC leaves it where it
+  // was, with no trace of the move and still adjustable.
+  Press(*form, QPoint(50, 40), Qt::ControlModifier);
+  if (moved) Move(*form, QPoint(90, 70), Qt::LeftButton, Qt::ControlModifier);
+  QTest::keyClick(form.get(), Qt::Key_Escape);
+  Release(*form, moved ? QPoint(90, 70) : QPoint(50, 40));
+  QVERIFY(!form->drawingActive);
+  COMPARE_PICTURE(form->Picture(), drawn);
+  QCOMPARE(form->startPoint, QPoint(20, 20));
+  QCOMPARE(form->endPoint, QPoint(50, 40));
+  QVERIFY(form->Panel9->isVisible());
+  // A nudge still moves that one figure.
+  form->UpDown9->Press(UpDownDirection::Up);
+  COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) { c.Rectangle(21, 20, 51, 40); }));
 }
 
 void TestFigure::ctrlKeyMovesLiveFigure() {

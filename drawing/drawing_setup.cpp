@@ -164,7 +164,7 @@ void TFormMain::SetUpDrawing() {
     closeCurve->setObjectName(QStringLiteral("close"));
     closeCurve->move(8, 8);
     Tab->tabBar()->hide();
-    Tab->setCurrentIndex(0);
+    Tab->setCurrentIndex(1);  // the page of the straight line, the tool down at start
   } else {
     closeCurve = new QCheckBox(QStringLiteral("Замкнуть"), this);
     closeCurve->hide();

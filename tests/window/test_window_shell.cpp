@@ -40,6 +40,9 @@ class TestWindowShell : public QObject {
     QVERIFY(!form->ToolButton14->isEnabled());
     QVERIFY(form->N24bit1->isChecked());
     QVERIFY(form->Image->cursor().shape() == Qt::BitmapCursor);
+    // The straight line is the tool at start, with its own option page.
+    QVERIFY(form->LineButton->isChecked());
+    QVERIFY(!form->closeCurve->isVisible());
     QVERIFY(answers.messages.isEmpty());
     QVERIFY(form->close());
   }

@@ -91,6 +91,11 @@ class TestConvertBmp : public QObject {
     QTest::newRow("truncated file") << "truncated.bmp" << QStringList{} << "truncated";
     QTest::newRow("missing file") << "missing.bmp" << QStringList{} << "No such file";
     QTest::newRow("bits 5") << "in.bmp" << QStringList{"--bits", "5"} << "--bits";
+    QTest::newRow("bits not a number") << "in.bmp" << QStringList{"--bits", "8x"} << "whole number";
+    QTest::newRow("bits without a value") << "in.bmp" << QStringList{"--bits"} << "needs a value";
+    QTest::newRow("unknown option") << "in.bmp" << QStringList{"--frob"} << "--frob";
+    QTest::newRow("unknown input type") << "in.xyz" << QStringList{} << "cannot read files of this type";
+    QTest::newRow("a third file name") << "in.bmp" << QStringList{"more.bmp"} << "an input and an output";
   }
   void failures() {
     QFETCH(QString, input);
@@ -114,6 +119,21 @@ class TestConvertBmp : public QObject {
     QVERIFY2(!text.isEmpty() && !text.contains('\n'), r.err.constData());
     QVERIFY2(QString::fromUtf8(text).contains(message), r.err.constData());
     QVERIFY(!QFile::exists(out));
+  }
+
+  // Too few file names is a plain error too; --help lists the options.
+  void fileNamesAndHelp() {
+    for (const QStringList& args : {QStringList{}, QStringList{in_}}) {
+      const Run r = Convert(args);
+      QCOMPARE(r.exitCode, 1);
+      const QByteArray text = r.err.trimmed();
+      QVERIFY2(text.contains("an input and an output") && !text.contains('\n'), r.err.constData());
+    }
+    QProcess p;
+    p.start(kTool, {"--help"});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    QVERIFY(p.readAllStandardOutput().contains("--bits"));
   }
 };
 

@@ -30,15 +30,21 @@ const T* Find(const std::vector<T>& list, const std::string& ext) {
   return nullptr;
 }
 
-void Usage() {
-  std::cerr << "usage: korvelin-convert IN OUT [options]\n";
+const char kUsage[] = "usage: korvelin-convert IN OUT [options]";
+
+void Help() {
+  std::cout << kUsage << "\n";
   for (const OptionInfo& o : TheRegistry().options)
-    std::cerr << "  " << o.name << (o.takesValue ? " VALUE" : "") << "  " << o.help << "\n";
-  for (const Command& c : TheRegistry().commands) std::cerr << "  " << c.flag << "  " << c.help << "\n";
+    std::cout << "  " << o.name << (o.takesValue ? " VALUE" : "") << "  " << o.help << "\n";
+  for (const Command& c : TheRegistry().commands) std::cout << "  " << c.flag << "  " << c.help << "\n";
 }
 
 int Run(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    Help();
+    return 0;
+  }
   for (size_t i = 0; i < args.size(); ++i)
     for (const Command& c : TheRegistry().commands)
       if (args[i] == c.flag) return c.run(std::vector<std::string>(args.begin() + i + 1, args.end()));
@@ -62,10 +68,10 @@ int Run(int argc, char** argv) {
       options[a] = "";
     }
   }
-  if (files.size() != 2) {
-    Usage();
-    return 2;
-  }
+  // A wrong count of file names is an error like any other: one line, exit code 1.
+  if (files.size() != 2)
+    throw std::runtime_error("needs an input and an output file name, not " + std::to_string(files.size()) +
+                             " (usage: korvelin-convert IN OUT [options]; --help lists the options)");
   const Reader* reader = Find(TheRegistry().readers, LowerExtension(files[0]));
   if (!reader) throw std::runtime_error("cannot read files of this type: " + files[0]);
   const Writer* writer = Find(TheRegistry().writers, LowerExtension(files[1]));

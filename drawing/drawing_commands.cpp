@@ -237,6 +237,9 @@ bool TFormMain::DrawingKeyDown(QKeyEvent* event) {
       DrawFigure(PenMode::pmNotXor, Image, endPoint, startPoint);
       UNDO(this, QStringLiteral("Рисование"));
       Shape6MouseDown(Shape6, Qt::LeftButton, Qt::NoModifier, 0, 0);
+      // The copy is a step of its own: ESC from now on gives up the live
+      // figure only and leaves the copies.
+      pressStepRecorded = false;
       drawingActive = true;
       DrawFigure(PenMode::pmNotXor, Image, endPoint, startPoint);
       ShowHelpPanel(*this);

@@ -91,6 +91,7 @@ class TestFigure : public QObject {
   void keysDuringARightDragLeaveTheLastFigure_data();
   void keysDuringARightDragLeaveTheLastFigure();
   void enterCommitsCopiesWhileDragging();
+  void escapeAfterEnterKeepsTheCopies();
   void nudgesMoveOneFigure();
   void threeFiguresUndoneByTheKeys();
   void swatchReRendersWithNewPen();
@@ -256,6 +257,29 @@ void TestFigure::enterCommitsCopiesWhileDragging() {
   COMPARE_PICTURE(form->Picture(), live);
   Release(*form, ends[3]);
   COMPARE_PICTURE(form->Picture(), Expected(*form, [&](Canvas& c) { copies(c, 4); }));
+}
+
+void TestFigure::escapeAfterEnterKeepsTheCopies() {
+  AppFolder folder;
+  Answers answers;
+  auto form = StartEditor();
+  form->RectangleButton->click();
+  Press(*form, QPoint(10, 10));
+  Move(*form, QPoint(40, 30));
+  QTest::keyClick(form.get(), Qt::Key_Return);
+  Move(*form, QPoint(70, 50));
+  QTest::keyClick(form.get(), Qt::Key_Return);
+  Move(*form, QPoint(100, 90));
+  // ESC gives up the live figure only: both copies stay.
+  QTest::keyClick(form.get(), Qt::Key_Escape);
+  QVERIFY(!form->drawingActive);
+  COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) {
+                    c.Rectangle(10, 10, 41, 31);
+                    c.Rectangle(10, 10, 71, 51);
+                  }));
+  // Undo takes the copies back one by one.
+  form->Undo1Click(form->ToolButton14);
+  COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) { c.Rectangle(10, 10, 41, 31); }));
 }
 
 void TestFigure::nudgesMoveOneFigure() {

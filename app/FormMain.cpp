@@ -171,8 +171,16 @@ void TFormMain::CreateMenus() {
   Undo2->setChecked(true);
   Undo1->setEnabled(false);
   Redo->setEnabled(false);
-  connect(Undo1, &QAction::triggered, this, Safe([this] { Undo1Click(Undo1); }));
-  connect(Redo, &QAction::triggered, this, Safe([this] { RedoClick(Redo); }));
+  // Undo and redo wait for the end of a drag: the live figure lies inverted
+  // over the picture and would be left behind in it.
+  connect(Undo1, &QAction::triggered, this, Safe([this] {
+    if (drawingActive) return Beep();
+    Undo1Click(Undo1);
+  }));
+  connect(Redo, &QAction::triggered, this, Safe([this] {
+    if (drawingActive) return Beep();
+    RedoClick(Redo);
+  }));
   connect(Undo2, &QAction::triggered, this, Safe([this] { Undo2Click(); }));
 
   PictureMenu = menuBar()->addMenu(QStringLiteral("&Рисунок"));
@@ -210,8 +218,14 @@ void TFormMain::CreateLayout() {
   ToolButton9->setEnabled(false);
   connect(ToolButton2, &QToolButton::clicked, this, Safe([this] { Open1Click(ToolButton2); }));
   connect(ToolButton4, &QToolButton::clicked, this, Safe([this] { Save1Click(ToolButton4); }));
-  connect(ToolButton14, &QToolButton::clicked, this, Safe([this] { Undo1Click(ToolButton14); }));
-  connect(ToolButton9, &QToolButton::clicked, this, Safe([this] { RedoClick(ToolButton9); }));
+  connect(ToolButton14, &QToolButton::clicked, this, Safe([this] {
+    if (drawingActive) return Beep();
+    Undo1Click(ToolButton14);
+  }));
+  connect(ToolButton9, &QToolButton::clicked, this, Safe([this] {
+    if (drawingActive) return Beep();
+    RedoClick(ToolButton9);
+  }));
 
   ToolBar3 = addToolBar(QStringLiteral("ToolBar3"));
   ToolBar3->setMovable(false);

@@ -94,6 +94,7 @@ class TestFigure : public QObject {
   void escapeAfterEnterKeepsTheCopies();
   void nudgesMoveOneFigure();
   void threeFiguresUndoneByTheKeys();
+  void undoWaitsForTheEndOfADrag();
   void swatchReRendersWithNewPen();
   void samePixelTakesStepBack();
   void curveSegmentBySegment_data();
@@ -324,6 +325,30 @@ void TestFigure::threeFiguresUndoneByTheKeys() {
   COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) { c.Ellipse(50, 10, 81, 41); }, &one));
   QCOMPARE(form->StatusBar1->Text(5), QStringLiteral("<-- 2  История  1 -->"));
   QVERIFY(form->Memo1->toPlainText().isEmpty());
+}
+
+void TestFigure::undoWaitsForTheEndOfADrag() {
+  AppFolder folder;
+  Answers answers;
+  auto form = StartEditor();
+  form->RectangleButton->click();
+  Drag(*form, QPoint(10, 10), QPoint(30, 30));
+  const Bitmap first = form->Picture();
+  Press(*form, QPoint(50, 50));
+  Move(*form, QPoint(80, 70));
+  const int step = form->currentStep;
+  // Ctrl+Z in the middle of a drag: nothing but a beep, and the figure
+  // ends as it would have.
+  form->Undo1->trigger();
+  form->Redo->setEnabled(true);
+  form->Redo->trigger();
+  QCOMPARE(answers.beeps, 2);
+  QCOMPARE(form->currentStep, step);
+  Move(*form, QPoint(90, 80));
+  Release(*form, QPoint(90, 80));
+  COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) { c.Rectangle(50, 50, 91, 81); }, &first));
+  form->Undo1->trigger();
+  COMPARE_PICTURE(form->Picture(), first);
 }
 
 void TestFigure::swatchReRendersWithNewPen() {

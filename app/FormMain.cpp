@@ -151,8 +151,16 @@ void TFormMain::CreateMenus() {
   Saveas1 = FileMenu->addAction(QStringLiteral("Сохранить как..."));
   FileMenu->addSeparator();
   Exit1 = FileMenu->addAction(QStringLiteral("Выход"));
-  connect(Open1, &QAction::triggered, this, Safe([this] { Open1Click(Open1); }));
-  connect(Save1, &QAction::triggered, this, Safe([this] { Save1Click(Save1); }));
+  // Opening and saving wait for the end of a drag: the picture holds the
+  // live figure inverted until the release.
+  connect(Open1, &QAction::triggered, this, Safe([this] {
+    if (drawingActive) return Beep();
+    Open1Click(Open1);
+  }));
+  connect(Save1, &QAction::triggered, this, Safe([this] {
+    if (drawingActive) return Beep();
+    Save1Click(Save1);
+  }));
   connect(Saveas1, &QAction::triggered, this, Safe([this] { SaveAs1Click(Saveas1); }));
   SaveMenu = new QMenu(this);
   BMP1 = SaveMenu->addAction(QStringLiteral("Сохранить в BMP"));

@@ -337,12 +337,16 @@ void TestFigure::undoWaitsForTheEndOfADrag() {
   Press(*form, QPoint(50, 50));
   Move(*form, QPoint(80, 70));
   const int step = form->currentStep;
-  // Ctrl+Z in the middle of a drag: nothing but a beep, and the figure
+  // Ctrl+Z or Ctrl+S in the middle of a drag: nothing but a beep, and the figure
   // ends as it would have.
   form->Undo1->trigger();
   form->Redo->setEnabled(true);
   form->Redo->trigger();
-  QCOMPARE(answers.beeps, 2);
+  // Nor is the picture saved with the live figure in it.
+  form->pictureFileName = folder.Path("drag.bmp");
+  form->Save1->trigger();
+  QVERIFY(!QFileInfo::exists(folder.Path("drag.bmp")));
+  QCOMPARE(answers.beeps, 3);
   QCOMPARE(form->currentStep, step);
   Move(*form, QPoint(90, 80));
   Release(*form, QPoint(90, 80));

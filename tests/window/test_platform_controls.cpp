@@ -1,5 +1,7 @@
 // The stand-ins for the desktop services: the image control's painting, the
 // up-down, the working folder, the dialogs' hooks, the splash and about box.
+#include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QToolButton>
@@ -199,6 +201,14 @@ class TestPlatformControls : public QObject {
     QVERIFY(!about.translucent);
     QTest::mouseClick(&about, Qt::MiddleButton);
     QVERIFY(about.translucent);
+    // Its own button closes it, also where the window has no frame.
+    auto* ok = about.findChild<QDialogButtonBox*>();
+    QVERIFY(ok && ok->buttons().size() == 1);
+    QCOMPARE(ok->buttons().first()->text(), QStringLiteral("ОК"));
+    about.show();
+    ok->buttons().first()->click();
+    QCOMPARE(about.result(), int(QDialog::Accepted));
+    QVERIFY(!about.isVisible());
   }
 };
 

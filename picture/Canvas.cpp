@@ -664,24 +664,34 @@ void Canvas::Frame3D(const Rect& rect, Colour topLeft, Colour bottomRight, int w
   const Rect a = surface.Area();
   const uint32_t tl = surface.Src(topLeft), br = surface.Src(bottomRight);
   const PenMode mode = pen.mode;
-  auto put = [&](int x, int y, uint32_t w) {
-    if (a.Contains(x, y)) Plot(surface.At(x, y), w, mode);
+  // Ring k runs along the box inset by k: its top row and left column
+  // (without the top-right and bottom-left corners) take the top-left
+  // colour, its bottom row and right column the other; a ring one pixel
+  // thin is a single line in the bottom-right colour. Each pixel belongs to
+  // the ring of its distance to the nearest edge, so the rows of the visible
+  // part are walked once, however far the box reaches beyond the picture.
+  const int64_t w = width;
+  const int64_t boxW = int64_t(r.right) - r.left, boxH = int64_t(r.bottom) - r.top;
+  auto put = [&](int x, int y) {
+    const int64_t left = int64_t(x) - r.left, right = int64_t(r.right) - 1 - x;
+    const int64_t top = int64_t(y) - r.top, bottom = int64_t(r.bottom) - 1 - y;
+    const int64_t k = std::min(std::min(left, right), std::min(top, bottom));
+    if (k >= w) return;
+    const bool thin = boxW - 1 - 2 * k == 0 || boxH - 1 - 2 * k == 0;
+    const bool first = !thin && ((top == k && right > k) || (left == k && top > k && bottom > k));
+    Plot(surface.At(x, y), first ? tl : br, mode);
   };
-  for (int k = 0; k < width; ++k) {
-    const int l = r.left + k, t = r.top + k, rr = r.right - 1 - k, b = r.bottom - 1 - k;
-    if (rr < l || b < t) break;
-    if (rr == l || b == t) {
-      // A ring one pixel thin: a single line, drawn in the bottom-right colour.
-      for (int y = t; y <= b; ++y)
-        for (int x = l; x <= rr; ++x) put(x, y, br);
-      break;
+  for (int y = a.top; y < a.bottom; ++y) {
+    const int64_t dy = std::min(int64_t(y) - r.top, int64_t(r.bottom) - 1 - y);
+    if (dy < w) {
+      for (int x = a.left; x < a.right; ++x) put(x, y);
+      continue;
     }
-    // Top row and left column (without the top-right and bottom-left corners)
-    // in the top-left colour; bottom row and right column in the other.
-    for (int x = l; x < rr; ++x) put(x, t, tl);
-    for (int y = t + 1; y < b; ++y) put(l, y, tl);
-    for (int y = t; y <= b; ++y) put(rr, y, br);
-    for (int x = l; x < rr; ++x) put(x, b, br);
+    // Only the left and right bands, `width` deep.
+    const int64_t leftEnd = std::min<int64_t>(a.right, int64_t(r.left) + w);
+    for (int64_t x = a.left; x < leftEnd; ++x) put(int(x), y);
+    const int64_t rightStart = std::max<int64_t>({int64_t(a.left), leftEnd, int64_t(r.right) - w});
+    for (int64_t x = rightStart; x < a.right; ++x) put(int(x), y);
   }
   surface.Finish();
 }

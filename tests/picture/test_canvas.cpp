@@ -153,6 +153,40 @@ class TestCanvas : public QObject {
       }
   }
 
+  // Frames of every depth, thin rings included, against a walk ring by ring;
+  // drawn twice in the inverting mode they leave no trace.
+  void frame3DRings() {
+    const Colour T = RGB(255, 0, 0), B = RGB(0, 0, 255);
+    for (const Rect& box : {Rect{1, 1, 8, 6}, Rect{2, 3, 3, 9}, Rect{0, 0, 12, 12}, Rect{3, 2, 9, 3}})
+      for (int depth : {1, 2, 3, 7}) {
+        Bitmap want(14, 14);
+        for (int k = 0; k < depth; ++k) {
+          const int l = box.left + k, t = box.top + k, r = box.right - 1 - k, b = box.bottom - 1 - k;
+          if (r < l || b < t) break;
+          if (r == l || b == t) {
+            for (int y = t; y <= b; ++y)
+              for (int x = l; x <= r; ++x) want.SetPixel(x, y, B);
+            break;
+          }
+          for (int x = l; x < r; ++x) want.SetPixel(x, t, T), want.SetPixel(x, b, B);
+          for (int y = t + 1; y < b; ++y) want.SetPixel(l, y, T);
+          for (int y = t; y <= b; ++y) want.SetPixel(r, y, B);
+        }
+        Bitmap got(14, 14);
+        Canvas c(got);
+        c.Frame3D(box, T, B, depth);
+        QVERIFY2(got == want, qPrintable(QString("box %1,%2-%3,%4 depth %5")
+                                             .arg(box.left).arg(box.top).arg(box.right).arg(box.bottom).arg(depth)));
+        const Bitmap noise = NoisePicture(14, 14, 3);
+        Bitmap twice = noise;
+        Canvas ct(twice);
+        ct.pen.mode = PenMode::pmNotXor;
+        ct.Frame3D(box, T, B, depth);
+        ct.Frame3D(box, T, B, depth);
+        QVERIFY(twice == noise);
+      }
+  }
+
   void lineToMovesThePen() {
     Bitmap b(20, 20);
     Canvas c(b);
@@ -259,6 +293,7 @@ class TestCanvas : public QObject {
         c.Polyline({{-600 + d, 40 + d}, {30 + d, 20 + d}, {30 + d, 690 + d}});
         c.Ellipse(-300 + d, -200 + d, 40 + d, 30 + d);
         c.Rectangle(50 + d, -500 + d, 600 + d, 45 + d);
+        c.Frame3D({-40 + d, 20 + d, 50 + d, 630 + d}, RGB(255, 0, 0), RGB(0, 0, 255), 4);
       };
       draw(cs, 0);
       draw(cb, off);
@@ -282,7 +317,13 @@ class TestCanvas : public QObject {
     c.Ellipse(-1000000000, -1000000000, 1000000000, 1000000030);
     c.MoveTo(-2000000000, 9);
     c.LineTo(2000000000, 9);
+    Bitmap framed(64, 64);
+    Canvas cf(framed);
+    cf.Frame3D({-2000000000, -2000000000, 2000000000, 2000000000}, 0, RGB(0, 0, 255), 2000000000);
+    cf.Frame3D({-2000000000, 40, 2000000000, 2000000000}, RGB(0, 255, 0), 0, 50);
     QVERIFY(timer.elapsed() < 5000);
+    QCOMPARE(framed.Pixel(30, 39), RGB(0, 0, 255));  // deep inside the first frame's bottom-right half
+    QCOMPARE(framed.Pixel(30, 45), RGB(0, 255, 0));  // the top edge of the second
     QVERIFY(CountPixels(b, 0) >= 64);
   }
 

@@ -19,6 +19,9 @@ namespace {
 // the rasteriser is spared absurd numbers from damaged files.
 constexpr double kFar = double(1 << 22);
 constexpr double kMaxPenWidth = 32000;
+// A stretched dashed outline is built dash by dash before it is drawn; past
+// this many dashes it is drawn as the painter strokes, cut to the picture.
+constexpr double kMaxOutlineDashes = 100000;
 constexpr double kMaxFontPixels = 20000;
 // Fills sample at pixel centres just inside the top and left edges, so that
 // [l, r) covers pixels l .. r-1 whatever the rasteriser does on an edge.
@@ -496,17 +499,25 @@ void MetaPlayer::Stroke(const QPainterPath& pixelPath) {
     const double small = std::min(MapWidth(lp.width), MapHeight(lp.width));
     bool ok = false;
     const QTransform inv = t_.inverted(&ok);
+    QPen pen = MakePen();
+    double w = lp.width;
+    if (small < 1 && small > 0) w = std::min(w / small, kMaxPenWidth);
+    const QPainterPath logical = ok ? inv.map(pixelPath) : QPainterPath();
+    if (ok && pen.style() == Qt::CustomDashLine) {
+      double period = 0;
+      for (const qreal d : pen.dashPattern()) period += d;
+      period *= w;  // the pattern counts pen widths
+      const double dashes = period > 0 ? logical.length() / period : HUGE_VAL;
+      ok = std::isfinite(dashes) && dashes <= kMaxOutlineDashes;
+    }
     if (ok) {
-      QPen pen = MakePen();
-      double w = lp.width;
-      if (small < 1 && small > 0) w = std::min(w / small, kMaxPenWidth);
       QPainterPathStroker stroker;
       stroker.setWidth(w);
       stroker.setCapStyle(pen.capStyle());
       stroker.setJoinStyle(pen.joinStyle());
       stroker.setMiterLimit(pen.miterLimit());
       if (pen.style() == Qt::CustomDashLine) stroker.setDashPattern(pen.dashPattern());
-      QPainterPath outline = t_.map(stroker.createStroke(inv.map(pixelPath)));
+      QPainterPath outline = t_.map(stroker.createStroke(logical));
       outline.setFillRule(Qt::WindingFill);
       painter_->fillPath(outline, pen.color());
       return;

@@ -308,6 +308,22 @@ class TestMetafileRecords : public QObject {
   }
 
   // The picture fills whatever rectangle it is played into.
+  // A wide dashed pen stretched by the mapping, on curves running far past
+  // the picture: drawn where it shows, without an outline of countless
+  // dashes nobody sees being built first.
+  void stretchedDashesFarPastThePicture() {
+    EmfBuilder b(100, 100);
+    b.Record(35, {0x3f800000, 0, 0, 0x3f000000, 0, 0});  // x as it is, y halved
+    // EXTCREATEPEN: handle, no bitmap, geometric dashes 6 wide with flat ends, solid red
+    b.Record(95, {1, 0, 0, 0, 0, 0x10201, 6, 0, int32_t(kRed), 0, 0}).Select(1);
+    for (int y = 20; y < 200; y += 40) b.Poly(2, {-100000000, y, -30000000, y, 30000000, y, 100000000, y});
+    const Bitmap picture = Draw(b.Bytes());
+    int red = 0;
+    for (int x = 0; x < 100; ++x) red += Near(picture.Pixel(x, 50), kRed) ? 1 : 0;
+    QVERIFY2(red > 20, qPrintable(QString::number(red) + " red pixels of 100 on the line"));
+    QCOMPARE(picture.Pixel(50, 40), kWhite);
+  }
+
   void destinationRectangle() {
     const QByteArray f = Wmf100().Pen(5, 0, 0).Select(0).SolidBrush(kRed).Select(1).Rectangle(50, 50, 101, 101).Bytes();
     const Metafile m = Metafile::FromBytes(f);

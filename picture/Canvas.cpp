@@ -645,11 +645,12 @@ void Canvas::FrameRect(const Rect& rect) {
     uint32_t w;
     if (a.Contains(x, y) && sampler.Sample(x, y, w)) surface.At(x, y) = w;
   };
-  for (int x = r.left; x < r.right; ++x) {
+  // Only the visible stretch of each side is walked.
+  for (int x = a.left; x < a.right; ++x) {
     put(x, r.top);
     if (r.bottom - 1 != r.top) put(x, r.bottom - 1);
   }
-  for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+  for (int y = std::max(a.top, r.top + 1); y < std::min(a.bottom, r.bottom - 1); ++y) {
     put(r.left, y);
     if (r.right - 1 != r.left) put(r.right - 1, y);
   }

@@ -91,6 +91,7 @@ class TestCanvas : public QObject {
     QTest::newRow("rectangle with reversed corners") << 10 << Rect{10, 10, 21, 16};
     QTest::newRow("filled ellipse without pen inside its box") << 11 << Rect{10, 10, 31, 26};
     QTest::newRow("3D frame inside its box") << 12 << Rect{10, 10, 21, 16};
+    QTest::newRow("frame rect (10,10)-(21,16)") << 13 << Rect{10, 10, 21, 16};
   }
   void conventions() {
     QFETCH(int, op);
@@ -113,6 +114,7 @@ class TestCanvas : public QObject {
       case 10: c.Rectangle(21, 16, 10, 10); break;
       case 11: c.pen.style = PenStyle::psClear; c.brush = Brush::Solid(0); c.Ellipse(10, 10, 31, 26); break;
       case 12: c.Frame3D({10, 10, 21, 16}, 0, 0, 2); break;
+      case 13: c.brush = Brush::Solid(0); c.FrameRect({10, 10, 21, 16}); break;
     }
     QCOMPARE(ChangedBox(b), covered);
   }
@@ -132,6 +134,23 @@ class TestCanvas : public QObject {
       QCOMPARE(b.Pixel(20, y), Colour(0));
       for (int x = 11; x <= 19; ++x) QCOMPARE(b.Pixel(x, y), RGB(0, 0, 255));
     }
+  }
+
+  void frameRectIsOnePixelInTheBrush() {
+    Bitmap b(40, 40);
+    Canvas c(b);
+    c.brush = Brush::Solid(RGB(0, 0, 255));
+    c.FrameRect({10, 10, 21, 16});
+    QCOMPARE(CountPixels(b, RGB(0, 0, 255)), 2 * 11 + 2 * 4);
+    QCOMPARE(b.Pixel(15, 12), Colour(0xFFFFFF));
+    // A frame far larger than the picture: only its visible sides, at once.
+    QElapsedTimer timer;
+    timer.start();
+    c.brush = Brush::Solid(RGB(255, 0, 0));
+    c.FrameRect({-2000000000, 30, 2000000000, 2000000000});
+    c.FrameRect({35, -2000000000, 2000000000, 2000000000});
+    QVERIFY(timer.elapsed() < 5000);
+    QCOMPARE(CountPixels(b, RGB(255, 0, 0)), 40 + 39);  // a row and a column, one pixel shared
   }
 
   void frame3DColoursItsEdges() {

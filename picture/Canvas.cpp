@@ -484,7 +484,7 @@ void DrawShape(Bitmap& target, const Pen& pen, const Brush& brush, const Shape& 
     if (mode == PenMode::pmCopy)
       std::fill(row, row + (x1 - x0), penWord);
     else
-      for (int i = 0; i < x1 - x0; ++i) row[i] = NotXor(penWord, row[i]);
+      for (int i = 0; i < x1 - x0; ++i) Plot(row[i], penWord, mode);
   };
 
   std::vector<QPoint> penPixels;

@@ -10,7 +10,7 @@
 #include "picture/Rect.h"
 
 enum class PenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame, psAlternate };
-enum class PenMode { pmCopy, pmNotXor };
+enum class PenMode { pmCopy, pmNotXor, pmNot };
 enum class BrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross, bsPattern };
 enum class FillStyle { fsSurface, fsBorder };
 enum class CopyMode { cmSrcCopy, cmDstInvert, cmWhiteness };
@@ -83,6 +83,8 @@ struct Font {
 // to pen and brush: in pmNotXor every pixel of a figure is inverted once
 // (crossings and overlaps included), so drawing it twice restores the
 // picture; on an indexed bitmap the inversion works on the palette index.
+// pmNot inverts every pixel of the figure whatever the pen and brush colours
+// (the centre marks and rubber bands), likewise once per pixel.
 // FillRect, FrameRect, FloodFill and the copies always copy.
 class Canvas {
  public:

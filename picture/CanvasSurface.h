@@ -65,7 +65,12 @@ class Surface {
 
 inline uint32_t NotXor(uint32_t src, uint32_t dst) { return ~(src ^ dst) | 0xFF000000u; }
 inline void Plot(uint32_t& dst, uint32_t src, PenMode mode) {
-  dst = mode == PenMode::pmCopy ? src : NotXor(src, dst);
+  if (mode == PenMode::pmCopy)
+    dst = src;
+  else if (mode == PenMode::pmNot)
+    dst = ~dst | 0xFF000000u;
+  else
+    dst = NotXor(src, dst);
 }
 
 // Whether the hatch `style` paints picture point (x, y); 8 x 8 cells from the origin.

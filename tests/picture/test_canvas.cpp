@@ -403,6 +403,49 @@ class TestCanvas : public QObject {
     }
   }
 
+  // The "not" mode inverts every pixel a figure covers, whatever its colours:
+  // like the inverting mode with black, and on the index bits of an indexed
+  // picture whatever its palette holds.
+  void notModeInvertsWhateverTheColours() {
+    for (Figure f : {Figure::Ellipse, Figure::PolylineCrossing, Figure::Rectangle, Figure::Pie}) {
+      for (const Pen& pen : {Pen{}, Pen::Extended(PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER, 6, 0)}) {
+        const Bitmap original = NoisePicture(64, 64, 5);
+        Bitmap notted = original, xored = original;
+        Canvas cn(notted), cx(xored);
+        cn.pen = pen;
+        cn.pen.colour = RGB(200, 100, 50);
+        cn.pen.mode = PenMode::pmNot;
+        cn.brush = Brush::Hatch(BrushStyle::bsCross, RGB(10, 250, 30));
+        cx.pen = pen;
+        cx.pen.colour = 0;
+        cx.pen.mode = PenMode::pmNotXor;
+        cx.brush = Brush::Hatch(BrushStyle::bsCross, 0);
+        DrawFigure(cn, f);
+        DrawFigure(cx, f);
+        QVERIFY(notted == xored);
+        QVERIFY(!(notted == original));
+        DrawFigure(cn, f);
+        QVERIFY(notted == original);
+      }
+    }
+    // An 8-bit picture whose palette runs backwards: black is index 255.
+    std::vector<Colour> backwards(HalftonePalette256().rbegin(), HalftonePalette256().rend());
+    Bitmap eight(40, 40, PixelFormat::pf8bit, backwards);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) eight.SetIndex(x, y, (x * 7 + y * 3) & 0xFF);
+    const Bitmap before = eight;
+    Canvas c8(eight);
+    c8.pen.mode = PenMode::pmNot;
+    c8.brush = Brush::Solid(RGB(255, 0, 0));
+    c8.Rectangle(5, 6, 30, 33);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x)
+      {
+        const bool inside = Rect{5, 6, 30, 33}.Contains(x, y);
+        QCOMPARE(eight.Index(x, y), inside ? before.Index(x, y) ^ 0xFF : before.Index(x, y));
+      }
+  }
+
   void nullBrushPenDrawsNothing() {
     Bitmap b(64, 64);
     const Bitmap white = b;

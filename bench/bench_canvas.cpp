@@ -1,5 +1,6 @@
 // Canvas hot paths on a 6000 x 4000 24-bit picture: flood fill of the whole
-// picture, halftone reduction by 2.4, and an inverting wide line across it.
+// picture, halftone reduction by 2.4, an inverting wide line across it, and
+// conversion to the palette formats.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -135,5 +136,24 @@ void BM_SmallEllipseOn8Bit(benchmark::State& state) {
 BENCHMARK(BM_SmallEllipseOn8Bit)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// Conversion of a photograph-like picture (gradients with noise: most
+// pixels a colour of their own) to the 8- and 4-bit palettes.
+void BM_ConvertPhotoToPalette(benchmark::State& state) {
+  Bitmap b(kW, kH);
+  uint32_t seed = 1;
+  for (int y = 0; y < kH; ++y) {
+    uint32_t* row = b.Row32(y);
+    for (int x = 0; x < kW; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      const int n = int(seed >> 28);
+      row[x] = ColourToPixel32(RGB((x / 24 + n) & 255, (y / 16 + n) & 255, ((x + y) / 40 + n) & 255));
+    }
+  }
+  const PixelFormat format = state.range(0) == 8 ? PixelFormat::pf8bit : PixelFormat::pf4bit;
+  for (auto _ : state) benchmark::DoNotOptimize(b.Converted(format));
+  SetMegapixels(state, double(kW) * kH);
+}
+BENCHMARK(BM_ConvertPhotoToPalette)->Arg(8)->Arg(4)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,9 @@
 #include "picture/Palette.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdlib>
 
 namespace {
 
@@ -67,14 +70,61 @@ int NearestPaletteIndex(const std::vector<Colour>& palette, Colour c) {
 }
 
 NearestColourCache::NearestColourCache(const std::vector<Colour>& palette)
-    : palette_(palette), key_(32768, kNoPixel), value_(32768, 0) {}
+    : palette_(palette), key_(32768, kNoPixel), value_(32768, 0), candidatesAt_(32768, -1), candidateCount_(32768, 0) {}
+
+// The entries that are nearest to at least one colour of the cell: those
+// whose smallest distance to the cell's box is no more than the largest
+// distance from the box to the entry that is farthest from it at worst the
+// least. Listed in index order, so that a search over them breaks ties as
+// the full search does.
+void NearestColourCache::FindCandidates(int cell) {
+  const int lo[3] = {((cell >> 10) & 31) << 3, ((cell >> 5) & 31) << 3, (cell & 31) << 3};
+  auto channels = [](Colour c) { return std::array<int, 3>{RedOf(c), GreenOf(c), BlueOf(c)}; };
+  std::vector<int> nearDistance(palette_.size());
+  int bound = 1 << 30;
+  for (size_t i = 0; i < palette_.size(); ++i) {
+    const std::array<int, 3> p = channels(palette_[i]);
+    int nearD = 0, farD = 0;
+    for (int k = 0; k < 3; ++k) {
+      const int a = lo[k], b = lo[k] + 7;
+      const int inside = p[k] < a ? a - p[k] : p[k] > b ? p[k] - b : 0;
+      const int far = std::max(std::abs(p[k] - a), std::abs(p[k] - b));
+      nearD += inside * inside;
+      farD += far * far;
+    }
+    nearDistance[i] = nearD;
+    bound = std::min(bound, farD);
+  }
+  candidatesAt_[size_t(cell)] = int32_t(candidates_.size());
+  for (size_t i = 0; i < palette_.size(); ++i)
+    if (nearDistance[i] <= bound) candidates_.push_back(uint16_t(i));
+  candidateCount_[size_t(cell)] = uint16_t(candidates_.size() - size_t(candidatesAt_[size_t(cell)]));
+}
 
 int NearestColourCache::Index(Colour c) {
   c &= 0xFFFFFF;
   const int cell = ((RedOf(c) >> 3) << 10) | ((GreenOf(c) >> 3) << 5) | (BlueOf(c) >> 3);
-  if (key_[cell] != c) {
-    key_[cell] = c;
-    value_[cell] = int16_t(NearestPaletteIndex(palette_, c));
+  if (key_[size_t(cell)] == c) return value_[size_t(cell)];
+  key_[size_t(cell)] = c;
+  if (palette_.size() > 65535) {
+    value_[size_t(cell)] = int16_t(NearestPaletteIndex(palette_, c));
+    return value_[size_t(cell)];
   }
-  return value_[cell];
+  if (candidatesAt_[size_t(cell)] < 0) FindCandidates(cell);
+  const uint16_t* list = candidates_.data() + candidatesAt_[size_t(cell)];
+  const int n = candidateCount_[size_t(cell)];
+  const int r = RedOf(c), g = GreenOf(c), b = BlueOf(c);
+  int best = 0, bestDist = 1 << 30;
+  for (int k = 0; k < n; ++k) {
+    const Colour p = palette_[list[k]];
+    const int dr = r - RedOf(p), dg = g - GreenOf(p), db = b - BlueOf(p);
+    const int d = dr * dr + dg * dg + db * db;
+    if (d < bestDist) {
+      bestDist = d;
+      best = list[k];
+      if (d == 0) break;
+    }
+  }
+  value_[size_t(cell)] = int16_t(best);
+  return best;
 }

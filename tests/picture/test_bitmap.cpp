@@ -1,5 +1,6 @@
 // The bitmap: formats and palettes, pixels, size changes, conversions.
 #include <QtTest>
+#include <random>
 
 #include "picture/Bitmap.h"
 #include "picture/Coordinates.h"
@@ -102,6 +103,26 @@ class TestBitmap : public QObject {
     const Bitmap n8 = noise.Converted(PixelFormat::pf8bit);
     for (int y = 0; y < 64; ++y)
       for (int x = 0; x < 64; ++x) QCOMPARE(n8.Index(x, y), NearestPaletteIndex(p, noise.Pixel(x, y)));
+  }
+
+  // The cached lookup gives exactly the plain search's answer, ties to the
+  // lower index included, for the system palettes and for palettes of a
+  // file's own (repeated entries, very few entries).
+  void nearestCacheIsExact() {
+    std::mt19937 rng(17);
+    std::vector<Colour> own;
+    for (int i = 0; i < 256; ++i) own.push_back(i % 5 == 4 ? own[size_t(rng() % own.size())] : rng() & 0xFFFFFF);
+    const std::vector<std::vector<Colour>> palettes = {HalftonePalette256(), SystemPalette16(), own,
+                                                       {RGB(10, 10, 10), RGB(250, 0, 0), RGB(10, 10, 10)}};
+    for (const auto& palette : palettes) {
+      NearestColourCache cache(palette);
+      for (int i = 0; i < 60000; ++i) {
+        // Random colours, half of them on or next to a cell's edge.
+        Colour c = rng() & 0xFFFFFF;
+        if (i & 1) c = RGB((RedOf(c) | 7) - int(rng() % 2) * 7, (GreenOf(c) | 7) - int(rng() % 2) * 7, BlueOf(c) | 7);
+        QCOMPARE(cache.Index(c), NearestPaletteIndex(palette, c));
+      }
+    }
   }
 
   void resizeKeepsTopLeftAndFillsWhite_data() {

@@ -38,7 +38,9 @@ Bitmap ReadDib(const uint8_t* info, size_t infoSize, const uint8_t* bits, size_t
 // 8 bits with a 256-entry palette (a shorter palette is padded with black),
 // 24 bits with 3 bytes a pixel; rows bottom-up, 40-byte info header.
 // A file that cannot be written raises std::runtime_error naming the path
-// and the system's reason; an existing file is replaced only once the new
-// one is complete.
+// and the system's reason. An existing file is overwritten in place once
+// room for the new contents is reserved (or, where the file system cannot
+// reserve room, replaced by a complete new file), so a full disk or a size
+// limit leaves the old picture as it was.
 void WriteBmpFile(const Bitmap& bitmap, const std::string& path);
 std::vector<uint8_t> EncodeBmp(const Bitmap& bitmap);

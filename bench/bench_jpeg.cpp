@@ -1,8 +1,8 @@
 // JPEG decoding and encoding of a 24-megapixel picture.
 //   bench_jpeg                      Google Benchmark cases on a made-up picture
 //   bench_jpeg --decode FILE.jpg    one decode of a file into a bitmap (for bench/compare-jpeg.sh)
-//   bench_jpeg --encode FILE.ppm OUT.jpg [QUALITY]
-//                                   one read of a binary PPM and one encode to a file
+//   bench_jpeg --encode FILE.ppm|FILE.bmp OUT.jpg [QUALITY]
+//                                   one read of a binary PPM or a BMP and one encode to a file
 // The one-shot modes print the milliseconds from opening the input to having
 // the result (the program's own start-up, loading Qt, is left out); --encode
 // prints the time with reading the PPM and the time of the encoding alone.
@@ -18,6 +18,7 @@
 #include <string>
 
 #include "formats/Jpeg.h"
+#include "formats/bmp/BmpFile.h"
 
 namespace {
 
@@ -122,7 +123,9 @@ int main(int argc, char** argv) {
     if (argc >= 4 && std::strcmp(argv[1], "--encode") == 0) {
       // Prints the time of reading and encoding, then of encoding alone.
       const auto t0 = Clock::now();
-      const Bitmap picture = ReadPpm(argv[2]);
+      const std::string in = argv[2];
+      const bool bmp = in.size() > 4 && in.compare(in.size() - 4, 4, ".bmp") == 0;
+      const Bitmap picture = bmp ? ReadBmpFile(in) : ReadPpm(argv[2]);
       const auto t1 = Clock::now();
       formats::WriteJpegFile(picture, argv[3], argc >= 5 ? std::atoi(argv[4]) : 70);
       std::printf("%.1f %.1f\n", ms(t0), ms(t1));

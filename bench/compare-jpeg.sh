@@ -4,7 +4,8 @@
 #   bench/compare-jpeg.sh [BUILD_DIR] [RUNS]
 # Decoding: djpeg writing the decoded picture to a file, against
 #   `bench_jpeg --decode photo.jpg`, which decodes into a bitmap.
-# Encoding: cjpeg reading the binary PPM and writing the JPEG file, against
+# Encoding: cjpeg reading the binary PPM (and the same picture as a BMP) and
+#   writing the JPEG file, against
 #   `bench_jpeg --encode photo.ppm out.jpg 70`, which reads the PPM into a
 #   bitmap and then encodes that bitmap into the file; the encoding (what the
 #   editor does with the picture it holds) and reading plus encoding are
@@ -33,6 +34,7 @@ if [ ! -s "$work/photo.ppm" ]; then
   fi
 fi
 cjpeg -quality 70 -outfile "$work/photo.jpg" "$work/photo.ppm"
+[ -s "$work/photo.bmp" ] || $IM "$work/photo.ppm" -type TrueColor "BMP3:$work/photo.bmp"
 
 now() { date +%s%N; }
 # Runs "$@" and prints its wall time in milliseconds.
@@ -44,7 +46,7 @@ timed() {
 }
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
-for f in djpeg djpeg-null ours-decode cjpeg ours-encode ours-read-encode; do : >"$work/$f.ms"; done
+for f in djpeg djpeg-null ours-decode cjpeg ours-encode ours-read-encode cjpeg-bmp ours-bmp-encode; do : >"$work/$f.ms"; done
 # One untimed round warms the page cache.
 djpeg -outfile "$work/djpeg.ppm" "$work/photo.jpg"; "$bench" --decode "$work/photo.jpg" >/dev/null
 i=0
@@ -57,9 +59,12 @@ while [ $i -lt "$runs" ]; do
   "$bench" --encode "$work/photo.ppm" "$work/ours.jpg" 70 >"$work/encode.out"
   cut -d' ' -f1 "$work/encode.out" >>"$work/ours-read-encode.ms"
   cut -d' ' -f2 "$work/encode.out" >>"$work/ours-encode.ms"
+  timed cjpeg -quality 70 -outfile "$work/theirs-bmp.jpg" "$work/photo.bmp" >>"$work/cjpeg-bmp.ms"
+  "$bench" --encode "$work/photo.bmp" "$work/ours-bmp.jpg" 70 | cut -d' ' -f1 >>"$work/ours-bmp-encode.ms"
   i=$((i + 1))
 done
 dj=$(median <"$work/djpeg.ms"); dn=$(median <"$work/djpeg-null.ms"); od=$(median <"$work/ours-decode.ms")
+cb=$(median <"$work/cjpeg-bmp.ms"); ob=$(median <"$work/ours-bmp-encode.ms")
 cj=$(median <"$work/cjpeg.ms"); oe=$(median <"$work/ours-encode.ms"); ore=$(median <"$work/ours-read-encode.ms")
 same=no
 cmp -s "$work/ours.jpg" "$work/theirs.jpg" && same=yes
@@ -67,3 +72,4 @@ echo "photo: $work/photo.jpg ($(wc -c <"$work/photo.jpg") bytes), 6000 x 4000, q
 echo "decode: djpeg ${dj} ms (to /dev/null: ${dn} ms), ours ${od} ms, ratio $(awk "BEGIN { printf \"%.3f\", $od / $dj }")"
 echo "encode: cjpeg ${cj} ms, ours ${oe} ms, ratio $(awk "BEGIN { printf \"%.3f\", $oe / $cj }") (same file: $same)"
 echo "        ours with reading the PPM into a bitmap first: ${ore} ms, ratio $(awk "BEGIN { printf \"%.3f\", $ore / $cj }")"
+echo "encode from the same BMP file: cjpeg ${cb} ms, ours (reading the BMP, then encoding) ${ob} ms, ratio $(awk "BEGIN { printf \"%.3f\", $ob / $cb }")"

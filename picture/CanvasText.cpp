@@ -3,7 +3,10 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTransform>
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "picture/Canvas.h"
 #include "picture/CanvasSurface.h"
@@ -76,7 +79,7 @@ void Canvas::TextOut(int x, int y, const QString& text) {
   const QFontMetrics fm(r.font);
   const int width = fm.horizontalAdvance(text);
   const int height = r.cellHeight;
-  penPos_ = {x + width, y};
+  penPos_ = {int(std::clamp<int64_t>(int64_t(x) + width, INT_MIN, INT_MAX)), y};
 
   // Glyphs may reach beyond the cell (italics, overhangs): a margin of a
   // cell height around it.
@@ -86,8 +89,13 @@ void Canvas::TextOut(int x, int y, const QString& text) {
   turn.rotate(-angle);
   const int pad = height + 2;
   const QRectF cell(-pad, -pad, std::max(width, 0) + 2.0 * pad, height + 2.0 * pad);
-  const QRect box = turn.mapRect(cell).toAlignedRect();
-  Surface surface(*target_, {box.left(), box.top(), box.right() + 1, box.bottom() + 1});
+  // The box in whole pixels, held to just beyond the picture: a text far
+  // outside it must not reach past the int range.
+  const QRectF mapped = turn.mapRect(cell);
+  auto pixel = [](double v, int limit) { return int(std::clamp(v, -1.0, double(limit) + 1.0)); };
+  const int w = target_->Width(), h = target_->Height();
+  Surface surface(*target_, {pixel(std::floor(mapped.left()), w), pixel(std::floor(mapped.top()), h),
+                             pixel(std::ceil(mapped.right()), w), pixel(std::ceil(mapped.bottom()), h)});
   if (surface.Empty()) return;
   {
     QPainter painter(&surface.Image());

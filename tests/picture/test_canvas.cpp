@@ -933,6 +933,27 @@ class TestCanvas : public QObject {
              qPrintable(QString("%1 %2 %3 %4").arg(box.left).arg(box.top).arg(box.right).arg(box.bottom)));
   }
 
+  // Text far outside the picture, up to the ends of the coordinate range,
+  // draws nothing and leaves the pen at the text's end as far as it goes.
+  void textFarOutsideThePicture() {
+    Bitmap b(60, 30);
+    Canvas c(b);
+    c.font.height = 18;
+    c.brush = Brush::Solid(RGB(0, 255, 0));
+    for (int escapement : {0, 450, 900}) {
+      c.font.escapement = escapement;
+      c.TextOut(2147483640, 5, "Hello");
+      QCOMPARE(c.PenPos(), QPoint(2147483647, 5));
+      c.TextOut(-2147483000, 5, "Hello");
+      c.TextOut(5, 2147483000, "Hello");
+      c.TextOut(1000000000, -1000000000, "Hello");
+    }
+    QVERIFY(b == Bitmap(60, 30));
+    c.font.escapement = 0;
+    c.TextOut(-c.TextWidth("Hello") + 8, 2, "Hello");  // only its last letters show
+    QVERIFY(!(b == Bitmap(60, 30)));
+  }
+
   void textStylesChangeThePixels() {
     auto render = [](auto tweak) {
       Bitmap b(160, 40);

@@ -1,6 +1,7 @@
 // Rectangle copies: plain, mirrored, stretched (nearest pixel, or exact area
 // averaging in the halftone stretch mode) and the raster operations that
 // ignore the source.
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <numeric>
@@ -321,6 +322,8 @@ void Canvas::CopyRect(const Rect& destRect, const Bitmap& srcIn, const Rect& src
 }
 
 void Canvas::Draw(int x, int y, const Bitmap& src) {
+  // A corner past the end of the coordinate range lies beyond any picture.
+  if (int64_t(x) + src.Width() > INT32_MAX || int64_t(y) + src.Height() > INT32_MAX) return;
   CopyRect({x, y, x + src.Width(), y + src.Height()}, src, src.Bounds());
 }
 

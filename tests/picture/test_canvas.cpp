@@ -792,6 +792,12 @@ class TestCanvas : public QObject {
     c.Draw(6, 6, src);  // at a point
     QCOMPARE(dst.Pixel(7, 7), src.Pixel(1, 1));
     QCOMPARE(dst.Pixel(5, 5), RGB(7, 7, 7));
+    // At the ends of the coordinate range: nothing to draw, and no overflow.
+    const Bitmap before = dst;
+    c.Draw(2147483640, 0, src);
+    c.Draw(0, 2147483640, src);
+    c.Draw(-2147483647, -2147483647, src);
+    QVERIFY(dst == before);
   }
 
   void copyOntoItselfReadsThePictureAsItWas() {

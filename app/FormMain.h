@@ -163,6 +163,7 @@ class TFormMain : public QMainWindow {
   void Save1Click(QObject* sender);
   void SaveAs1Click(QObject* sender);
   void BMP1Click(QObject* sender);
+  void WritePictureFile();
 
   // ---- History: undo and redo (history/) ----
   int currentStep = 0;

@@ -51,6 +51,11 @@ void TFormMain::Save1Click(QObject* sender) {
     SaveAs1Click(sender);
     return;
   }
+  WritePictureFile();
+}
+
+// The grid marks are taken off the picture while it is written, so they never reach the file.
+void TFormMain::WritePictureFile() {
   ToggleGridMarks();
   try {
     WriteBmpFile(Picture(), pictureFileName.toStdString());
@@ -83,13 +88,5 @@ void TFormMain::SaveAs1Click(QObject* sender) {
   }
   pictureFileName = name;
   setWindowTitle(QStringLiteral("Vostrela's KORVELIN  ") + pictureFileName);
-  ToggleGridMarks();
-  try {
-    WriteBmpFile(Picture(), pictureFileName.toStdString());
-  } catch (...) {
-    ToggleGridMarks();
-    throw;
-  }
-  ToggleGridMarks();
-  pictureUnchanged = true;
+  WritePictureFile();
 }

@@ -102,12 +102,24 @@ void RecordReader::NeedArray(uint64_t o, uint64_t count, uint64_t elementSize) c
     Fail(std::to_string(count) + " entries do not fit in a record of " + std::to_string(size_) + " bytes");
 }
 
-MetaPlayer::MetaPlayer(Bitmap* target) : target_(target) {
+MetaPlayer::MetaPlayer(Bitmap* target, const QRect& rows) : target_(target) {
   if (target_) {
-    painter_ = std::make_unique<QPainter>(&target_->Image());
-    painter_->setRenderHint(QPainter::Antialiasing, false);
+    const QImage& image = target_->Image();
+    rows_ = image.rect();
+    if (!rows.isNull()) {
+      // A view of the same pixels: each band's painter has a device of its
+      // own. The caller has made the image unshared, so nothing detaches.
+      banded_ = true;
+      rows_ &= QRect(0, rows.top(), image.width(), rows.height());
+      view_ = QImage(const_cast<uchar*>(image.constBits()), image.width(), image.height(), image.bytesPerLine(),
+                     image.format());
+      surface_ = &view_;
+    } else {
+      surface_ = &target_->Image();
+    }
+    painter_ = std::make_unique<QPainter>();
+    BeginPainting();
     painter_->setRenderHint(QPainter::TextAntialiasing, true);
-    painter_->setTransform(QTransform::fromTranslate(kFillShift, kFillShift));
   }
   Remap();
 }
@@ -117,12 +129,19 @@ MetaPlayer::~MetaPlayer() {
   painter_.reset();
   if (target_ && usedRasterOps_) {
     // Raster operations work on the unused byte too; a 24-bit picture keeps it at 0xFF.
-    QImage& img = target_->Image();
-    for (int y = 0; y < img.height(); ++y) {
-      uint32_t* row = reinterpret_cast<uint32_t*>(img.scanLine(y));
-      for (int x = 0; x < img.width(); ++x) row[x] |= 0xFF000000u;
+    for (int y = rows_.top(); y <= rows_.bottom(); ++y) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(surface_->scanLine(y));
+      for (int x = 0; x < surface_->width(); ++x) row[x] |= 0xFF000000u;
     }
   }
+}
+
+void MetaPlayer::BeginPainting() {
+  painter_->begin(surface_);
+  painter_->setRenderHint(QPainter::Antialiasing, false);
+  painter_->setTransform(QTransform::fromTranslate(kFillShift, kFillShift));
+  clipDirty_ = true;
+  appliedRop_ = -1;
 }
 
 void MetaPlayer::SetReferenceDevice(double pixelsX, double pixelsY, double mmX, double mmY) {
@@ -343,7 +362,9 @@ void MetaPlayer::ApplyClip() {
   if (!clipDirty_) return;
   clipDirty_ = false;
   if (s_.clipped)
-    painter_->setClipRegion(s_.clip);
+    painter_->setClipRegion(banded_ ? s_.clip.intersected(rows_) : s_.clip);
+  else if (banded_)
+    painter_->setClipRect(rows_);
   else
     painter_->setClipping(false);
 }
@@ -531,7 +552,7 @@ void MetaPlayer::Fill(const QPainterPath& pixelPath, const LogBrush& brush) {
   if (!painter_) return;
   if (Tiled(brush)) {
     const QBrush b = MakeBrush(brush);
-    FillWithTile(target_->Image(), pixelPath, b.textureImage(), s_.rop2, s_.clipped, s_.clip);
+    FillWithTile(*surface_, rows_, pixelPath, b.textureImage(), s_.rop2, s_.clipped, s_.clip);
     return;
   }
   ApplyClip();
@@ -926,7 +947,8 @@ void MetaPlayer::SetPixel(double x, double y, Colour c) {
 
 void MetaPlayer::FloodFill(double x, double y, Colour c, bool border) {
   const QPoint p = MapRound(x, y);
-  if (!painter_ || !target_) return;
+  metFloodFill_ = true;
+  if (!painter_ || !target_ || banded_) return;
   if (s_.brush.style == LogBrush::Style::Null) return;
   painter_->end();
   {
@@ -939,11 +961,7 @@ void MetaPlayer::FloodFill(double x, double y, Colour c, bool border) {
       canvas.brush = Brush::Solid(s_.brush.colour);
     canvas.FloodFill(p.x(), p.y(), c, border ? FillStyle::fsBorder : FillStyle::fsSurface);
   }
-  painter_->begin(&target_->Image());
-  painter_->setRenderHint(QPainter::Antialiasing, false);
-  painter_->setTransform(QTransform::fromTranslate(kFillShift, kFillShift));
-  clipDirty_ = true;
-  appliedRop_ = -1;
+  BeginPainting();
 }
 
 QRect MetaPlayer::DeviceRect(double l, double t, double r, double b) const {
@@ -1244,7 +1262,8 @@ void MetaPlayer::TextOut(double x, double y, const QString& text, uint32_t optio
   ApplyRop(R2_COPYPEN);
   painter_->save();
   if (box && (options & ETO_OPAQUE)) painter_->fillRect(*box, ToQColor(s_.bkColour));
-  if (box && (options & ETO_CLIPPED)) painter_->setClipRect(*box, s_.clipped ? Qt::IntersectClip : Qt::ReplaceClip);
+  if (box && (options & ETO_CLIPPED))
+    painter_->setClipRect(*box, s_.clipped || banded_ ? Qt::IntersectClip : Qt::ReplaceClip);
   painter_->setTransform(place);
   if (s_.bkOpaque && !(box && (options & ETO_OPAQUE)) && total > 0) painter_->fillRect(cell, ToQColor(s_.bkColour));
   painter_->setFont(font);

@@ -133,7 +133,11 @@ struct DcState {
 class MetaPlayer {
  public:
   // target: a 24-bit bitmap to draw on (null for the checking pass).
-  explicit MetaPlayer(Bitmap* target);
+  // `rows`, when not null, limits drawing to those rows of the target, so
+  // that players on different threads can each draw a band of one picture:
+  // every coordinate stays that of the whole picture. A player with rows
+  // must not meet a flood fill (it reads the whole picture).
+  explicit MetaPlayer(Bitmap* target, const QRect& rows = QRect());
   ~MetaPlayer();
   MetaPlayer(const MetaPlayer&) = delete;
   MetaPlayer& operator=(const MetaPlayer&) = delete;
@@ -198,6 +202,7 @@ class MetaPlayer {
   void AngleArc(double x, double y, double radius, double start, double sweep);
   void SetPixel(double x, double y, Colour c);
   void FloodFill(double x, double y, Colour c, bool border);
+  bool MetFloodFill() const { return metFloodFill_; }
 
   // Fills a rectangle [l, r) x [t, b) (logical) with a brush, no outline.
   void FillRectWith(double l, double t, double r, double b, const LogBrush& brush);
@@ -269,6 +274,7 @@ class MetaPlayer {
   };
   std::vector<HatchEntry> hatches_;
   void ApplyRop(int rop2);
+  void BeginPainting();
   void ApplyClip();
   void Note(const QRectF& r);
   void NotePath(const QPainterPath& p) { Note(p.boundingRect()); }
@@ -287,6 +293,10 @@ class MetaPlayer {
   std::vector<FontEntry> fonts_;
 
   Bitmap* target_;
+  QImage view_;               // a band's own device over the target's pixels
+  QImage* surface_ = nullptr;  // what the painter and the tiled fills draw on
+  QRect rows_;      // what this player may draw: the whole surface or one band
+  bool banded_ = false;
   std::unique_ptr<QPainter> painter_;
   DcState s_;
   std::vector<DcState> saved_;
@@ -303,6 +313,7 @@ class MetaPlayer {
   int appliedRop_ = -1;
   bool clipDirty_ = true;
   bool usedRasterOps_ = false;
+  bool metFloodFill_ = false;
 };
 
 }  // namespace metafile

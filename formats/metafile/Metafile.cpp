@@ -1,10 +1,15 @@
 #include "formats/metafile/Metafile.h"
 
 #include <QFile>
+#include <sched.h>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "formats/metafile/MetaPlayer.h"
 #include "formats/metafile/Records.h"
@@ -160,6 +165,7 @@ void Metafile::LoadWmf() {
   // Every record understood must fit: play once without drawing.
   metafile::MetaPlayer check(nullptr);
   metafile::PlayWmf(p, size, wmf_, check, QRectF(0, 0, naturalSize_.width(), naturalSize_.height()));
+  floodFills_ = check.MetFloodFill();
 }
 
 void Metafile::LoadEmf() {
@@ -234,6 +240,17 @@ void Metafile::LoadEmf() {
                        std::clamp(int(std::lround(std::min(ht, 1e6))), 1, 32767));
   metafile::MetaPlayer check(nullptr);
   metafile::PlayEmf(p, size, emf_, check, QRectF(0, 0, naturalSize_.width(), naturalSize_.height()));
+  floodFills_ = check.MetFloodFill();
+}
+
+int PlayingBands(int width, int height) {
+  // Below about a megapixel the records cost more than the pixels.
+  if (int64_t(width) * height < (int64_t(1) << 20) || height < 256) return 1;
+  // The processors this process may run on, not all the machine has.
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  const int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+  return std::clamp(cores, 1, 4);
 }
 
 void Metafile::Play(Canvas& canvas, const Rect& dest) const {
@@ -241,22 +258,55 @@ void Metafile::Play(Canvas& canvas, const Rect& dest) const {
   const auto* p = reinterpret_cast<const uint8_t*>(bytes_.constData());
   const size_t size = size_t(bytes_.size());
   const QRectF rect(dest.left, dest.top, dest.Width(), dest.Height());
-  auto run = [&](Bitmap& target) {
-    metafile::MetaPlayer player(&target);
+  auto run = [&](Bitmap& target, const QRect& rows) {
+    metafile::MetaPlayer player(&target, rows);
     if (kind_ == Kind::Wmf)
       metafile::PlayWmf(p, size, wmf_, player, rect);
     else
       metafile::PlayEmf(p, size, emf_, player, rect);
   };
+  // A big picture is drawn in bands on threads of their own, each player
+  // going through every record but drawing only its rows. A flood fill reads
+  // the whole picture, so a metafile with one is drawn by one player.
+  auto runInBands = [&](Bitmap& target) {
+    const int bands = floodFills_ ? 1 : PlayingBands(target.Width(), target.Height());
+    if (bands <= 1) {
+      run(target, QRect());
+      return;
+    }
+    target.Image().bits();  // unshared now, before the bands share its pixels
+    const int h = target.Height();
+    std::vector<std::exception_ptr> errors(static_cast<size_t>(bands));
+    auto band = [&](int i) {
+      try {
+        const int top = h * i / bands, bottom = h * (i + 1) / bands;
+        run(target, QRect(0, top, target.Width(), bottom - top));
+      } catch (...) {
+        errors[size_t(i)] = std::current_exception();
+      }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 1; i < bands; ++i) {
+      try {
+        threads.emplace_back(band, i);
+      } catch (const std::system_error&) {
+        band(i);  // no thread to be had: this one draws the band
+      }
+    }
+    band(0);
+    for (std::thread& t : threads) t.join();
+    for (const std::exception_ptr& e : errors)
+      if (e) std::rethrow_exception(e);
+  };
   Bitmap& target = canvas.Target();
   if (target.IsEmpty()) return;
   if (target.Format() == PixelFormat::pf24bit) {
-    run(target);
+    runInBands(target);
     return;
   }
   // Indexed pictures are drawn through a 24-bit copy and mapped back to their palette.
   Bitmap work = target.Converted(PixelFormat::pf24bit);
-  run(work);
+  runInBands(work);
   const CopyMode mode = canvas.copyMode;
   canvas.copyMode = CopyMode::cmSrcCopy;
   canvas.Draw(0, 0, work);

@@ -74,9 +74,13 @@ class Metafile {
   Kind kind_ = Kind::Wmf;
   QSize naturalSize_;
   int recordCount_ = 0;
+  bool floodFills_ = false;  // a flood fill record: played by one player, never in bands
   WmfHeader wmf_;
   EmfHeader emf_;
 };
+
+// How many bands Play draws a picture of this size in, each on a thread.
+int PlayingBands(int width, int height);
 
 // How many times larger than the wanted size a metafile is drawn before it
 // is reduced with halftone averaging when it is opened.

@@ -48,8 +48,8 @@ uint32_t Rop2(int rop2, uint32_t s, uint32_t d) {
   return r & 0xFFFFFF;
 }
 
-void FillWithTile(QImage& image, const QPainterPath& path, const QImage& tileIn, int rop2, bool clipped,
-                  const QRegion& clip) {
+void FillWithTile(QImage& image, const QRect& limit, const QPainterPath& path, const QImage& tileIn, int rop2,
+                  bool clipped, const QRegion& clip) {
   if (image.isNull() || tileIn.isNull() || path.isEmpty()) return;
   const QImage tile = tileIn.format() == QImage::Format_ARGB32 ? tileIn : tileIn.convertToFormat(QImage::Format_ARGB32);
   const int tw = tile.width(), th = tile.height();
@@ -67,7 +67,7 @@ void FillWithTile(QImage& image, const QPainterPath& path, const QImage& tileIn,
     }
   }
   if (edges.empty()) return;
-  QRect bounds = image.rect();
+  QRect bounds = image.rect() & limit;
   if (clipped) bounds &= clip.boundingRect();
   const int rowFirst = std::max(bounds.top(), int(std::ceil(ymin - kSample)));
   const int rowLast = std::min(bounds.bottom(), int(std::ceil(ymax - kSample)) - 1);

@@ -7,7 +7,9 @@
 #include <functional>
 
 #include "formats/bmp/BmpFile.h"
+#include "formats/metafile/MetaPlayer.h"
 #include "formats/metafile/Metafile.h"
+#include "formats/metafile/Records.h"
 #include "support_records.h"
 
 namespace {
@@ -397,6 +399,62 @@ class TestMetafileRecords : public QObject {
       QVERIFY2(b.Pixel(std::max(0, x - 3), y) == kBlack, qPrintable(QString::number(y)));
       QVERIFY2(b.Pixel(std::min(999, x + 3), y) == kWhite, qPrintable(QString::number(y)));
     }
+  }
+
+  // A big picture is played in bands, a player for each; the bands must give
+  // exactly the picture one player gives: tiles keep their phase, clipping
+  // and raster operations stay inside each band, text crosses the seams.
+  void bandsGiveThePictureOfOnePlayer() {
+    Bitmap pattern(5, 3);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 5; ++x) pattern.SetPixel(x, y, (x + y) % 3 ? kYellow : kBlue);
+    Bitmap photo(7, 5);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 7; ++x) photo.SetPixel(x, y, RGB(x * 36, y * 60, 200 - x * 20));
+    EmfBuilder e(300, 260);
+    e.Record(18, {2});                                      // opaque background
+    e.SolidBrush(1, kRed, 2, 3).Select(1).Pen(2, 0, 3, kBlue).Select(2);
+    e.Ellipse(10, 10, 290, 250).Rectangle(40, 20, 120, 240);
+    e.DibPatternBrush(3, pattern).Select(3).Poly(3, {150, 5, 295, 130, 150, 255, 5, 130});
+    e.Pen(4, 2, 1, kBlack).Select(4).Poly(2, {0, 0, 300, 60, 0, 200, 300, 260});
+    e.Font(5, 40, 300, 700, "DejaVu Sans").Select(5).TextOutW(30, 90, "Korvelin", 4, {20, 80, 200, 120});
+    e.StretchDiBits(200, 100, 90, 70, photo);
+    e.Record(30, {60, 60, 240, 200});                       // intersect the clip
+    e.Record(20, {7});                                      // R2_XORPEN
+    e.SolidBrush(6, kGreen).Select(6).Rectangle(0, 50, 300, 210).Ellipse(100, 0, 200, 260);
+    const Metafile m = Metafile::FromBytes(e.Bytes());
+    const auto* data = reinterpret_cast<const uint8_t*>(m.Bytes().constData());
+    const size_t size = size_t(m.Bytes().size());
+    const QRectF dest(0, 0, 1201, 1037);
+
+    Bitmap whole(1201, 1037);
+    { metafile::MetaPlayer one(&whole); metafile::PlayEmf(data, size, m.Emf(), one, dest); }
+    for (int bands : {2, 3, 4}) {
+      Bitmap banded(1201, 1037);
+      for (int i = 0; i < bands; ++i) {
+        const int top = 1037 * i / bands, bottom = 1037 * (i + 1) / bands;
+        metafile::MetaPlayer band(&banded, QRect(0, top, 1201, bottom - top));
+        metafile::PlayEmf(data, size, m.Emf(), band, dest);
+      }
+      QVERIFY2(banded.Image() == whole.Image(), qPrintable(QString::number(bands) + " bands"));
+    }
+    // Play itself, with as many bands as it takes here.
+    Bitmap played(1201, 1037);
+    Canvas canvas(played);
+    m.Play(canvas, played.Bounds());
+    QVERIFY(played.Image() == whole.Image());
+    QCOMPARE(PlayingBands(100, 100), 1);
+  }
+
+  // A flood fill reads the whole picture: a big picture with one is played
+  // by one player, and the fill runs over what would be band seams.
+  void floodFillOfABigPicture() {
+    EmfBuilder e(100, 100);
+    e.Pen(1, 0, 1, kBlack).Select(1).SolidBrush(2, kWhite).Select(2).Rectangle(10, 10, 90, 90);
+    e.SolidBrush(3, kGreen).Select(3).Record(53, {50, 50, 0, 0});  // fill up to the black border
+    const Bitmap b = Draw(e.Bytes(), 1000, 1000);
+    for (int y : {120, 400, 500, 750, 880}) QCOMPARE(b.Pixel(500, y), kGreen);
+    QCOMPARE(b.Pixel(50, 50), kWhite);
   }
 
   void damaged_data() {

@@ -193,8 +193,11 @@ void MapNearest(const Bitmap& src, TColourLookup& lookup, Bitmap& dst) {
   for (int y = 0; y < dst.Height(); ++y) {
     const uint32_t* in = src.Row32(y);
     uint8_t* out = dst.ScanLine(y);
-    // Direction does not change the result without error diffusion.
-    for (int x = 0; x < w; ++x) {
+    // The rows alternate here too: the first colour looked up in an empty
+    // cell decides the cell, so the order matters even without diffusion.
+    const int dir = (y & 1) ? -1 : 1;
+    const int end = dir > 0 ? w : -1;
+    for (int x = dir > 0 ? 0 : w - 1; x != end; x += dir) {
       const uint32_t p = in[x];
       out[x] = uint8_t(lookup.Lookup(int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)));
     }

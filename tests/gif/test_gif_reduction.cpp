@@ -157,6 +157,21 @@ class TestGifReduction : public QObject {
     QCOMPARE(Indices(out), expected);
   }
 
+  // Without diffusion the rows still alternate, and that decides which
+  // colour of an empty cell is looked up first. Palette (10, 0, 0),
+  // (28, 0, 0), (58, 0, 0). Row 1 runs right to left: (23, 0, 0) comes first,
+  // 5 from entry 1 against 13 from entry 0, so its cell (reds 16 … 23) takes
+  // 1, and (16, 0, 0), nearer entry 0, follows it. Row 2 runs left to right:
+  // (40, 0, 0), 12 from entry 1 against 18 from entry 2, gives reds 40 … 47
+  // entry 1, and (47, 0, 0), nearer entry 2, follows.
+  void nearestRowsAlternateToo() {
+    const Bitmap picture = MakeRgb({{RGB(10, 0, 0), RGB(10, 0, 0)},
+                                    {RGB(16, 0, 0), RGB(23, 0, 0)},
+                                    {RGB(40, 0, 0), RGB(47, 0, 0)}});
+    const std::vector<Colour> palette = {RGB(10, 0, 0), RGB(28, 0, 0), RGB(58, 0, 0)};
+    QCOMPARE(Indices(MapToPalette(picture, palette, dmNearest)), (IndexRows{{0, 0}, {1, 1}, {1, 1}}));
+  }
+
   // Channels are read and diffused separately: pixel 0 (100, 0, 0) takes
   // black (e = 100, 0, 0); pixel 1 becomes (100 + (700 + 8) ÷ 16, 100, 0) =
   // (144, 100, 0), nearest to red. Red's error leaking into green would give

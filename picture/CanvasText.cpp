@@ -97,17 +97,37 @@ void Canvas::TextOut(int x, int y, const QString& text) {
   Surface surface(*target_, {pixel(std::floor(mapped.left()), w), pixel(std::floor(mapped.top()), h),
                              pixel(std::ceil(mapped.right()), w), pixel(std::ceil(mapped.bottom()), h)});
   if (surface.Empty()) return;
-  {
+  if (brush.style == BrushStyle::bsSolid && !transparentText && width > 0) {
     QPainter painter(&surface.Image());
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.translate(-surface.Origin().x(), -surface.Origin().y());
     painter.setTransform(turn, true);
-    if (brush.style == BrushStyle::bsSolid && !transparentText && width > 0)
-      painter.fillRect(QRect(0, 0, width, height), QColor::fromRgba(surface.Src(brush.colour)));
+    painter.fillRect(QRect(0, 0, width, height), QColor::fromRgba(surface.Src(brush.colour)));
+  }
+  // The glyphs go into a mask first and every pixel they cover at least
+  // half takes the text colour: large glyphs at a slant are filled as
+  // smoothed outlines whatever the painter is told, and smoothed edges
+  // would blend palette indices into unrelated colours.
+  const Rect area = surface.Area();
+  QImage mask(area.Width(), area.Height(), QImage::Format_RGB32);
+  if (mask.isNull()) return;
+  mask.fill(0xFF000000u);
+  {
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.translate(-area.left, -area.top);
+    painter.setTransform(turn, true);
     painter.setFont(r.font);
-    painter.setPen(QColor::fromRgba(surface.Src(font.colour)));
+    painter.setPen(QColor(255, 255, 255));
     painter.drawText(QPointF(0, r.cellAscent), text);
+  }
+  const uint32_t ink = surface.Src(font.colour);
+  for (int yy = area.top; yy < area.bottom; ++yy) {
+    const auto* m = reinterpret_cast<const uint32_t*>(mask.constScanLine(yy - area.top));
+    uint32_t* row = surface.Row(yy);
+    for (int i = 0; i < area.Width(); ++i)
+      if (((m[i] >> 8) & 0xFF) >= 128) row[i] = ink;
   }
   surface.Finish();
 }

@@ -983,6 +983,35 @@ class TestCanvas : public QObject {
     c8.TextOut(4, 4, "Style");
     QCOMPARE(CountPixels(eight, RGB(255, 0, 0)), plainInk);
   }
+
+  // Large letters at a slant keep hard edges like any other text: every
+  // pixel is the picture's, the cell's or the text colour, also on a
+  // palette picture, where smoothed edges would mix unrelated indices.
+  void slantedLargeTextHasHardEdges_data() {
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<int>("escapement");
+    QTest::addColumn<bool>("cell");
+    QTest::newRow("24 bits, 30 degrees") << 24 << 300 << false;
+    QTest::newRow("24 bits, 45 degrees, with the cell") << 24 << 450 << true;
+    QTest::newRow("8 bits, 30 degrees") << 8 << 300 << false;
+    QTest::newRow("4 bits, 80 degrees, with the cell") << 4 << 800 << true;
+  }
+  void slantedLargeTextHasHardEdges() {
+    QFETCH(int, bits);
+    QFETCH(int, escapement);
+    QFETCH(bool, cell);
+    Bitmap b(300, 300, PixelFormat(bits));
+    Canvas c(b);
+    c.font.height = 100;
+    c.font.escapement = escapement;
+    c.font.colour = RGB(255, 0, 0);
+    c.font.underline = true;
+    c.brush = cell ? Brush::Solid(RGB(0, 0, 255)) : Brush::Clear();
+    c.TextOut(40, 230, "Wg");
+    const int ink = CountPixels(b, RGB(255, 0, 0)), background = CountPixels(b, RGB(0, 0, 255));
+    QVERIFY(ink > 1000);
+    QCOMPARE(ink + background + CountPixels(b, 0xFFFFFF), 300 * 300);
+  }
 };
 
 QTEST_MAIN(TestCanvas)

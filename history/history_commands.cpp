@@ -175,11 +175,14 @@ void TFormMain::undoboxDblClick() {
   Panel13Click();
 }
 
+// The arrows go as far as the undo and redo buttons do: past the first step
+// an undo would record the picture as a step of its own and count below zero.
 void TFormMain::UpDown12ChangingEx(bool upper) {
-  if (upper)
-    Undo1Click(UpDown12);
-  else
+  if (upper) {
+    if (Undo1->isEnabled()) Undo1Click(UpDown12);
+  } else if (Redo->isEnabled()) {
     RedoClick(UpDown12);
+  }
 }
 
 void TFormMain::Undo2Click() { Panel13->setVisible(Undo2->isChecked()); }

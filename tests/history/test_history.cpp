@@ -325,6 +325,34 @@ class TestHistory : public QObject {
     QVERIFY(form->close());
   }
 
+  // The arrows above the list go no further than the undo and redo buttons.
+  void theUpDownStopsWhereUndoAndRedoStop() {
+    AppFolder folder;
+    Answers answers;
+    auto form = StartEditor();
+    // Nothing recorded yet: the upper arrow records nothing and changes nothing.
+    form->UpDown12->Press(UpDownDirection::Up);
+    form->UpDown12->Press(UpDownDirection::Down);
+    QCOMPARE(form->currentStep, 0);
+    QCOMPARE(form->topStep, 0);
+    QVERIFY(form->pictureUnchanged);
+    QCOMPARE(form->StatusBar1->Text(5), QStringLiteral("<-- 0  История  0 -->"));
+
+    ThreeSteps steps(*form);
+    for (int i = 0; i < 6; ++i) form->UpDown12->Press(UpDownDirection::Up);
+    QVERIFY(form->Picture() == steps.blank);
+    QCOMPARE(form->currentStep, 1);
+    QCOMPARE(form->StatusBar1->Text(5), QStringLiteral("<-- 0  История  3 -->"));
+    QCOMPARE(form->ToolButton14->toolTip(), QStringLiteral("Отмена (0)"));
+    QVERIFY(!form->Undo1->isEnabled());
+    for (int i = 0; i < 6; ++i) form->UpDown12->Press(UpDownDirection::Down);
+    QVERIFY(form->Picture() == steps.afterThird);
+    QCOMPARE(form->currentStep, form->topStep);
+    QVERIFY(!form->Redo->isEnabled());
+    answers.replies = {mrNo};
+    QVERIFY(form->close());
+  }
+
   void aMissingSnapshotIsSkipped() {
     AppFolder folder;
     Answers answers;

@@ -36,6 +36,7 @@ TForm3::TForm3() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint |
     if (fadeStep > 250) {
       fadeTimer_->stop();
       fading_ = false;
+      qApp->removeEventFilter(this);
       close();
       return;
     }
@@ -50,9 +51,18 @@ void TForm3::ShowSplash() {
   }
   fadeStep = 0;
   setWindowOpacity(1.0);
+  qApp->installEventFilter(this);
   show();
   if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
   repaint();
+}
+
+bool TForm3::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && watched != this && isVisible()) {
+    auto* window = qobject_cast<QWidget*>(watched);
+    if (window && window->isWindow() && window->isModal()) StartFade();
+  }
+  return false;
 }
 
 void TForm3::StartFade() {

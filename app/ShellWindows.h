@@ -11,7 +11,9 @@ class QTimer;
 
 // The start picture: borderless, on top, centred, alpha-blended. Moving the
 // pointer over it fades it out (opacity 255 - s for s = 0, 10, ..., 250) and
-// closes it; nothing else closes it.
+// closes it. A dialog or message box opened while it is up fades it as well:
+// lying on top, it would hide the box, and the box being modal, the pointer
+// could not fade it any more.
 class TForm3 : public QWidget {
  public:
   TForm3();
@@ -22,6 +24,7 @@ class TForm3 : public QWidget {
 
  protected:
   void mouseMoveEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QLabel* Image1;

@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include "WindowTestSupport.h"
@@ -175,6 +176,28 @@ class TestPlatformControls : public QObject {
     QVERIFY(splash.Fading());
     QTRY_VERIFY_WITH_TIMEOUT(!splash.isVisible(), 5000);
     QCOMPARE(splash.fadeStep, 260);
+  }
+
+  // The splash lies on top: a dialog opened while it is up would lie under it,
+  // and with the dialog modal, the pointer could no longer fade it.
+  void theSplashMakesWayForADialog() {
+    TForm3 splash;
+    splash.ShowSplash();
+    QDialog dialog;
+    bool fadingWhileOpen = false;
+    QTimer::singleShot(0, &dialog, [&] {
+      fadingWhileOpen = splash.Fading();
+      dialog.reject();
+    });
+    dialog.exec();
+    QVERIFY(fadingWhileOpen);
+    QTRY_VERIFY_WITH_TIMEOUT(!splash.isVisible(), 5000);
+    // A window that is not modal leaves it alone.
+    splash.ShowSplash();
+    QWidget other;
+    other.show();
+    QVERIFY(!splash.Fading());
+    QVERIFY(splash.isVisible());
   }
 
   void theAboutBoxListsTheKeysAndChangesItsOpacity() {

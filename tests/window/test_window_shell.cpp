@@ -1,6 +1,8 @@
 // The main window's life: start-up, the command-line picture, the keys that
 // reach the text field, saving, and the close sequence with its undo folders.
 #include <QListWidget>
+#include <QMessageBox>
+#include <QTimer>
 #include <QMimeData>
 #include <QProcess>
 #include <QSpinBox>
@@ -10,6 +12,7 @@
 #include <QToolButton>
 
 #include "WindowTestSupport.h"
+#include "app/ShellWindows.h"
 
 class TestWindowShell : public QObject {
   Q_OBJECT
@@ -135,6 +138,39 @@ class TestWindowShell : public QObject {
       }
       QVERIFY(form->close());
     }
+  }
+
+  // The error box of a command-line picture that cannot be read comes up
+  // while the splash is still shown; the splash makes way for it.
+  void theStartUpErrorBoxIsNotHiddenByTheSplash() {
+    AppFolder folder;
+    const QString damaged = folder.Path("damaged.bmp");
+    {
+      QFile f(damaged);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("BM this is not a picture");
+    }
+    QString boxText;
+    bool splashFading = false;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      answer.stop();
+      boxText = box->text();
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* splash = dynamic_cast<TForm3*>(w)) splashFading = splash->Fading();
+      box->accept();
+    });
+    answer.start();
+    auto form = StartEditor(damaged);
+    answer.stop();
+    QVERIFY(!boxText.isEmpty());
+    QVERIFY(splashFading);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->Form3->isVisible(), 5000);
+    QCOMPARE(form->Picture().Width(), 225);
+    QVERIFY(form->close());
   }
 
   void twoInstancesUseTheirOwnUndoFolders() {

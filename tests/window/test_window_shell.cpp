@@ -14,6 +14,14 @@
 #include "WindowTestSupport.h"
 #include "app/ShellWindows.h"
 
+namespace {
+// A file named .bmp that the reader refuses.
+bool WriteDamagedBmp(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write("BM this is not a picture") > 0;
+}
+}  // namespace
+
 class TestWindowShell : public QObject {
   Q_OBJECT
 
@@ -111,11 +119,7 @@ class TestWindowShell : public QObject {
   void aCommandLinePictureThatCannotBeOpenedIsReported() {
     AppFolder folder;
     const QString damaged = folder.Path("damaged.bmp");
-    {
-      QFile f(damaged);
-      QVERIFY(f.open(QIODevice::WriteOnly));
-      f.write("BM this is not a picture");
-    }
+    QVERIFY(WriteDamagedBmp(damaged));
     const QString other = folder.Path("picture.xyz");
     QFile(damaged).copy(other);
 
@@ -145,11 +149,7 @@ class TestWindowShell : public QObject {
   void theStartUpErrorBoxIsNotHiddenByTheSplash() {
     AppFolder folder;
     const QString damaged = folder.Path("damaged.bmp");
-    {
-      QFile f(damaged);
-      QVERIFY(f.open(QIODevice::WriteOnly));
-      f.write("BM this is not a picture");
-    }
+    QVERIFY(WriteDamagedBmp(damaged));
     QString boxText;
     bool splashFading = false;
     QTimer answer;

@@ -108,6 +108,8 @@ class TestFigure : public QObject {
   void zoomedPointerUsesOnePixel();
   void middleButtonPans();
   void liveFigureRepaintsOnlyNearIt();
+  void anotherButtonTakesNoPartInADrag_data();
+  void anotherButtonTakesNoPartInADrag();
 };
 
 void TestFigure::rectangleIncludesPixelUnderPointer() {
@@ -601,6 +603,51 @@ void TestFigure::liveFigureRepaintsOnlyNearIt() {
   QVERIFY(painted.bounds.contains(QPoint(20, 20)));
   QVERIFY(painted.bounds.contains(QPoint(504, 397)));
   Release(*form, QPoint(504, 397));
+}
+
+void TestFigure::anotherButtonTakesNoPartInADrag_data() {
+  QTest::addColumn<int>("other");
+  QTest::newRow("right") << int(Qt::RightButton);
+  QTest::newRow("middle") << int(Qt::MiddleButton);
+}
+
+// A second button pressed and let go while the left one draws neither ends
+// the drag (the live figure would stay inverted in the picture), nor starts
+// a rubber band or panning, nor moves the figure's anchor.
+void TestFigure::anotherButtonTakesNoPartInADrag() {
+  QFETCH(int, other);
+  const auto button = Qt::MouseButton(other);
+  AppFolder folder;
+  Answers answers;
+  auto form = StartEditor();
+  form->RectangleButton->click();
+  form->Shape6->SetBrush(Brush::Solid(0x00C000));
+  Press(*form, QPoint(20, 20));
+  Move(*form, QPoint(50, 40));
+  Send(form->Image, QEvent::MouseButtonPress, button, Qt::LeftButton | button, {}, QPoint(120, 100));
+  Move(*form, QPoint(125, 105), Qt::LeftButton | button);
+  Send(form->Image, QEvent::MouseButtonRelease, button, Qt::LeftButton, {}, QPoint(125, 105));
+  QVERIFY(form->drawingActive);
+  Move(*form, QPoint(90, 60));
+  Release(*form, QPoint(90, 60));
+  QVERIFY(!form->drawingActive);
+  COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) { c.Rectangle(20, 20, 91, 61); }));
+  QCOMPARE(HistoryLines(*form), (QStringList{QString(), QStringLiteral("1. Рисование")}));
+  QVERIFY(form->Panel9->isVisible());
+  QCOMPARE(form->ScrollBox1->horizontalScrollBar()->value(), 0);
+  QCOMPARE(form->Image->CursorIndex(), crFigure);
+  // The next drag of the other button is its own again.
+  if (button == Qt::RightButton) {
+    Send(form->Image, QEvent::MouseButtonPress, button, button, {}, QPoint(100, 100));
+    QVERIFY(form->drawingActive);
+    Send(form->Image, QEvent::MouseButtonRelease, button, Qt::NoButton, {}, QPoint(120, 110));
+    QVERIFY(!form->drawingActive);
+  } else {
+    Send(form->Image, QEvent::MouseButtonPress, button, button, {}, QPoint(100, 100));
+    QCOMPARE(form->Image->CursorIndex(), crSizeAll);
+    Send(form->Image, QEvent::MouseButtonRelease, button, Qt::NoButton, {}, QPoint(100, 100));
+  }
+  answers.replies = {mrNo};
 }
 
 KV_WINDOW_TEST_MAIN(TestFigure)

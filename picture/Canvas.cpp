@@ -29,6 +29,7 @@ struct Outline {
   bool closed = false;
   bool curve = false;  // a sampled curve: its pixel steps are thinned
   double bend = 0;     // the curve's smallest radius of curvature (0: unknown)
+  bool exact = false;  // the points are the centres of the very pixels to paint, in order: not thinned
 };
 
 // The smallest radius of curvature of an ellipse with radii a and b.
@@ -228,6 +229,11 @@ void CurvePixels(const Outline& o, const Rect& clip, StyleWalker& style, std::ve
     if (seq.size() > 1 && seq.back().state != 2 && seq.back().p == first) seq.pop_back();
   } else if (seq.back().state != 2) {
     seq.pop_back();  // the end point is left out
+  }
+  if (o.exact) {
+    for (const Entry& e : seq)
+      if (e.state == 1 && clip.Contains(e.p.x(), e.p.y())) out.push_back(e.p);
+    return;
   }
   std::vector<Entry> thin;
   thin.reserve(seq.size());
@@ -721,16 +727,102 @@ void Canvas::RoundRect(int left, int top, int right, int bottom, int cornerWidth
   DrawShape(*target_, pen, brush, s, s, false);
 }
 
+namespace {
+
+// The one-pixel outline of the ellipse in the box r, counter-clockwise from
+// the right: one quarter is found and mirrored, so the outline is as
+// symmetric as its box and reaches all four sides of it. In the flat part
+// of the quarter every column takes the row whose centre lies nearest the
+// curve, in the steep part every row the nearest column. Coordinates are
+// doubled and taken from the box's centre, so that pixel centres are whole
+// numbers for odd and even sizes alike.
+std::vector<QPoint> EllipseRing(const Rect& r) {
+  const int64_t a = int64_t(r.right) - r.left - 1, b = int64_t(r.bottom) - r.top - 1;  // doubled radii
+  const double diagonal = std::sqrt(double(a) * a + double(b) * b);
+  auto nearest = [](double v, int64_t parity) {  // the whole number of that parity nearest v >= 0
+    return parity + 2 * std::max<int64_t>(0, std::llround((v - parity) / 2));
+  };
+  std::vector<std::pair<int64_t, int64_t>> quarter;  // (u, v), v upwards
+  const double uTurn = double(a) * a / diagonal, vTurn = double(b) * b / diagonal;  // where the slope is 1
+  for (int64_t v = b % 2; v <= b && (v == b % 2 || v <= vTurn); v += 2)
+    quarter.emplace_back(nearest(a * std::sqrt(std::max(0.0, 1 - double(v) * v / (double(b) * b))), a % 2), v);
+  std::vector<std::pair<int64_t, int64_t>> flat;
+  for (int64_t u = a % 2; u <= a && (u == a % 2 || u <= uTurn); u += 2)
+    flat.emplace_back(u, nearest(b * std::sqrt(std::max(0.0, 1 - double(u) * u / (double(a) * a))), b % 2));
+  quarter.insert(quarter.end(), flat.rbegin(), flat.rend());
+  // The side and the top of the box are always reached, by thin boxes too.
+  quarter.emplace_back(a, b % 2);
+  quarter.emplace_back(a % 2, b);
+  // In the order of the angle on the curve, where the two parts meet as well.
+  std::stable_sort(quarter.begin(), quarter.end(),
+                   [](const auto& p, const auto& q) { return p.first * q.second > p.second * q.first; });
+  // Where the two parts leave a gap, steps towards the curve close it.
+  auto off = [&](int64_t u, int64_t v) {
+    return std::abs(double(u) * u / (double(a) * a) + double(v) * v / (double(b) * b) - 1);
+  };
+  std::vector<std::pair<int64_t, int64_t>> joined;
+  joined.reserve(quarter.size() + 8);
+  for (const auto& q : quarter) {
+    while (!joined.empty()) {
+      auto [u, v] = joined.back();
+      if (std::abs(q.first - u) <= 2 && std::abs(q.second - v) <= 2) break;
+      const int64_t du = q.first < u ? -2 : q.first > u ? 2 : 0, dv = q.second < v ? -2 : q.second > v ? 2 : 0;
+      std::pair<int64_t, int64_t> step{u + du, v + dv};
+      if (du != 0 && off(u + du, v) < off(step.first, step.second)) step = {u + du, v};
+      if (dv != 0 && off(u, v + dv) < off(step.first, step.second)) step = {u, v + dv};
+      joined.push_back(step);
+    }
+    if (joined.empty() || joined.back() != q) joined.push_back(q);
+  }
+  // One pixel thin: the corner of a step whose neighbours touch goes; the
+  // first and the last pixel, on the box's side and top, stay.
+  quarter.clear();
+  for (size_t i = 0; i < joined.size(); ++i) {
+    if (!quarter.empty() && i + 1 < joined.size() && std::abs(joined[i + 1].first - quarter.back().first) <= 2 &&
+        std::abs(joined[i + 1].second - quarter.back().second) <= 2)
+      continue;
+    quarter.push_back(joined[i]);
+  }
+  std::vector<QPoint> ring;
+  ring.reserve(quarter.size() * 4);
+  auto put = [&](int64_t u, int64_t v) {
+    const QPoint p(int((u + r.left + int64_t(r.right) - 1) / 2), int((r.top + int64_t(r.bottom) - 1 - v) / 2));
+    if (ring.empty() || ring.back() != p) ring.push_back(p);
+  };
+  for (auto it = quarter.begin(); it != quarter.end(); ++it) put(it->first, it->second);
+  for (auto it = quarter.rbegin(); it != quarter.rend(); ++it) put(-it->first, it->second);
+  for (auto it = quarter.begin(); it != quarter.end(); ++it) put(-it->first, -it->second);
+  for (auto it = quarter.rbegin(); it != quarter.rend(); ++it) put(it->first, -it->second);
+  if (ring.size() > 1 && ring.back() == ring.front()) ring.pop_back();
+  return ring;
+}
+
+}  // namespace
+
 void Canvas::Ellipse(int left, int top, int right, int bottom) {
   const Rect r = Rect{left, top, right, bottom}.Normalized();
   if (r.IsEmpty()) return;
   const PenInfo info = Resolve(pen);
   const Box b = Inset(r.left, r.top, r.right, r.bottom, PenInset(info));
+  // A one-pixel pen walks the mirrored outline wherever it is not too long
+  // to be listed pixel by pixel; a line-thin box is its own outline.
+  const int64_t w = int64_t(r.right) - r.left, h = int64_t(r.bottom) - r.top;
+  const bool ringed = info.cosmetic && !info.none && w > 1 && h > 1 && w + h <= (int64_t(1) << 17);
   Outline o;
   o.closed = true;
   o.curve = true;
   o.bend = EllipseBend((b.r - b.l) / 2, (b.b - b.t) / 2);
-  AppendArc(o.points, (b.l + b.r) / 2, (b.t + b.b) / 2, (b.r - b.l) / 2, (b.b - b.t) / 2, 0, 2 * kPi);
+  if (!ringed || brush.style != BrushStyle::bsClear)  // the curve itself: the brush's edge, a wide pen's path
+    AppendArc(o.points, (b.l + b.r) / 2, (b.t + b.b) / 2, (b.r - b.l) / 2, (b.b - b.t) / 2, 0, 2 * kPi);
+  if (ringed) {
+    Outline ring;
+    ring.closed = true;
+    ring.curve = true;
+    ring.exact = true;
+    for (const QPoint& p : EllipseRing(r)) ring.points.push_back(Centre(p.x(), p.y()));
+    DrawShape(*target_, pen, brush, {ring}, o.points.empty() ? Shape{} : Shape{o}, false);
+    return;
+  }
   DrawShape(*target_, pen, brush, {o}, {o}, false);
 }
 

@@ -119,6 +119,36 @@ class TestCanvas : public QObject {
     QCOMPARE(ChangedBox(b), covered);
   }
 
+  // A one-pixel ellipse reaches all four sides of its box and is as
+  // symmetric as the box, thin and small ones too.
+  void ellipseFillsItsBoxSymmetrically_data() {
+    QTest::addColumn<Rect>("box");
+    QTest::newRow("2 x 2") << Rect{5, 5, 7, 7};
+    QTest::newRow("4 x 12") << Rect{5, 5, 9, 17};
+    QTest::newRow("13 x 4") << Rect{5, 5, 18, 9};
+    QTest::newRow("10 x 7") << Rect{5, 5, 15, 12};
+    QTest::newRow("17 x 17") << Rect{5, 5, 22, 22};
+    QTest::newRow("6 x 30") << Rect{5, 5, 11, 35};
+    QTest::newRow("41 x 28") << Rect{5, 5, 46, 33};
+  }
+  void ellipseFillsItsBoxSymmetrically() {
+    QFETCH(Rect, box);
+    for (bool filled : {false, true}) {
+      Bitmap b(box.right + 5, box.bottom + 5);
+      Canvas c(b);
+      c.brush = filled ? Brush::Solid(RGB(255, 0, 0)) : Brush::Clear();
+      c.Ellipse(box.left, box.top, box.right, box.bottom);
+      const Rect got = ChangedBox(b);
+      QVERIFY2(got == box, qPrintable(QString("drawn in %1,%2-%3,%4").arg(got.left).arg(got.top).arg(got.right).arg(got.bottom)));
+      for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) {
+          const Colour p = b.Pixel(x, y);
+          if (b.Pixel(box.left + box.right - 1 - x, y) != p || b.Pixel(x, box.top + box.bottom - 1 - y) != p)
+            QFAIL(qPrintable(QString("pixel (%1, %2) has no mirror image").arg(x).arg(y)));
+        }
+    }
+  }
+
   void rectangleOutlineAndInterior() {
     Bitmap b(40, 40);
     Canvas c(b);

@@ -549,6 +549,13 @@ void TFormMain::closeEvent(QCloseEvent* event) {
 }
 
 void TFormMain::FormCloseQuery(QObject* sender, bool& canClose) {
+  // A close during a drag (a key of the window manager) first gives the
+  // drag up as ESC does: the live figure lying inverted over the picture
+  // would otherwise be saved with it, or stay in it when closing is cancelled.
+  if (drawingActive) {
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    DrawingKeyDown(&escape);
+  }
   setWindowTitle(kCaption + QStringLiteral(". Закрытие приложения..."));
   repaint();
   const bool wasUnchanged = pictureUnchanged;

@@ -110,6 +110,7 @@ class TestFigure : public QObject {
   void liveFigureRepaintsOnlyNearIt();
   void anotherButtonTakesNoPartInADrag_data();
   void anotherButtonTakesNoPartInADrag();
+  void closingDuringADragLeavesTheLiveFigureOut();
 };
 
 void TestFigure::rectangleIncludesPixelUnderPointer() {
@@ -648,6 +649,34 @@ void TestFigure::anotherButtonTakesNoPartInADrag() {
     Send(form->Image, QEvent::MouseButtonRelease, button, Qt::NoButton, {}, QPoint(100, 100));
   }
   answers.replies = {mrNo};
+}
+
+// The window manager may close the window while a button is held: the live
+// figure, inverted over the picture, is neither saved nor left behind.
+void TestFigure::closingDuringADragLeavesTheLiveFigureOut() {
+  AppFolder folder;
+  Answers answers;
+  const QString path = folder.Path("picture.bmp");
+  Bitmap original(225, 217);
+  original.Fill(0x336699);
+  WriteTestBmp(original, path);
+  auto form = StartEditor(path);
+  form->RectangleButton->click();
+  Press(*form, QPoint(20, 20));
+  Move(*form, QPoint(80, 60));
+  answers.replies = {mrCancel};
+  QVERIFY(!form->close());
+  QVERIFY(!form->drawingActive);
+  COMPARE_PICTURE(form->Picture(), original);
+  Move(*form, QPoint(90, 70));
+  Release(*form, QPoint(90, 70));
+  COMPARE_PICTURE(form->Picture(), original);
+
+  Press(*form, QPoint(30, 30));
+  Move(*form, QPoint(100, 80));
+  answers.replies = {mrYes};
+  QVERIFY(form->close());
+  COMPARE_PICTURE(ReadTestBmp(path), original);
 }
 
 KV_WINDOW_TEST_MAIN(TestFigure)

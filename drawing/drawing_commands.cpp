@@ -96,9 +96,11 @@ void TFormMain::FormMouseDown(QObject* sender, Qt::MouseButton button, Qt::Keybo
   reopenedDrag = false;
   ShowHelpPanel(*this);
 
-  if ((shift & Qt::ControlModifier) && Panel9->isVisible() && activeObjectKind == QLatin1String("fig")) {
+  if (button == Qt::LeftButton && (shift & Qt::ControlModifier) && Panel9->isVisible() &&
+      activeObjectKind == QLatin1String("fig")) {
     // The last figure leaves the picture and is live again: it follows the
-    // pointer with CTRL held, keeping its size.
+    // pointer with CTRL held, keeping its size. A right drag shows no live
+    // figure: taken up by it, the figure would be lost with its step.
     Undo1Click(sender);
     figureReopened = true;
     UNDO(sender, QStringLiteral("Изменение фигуры"));

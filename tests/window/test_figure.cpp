@@ -111,6 +111,7 @@ class TestFigure : public QObject {
   void anotherButtonTakesNoPartInADrag_data();
   void anotherButtonTakesNoPartInADrag();
   void closingDuringADragLeavesTheLiveFigureOut();
+  void ctrlRightPressLeavesTheLastFigure();
 };
 
 void TestFigure::rectangleIncludesPixelUnderPointer() {
@@ -677,6 +678,28 @@ void TestFigure::closingDuringADragLeavesTheLiveFigureOut() {
   answers.replies = {mrYes};
   QVERIFY(form->close());
   COMPARE_PICTURE(ReadTestBmp(path), original);
+}
+
+// Only a left press takes the last figure up to move it: a right drag has no
+// live figure, so a figure taken up by it would be gone with its step.
+void TestFigure::ctrlRightPressLeavesTheLastFigure() {
+  AppFolder folder;
+  Answers answers;
+  auto form = StartEditor();
+  form->RectangleButton->click();
+  Drag(*form, QPoint(20, 20), QPoint(49, 39));
+  const Bitmap drawn = form->Picture();
+  const QStringList lines = HistoryLines(*form);
+  Send(form->Image, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, Qt::ControlModifier, QPoint(100, 100));
+  Move(*form, QPoint(130, 120), Qt::RightButton, Qt::ControlModifier);
+  Send(form->Image, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, Qt::ControlModifier, QPoint(130, 120));
+  QVERIFY(!form->drawingActive);
+  COMPARE_PICTURE(form->Picture(), drawn);
+  QCOMPARE(HistoryLines(*form), lines);
+  QCOMPARE(form->Image->CursorIndex(), crFigure);
+  // The figure's step is still the last one: undo takes the figure away.
+  form->Undo1Click(form->Undo1);
+  COMPARE_PICTURE(form->Picture(), Bitmap(225, 217));
 }
 
 KV_WINDOW_TEST_MAIN(TestFigure)

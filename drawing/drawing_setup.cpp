@@ -286,7 +286,13 @@ static void ChooseTool(TFormMain& f, QToolButton* button, int family, int page) 
   if (f.Image) f.Image->SetCursorIndex(crFigure);
 }
 
-void TFormMain::CurveClick() { ChooseTool(*this, Curve, 0, 0); }
+void TFormMain::CurveClick() {
+  ChooseTool(*this, Curve, 0, 0);
+  // A curve goes straight into the picture and cannot be drawn again: with
+  // it chosen, re-rendering the last figure (the swatch, a nudge) would take
+  // that figure back and draw nothing in its place.
+  if (Panel9 && activeObjectKind == QLatin1String("fig")) Panel9->hide();
+}
 void TFormMain::LineButton1Click() { ChooseTool(*this, LineButton, 0, 1); }
 void TFormMain::RectangleButton1Click() { ChooseTool(*this, RectangleButton, 1, 5); }
 void TFormMain::EllipseButton1Click() { ChooseTool(*this, EllipseButton, 2, 6); }

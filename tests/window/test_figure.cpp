@@ -112,6 +112,7 @@ class TestFigure : public QObject {
   void anotherButtonTakesNoPartInADrag();
   void closingDuringADragLeavesTheLiveFigureOut();
   void ctrlRightPressLeavesTheLastFigure();
+  void choosingTheCurveLeavesTheLastFigure();
 };
 
 void TestFigure::rectangleIncludesPixelUnderPointer() {
@@ -700,6 +701,23 @@ void TestFigure::ctrlRightPressLeavesTheLastFigure() {
   // The figure's step is still the last one: undo takes the figure away.
   form->Undo1Click(form->Undo1);
   COMPARE_PICTURE(form->Picture(), Bitmap(225, 217));
+}
+
+// A curve goes straight into the picture and cannot be drawn again: with it
+// chosen, the swatch would take the last figure back and draw nothing.
+void TestFigure::choosingTheCurveLeavesTheLastFigure() {
+  AppFolder folder;
+  Answers answers;
+  auto form = StartEditor();
+  form->RectangleButton->click();
+  Drag(*form, QPoint(20, 20), QPoint(49, 39));
+  const Bitmap drawn = form->Picture();
+  QVERIFY(form->Panel9->isVisible());
+  form->Curve->click();
+  QVERIFY(!form->Panel9->isVisible());
+  QTest::mouseClick(form->Shape6, Qt::LeftButton, {}, QPoint(5, 5));
+  COMPARE_PICTURE(form->Picture(), drawn);
+  QCOMPARE(HistoryLines(*form), (QStringList{QString(), QStringLiteral("1. Рисование")}));
 }
 
 KV_WINDOW_TEST_MAIN(TestFigure)

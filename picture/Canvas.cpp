@@ -29,7 +29,9 @@ struct Outline {
   bool closed = false;
   bool curve = false;  // a sampled curve: its pixel steps are thinned
   double bend = 0;     // the curve's smallest radius of curvature (0: unknown)
-  bool exact = false;  // the points are the centres of the very pixels to paint, in order: not thinned
+  // The first `exactPoints` points are the centres of the very pixels to
+  // paint, in order: the thinning keeps them.
+  size_t exactPoints = 0;
 };
 
 // The smallest radius of curvature of an ellipse with radii a and b.
@@ -197,6 +199,7 @@ void CurvePixels(const Outline& o, const Rect& clip, StyleWalker& style, std::ve
   struct Entry {
     QPoint p;
     int state;  // 0 off, 1 on, 2 a skipped stretch
+    bool fixed = false;  // an exact point of the outline
   };
   std::vector<Entry> seq;
   const Rect nearby = clip.Inflated(2);
@@ -216,11 +219,14 @@ void CurvePixels(const Outline& o, const Rect& clip, StyleWalker& style, std::ve
     for (const QPoint& p : walk) seq.push_back({p, style.Step() ? 1 : 0});
   };
   const QPoint first = pixelOf(o.points.front());
-  seq.push_back({first, style.Step() ? 1 : 0});
+  seq.push_back({first, style.Step() ? 1 : 0, o.exactPoints > 0});
   QPoint last = first;
   for (size_t i = 1; i < o.points.size(); ++i) {
     const QPoint next = pixelOf(o.points[i]);
-    if (next != last) segment(last, next);
+    if (next != last) {
+      segment(last, next);
+      if (i < o.exactPoints && seq.back().state != 2) seq.back().fixed = true;
+    }
     last = next;
   }
   if (o.closed) {
@@ -230,16 +236,11 @@ void CurvePixels(const Outline& o, const Rect& clip, StyleWalker& style, std::ve
   } else if (seq.back().state != 2) {
     seq.pop_back();  // the end point is left out
   }
-  if (o.exact) {
-    for (const Entry& e : seq)
-      if (e.state == 1 && clip.Contains(e.p.x(), e.p.y())) out.push_back(e.p);
-    return;
-  }
   std::vector<Entry> thin;
   thin.reserve(seq.size());
   for (size_t i = 0; i < seq.size(); ++i) {
     const Entry& e = seq[i];
-    if (e.state != 2 && !thin.empty() && thin.back().state != 2 && seq.size() > 2) {
+    if (e.state != 2 && !e.fixed && !thin.empty() && thin.back().state != 2 && seq.size() > 2) {
       const bool hasNext = i + 1 < seq.size() || o.closed;
       const Entry* next = i + 1 < seq.size() ? &seq[i + 1] : &thin.front();
       if (hasNext && next->state != 2 && Touching(thin.back().p, next->p) && thin.back().p != next->p) continue;
@@ -818,8 +819,8 @@ void Canvas::Ellipse(int left, int top, int right, int bottom) {
     Outline ring;
     ring.closed = true;
     ring.curve = true;
-    ring.exact = true;
     for (const QPoint& p : EllipseRing(r)) ring.points.push_back(Centre(p.x(), p.y()));
+    ring.exactPoints = ring.points.size();
     DrawShape(*target_, pen, brush, {ring}, o.points.empty() ? Shape{} : Shape{o}, false);
     return;
   }
@@ -843,17 +844,56 @@ void DrawArcFigure(Bitmap& target, const Pen& pen, const Brush& brush, ArcKind k
   double sweep = std::fmod(t2 - t1, 2 * kPi);
   if (sweep <= 1e-9) sweep += 2 * kPi;
   if (sweep <= 1e-9) sweep = 2 * kPi;
+  // A one-pixel pen takes its stretch of the ellipse's own outline (as
+  // Ellipse draws it), from the pixel nearest the start radial to the one
+  // nearest the end radial.
+  const int64_t w = int64_t(r.right) - r.left, h = int64_t(r.bottom) - r.top;
+  const bool ringed = info.cosmetic && !info.none && w > 1 && h > 1 && w + h <= (int64_t(1) << 17);
   Outline o;
   o.curve = true;
   o.bend = EllipseBend(rx, ry);
-  AppendArc(o.points, cx, cy, rx, ry, t1, sweep);
+  if (!ringed) AppendArc(o.points, cx, cy, rx, ry, t1, sweep);
+  Outline stroke = o;
+  if (ringed) {
+    const std::vector<QPoint> ring = EllipseRing(r);
+    const double a = double(w - 1), bb = double(h - 1);
+    // Nearest in angle: the largest cosine of the angle between the directions.
+    const double c1 = std::cos(t1), s1 = std::sin(t1), c2 = std::cos(t1 + sweep), s2 = std::sin(t1 + sweep);
+    size_t start = 0, end = 0;
+    double startCos = -2, endCos = -2;
+    for (size_t i = 0; i < ring.size(); ++i) {
+      const double u = (2.0 * ring[i].x() + 1 - (double(r.left) + r.right)) / a;
+      const double v = (double(r.top) + r.bottom - 2.0 * ring[i].y() - 1) / bb;
+      const double length = std::sqrt(u * u + v * v);
+      if (length <= 0) continue;
+      const double toStart = (u * c1 + v * s1) / length, toEnd = (u * c2 + v * s2) / length;
+      if (toStart > startCos) startCos = toStart, start = i;
+      if (toEnd > endCos) endCos = toEnd, end = i;
+    }
+    size_t count = (end + ring.size() - start) % ring.size() + 1;
+    if (count == 1 && sweep > kPi) count = ring.size() + 1;  // all the way round
+    stroke.points.clear();
+    for (size_t k = 0; k < count; ++k) {
+      const QPoint& p = ring[(start + k) % ring.size()];
+      stroke.points.push_back(Centre(p.x(), p.y()));
+    }
+    stroke.exactPoints = stroke.points.size();
+  }
   if (kind == ArcKind::Arc) {
-    DrawShape(target, pen, brush, {o}, {}, false);
+    DrawShape(target, pen, brush, {stroke}, {}, false);
     return;
   }
-  if (kind == ArcKind::Pie) o.points.emplace_back(cx, cy);
+  if (kind == ArcKind::Pie && !ringed) {
+    o.points.emplace_back(cx, cy);
+    stroke = o;
+  } else if (kind == ArcKind::Pie) {  // the corner at the centre pixel stays too
+    stroke.points.push_back(Centre(int(std::floor(cx)), int(std::floor(cy))));
+    stroke.exactPoints = stroke.points.size();
+  }
   o.closed = true;
-  DrawShape(target, pen, brush, {o}, {o}, false);
+  stroke.closed = true;
+  // The brush fills what the pen's outline encloses.
+  DrawShape(target, pen, brush, {stroke}, ringed ? Shape{stroke} : Shape{o}, false);
 }
 
 }  // namespace

@@ -149,6 +149,75 @@ class TestCanvas : public QObject {
     }
   }
 
+  // The one-pixel arc figures take their pixels from the ellipse's outline:
+  // a full turn is the ellipse itself, and the upper half of a thin box
+  // reaches the box's sides and top.
+  void arcFiguresFollowTheEllipse_data() {
+    QTest::addColumn<Rect>("box");
+    QTest::newRow("4 x 12") << Rect{5, 5, 9, 17};
+    QTest::newRow("13 x 4") << Rect{5, 5, 18, 9};
+    QTest::newRow("10 x 7") << Rect{5, 5, 15, 12};
+    QTest::newRow("17 x 17") << Rect{5, 5, 22, 22};
+  }
+  void arcFiguresFollowTheEllipse() {
+    QFETCH(Rect, box);
+    Bitmap ellipse(box.right + 10, box.bottom + 10), arc = ellipse;
+    Canvas ce(ellipse), ca(arc);
+    ce.brush = Brush::Clear();
+    ce.Ellipse(box.left, box.top, box.right, box.bottom);
+    ca.Arc(box.left, box.top, box.right, box.bottom, box.right, box.top, box.right, box.top);
+    QVERIFY(arc == ellipse);
+    const int mid = (box.top + box.bottom) / 2;
+    for (int kind : {0, 1}) {
+      Bitmap b(box.right + 10, box.bottom + 10);
+      Canvas c(b);
+      c.brush = Brush::Clear();
+      if (kind == 0)
+        c.Pie(box.left, box.top, box.right, box.bottom, box.right + 5, mid, box.left - 6, mid);
+      else
+        c.Chord(box.left, box.top, box.right, box.bottom, box.right + 5, mid, box.left - 6, mid);
+      const Rect got = ChangedBox(b);
+      QVERIFY2(got.left == box.left && got.top == box.top && got.right == box.right,
+               qPrintable(QString("%1 drawn in %2,%3-%4,%5").arg(kind ? "chord" : "pie").arg(got.left).arg(got.top)
+                              .arg(got.right).arg(got.bottom)));
+    }
+  }
+
+  // A filled pie or chord with a one-pixel pen: the brush stays inside the
+  // pen's outline and leaves no pixel inside it unpainted.
+  void pieAndChordBrushFillsTheOutlineExactly() {
+    int failures = 0;
+    QString first;
+    for (int w = 8; w <= 20; ++w)
+      for (int h : {3, 5, 7, 9, 15, 21})
+        for (int kind : {0, 1})
+          for (int q = 0; q < 4; ++q) {
+            Bitmap b(w + 20, h + 20);
+            Canvas c(b);
+            c.brush = Brush::Solid(RGB(255, 0, 0));
+            const int l = 10, t = 10, r = 10 + w, bt = 10 + h;
+            const QPoint radial[4] = {{r + 5, t - 3}, {l - 4, t + 1}, {l + 1, bt + 6}, {r + 2, bt - 1}};
+            const QPoint p1 = radial[q], p2 = radial[(q + 1 + w % 3) % 4];
+            if (kind == 0)
+              c.Pie(l, t, r, bt, p1.x(), p1.y(), p2.x(), p2.y());
+            else
+              c.Chord(l, t, r, bt, p1.x(), p1.y(), p2.x(), p2.y());
+            // The outside, as far as it reaches from a corner.
+            Canvas outside(b);
+            outside.brush = Brush::Solid(RGB(0, 255, 0));
+            outside.FloodFill(0, 0, 0xFFFFFF, FillStyle::fsSurface);
+            bool bad = CountPixels(b, 0xFFFFFF) > 0;
+            for (int y = 1; y + 1 < b.Height(); ++y)
+              for (int x = 1; x + 1 < b.Width(); ++x)
+                if (b.Pixel(x, y) == RGB(255, 0, 0))
+                  for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+                    bad = bad || b.Pixel(x + d.x(), y + d.y()) == RGB(0, 255, 0);
+            if (bad && failures++ == 0)
+              first = QString("%1 %2 x %3, radials %4").arg(kind ? "chord" : "pie").arg(w).arg(h).arg(q);
+          }
+    QVERIFY2(failures == 0, qPrintable(QString::number(failures) + " figures, the first " + first));
+  }
+
   void rectangleOutlineAndInterior() {
     Bitmap b(40, 40);
     Canvas c(b);

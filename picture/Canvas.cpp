@@ -704,10 +704,52 @@ void Canvas::Frame3D(const Rect& rect, Colour topLeft, Colour bottomRight, int w
   surface.Finish();
 }
 
+namespace {
+std::vector<QPoint> EllipseRing(const Rect& r);
+}  // namespace
+
 void Canvas::RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight) {
   const Rect r = Rect{left, top, right, bottom}.Normalized();
   if (r.IsEmpty()) return;
   const PenInfo info = Resolve(pen);
+  // A one-pixel pen: the corners are the quarters of the ellipse outline
+  // in a box of the corner size (as Ellipse draws it), moved out to the
+  // corners, and the brush fills what they enclose.
+  const int64_t width = int64_t(r.right) - r.left, height = int64_t(r.bottom) - r.top;
+  const int64_t cornerW = std::min<int64_t>(std::abs(int64_t(cornerWidth)), width);
+  const int64_t cornerH = std::min<int64_t>(std::abs(int64_t(cornerHeight)), height);
+  if (info.cosmetic && !info.none && cornerW > 1 && cornerH > 1 && width + height <= (int64_t(1) << 17)) {
+    const Rect corner{r.left, r.top, int(r.left + cornerW), int(r.top + cornerH)};
+    const int dx = int(width - cornerW), dy = int(height - cornerH);
+    Outline ring;
+    ring.closed = true;
+    ring.curve = true;
+    auto put = [&](QPoint p, int sx, int sy) {
+      const QPointF c = Centre(p.x() + sx, p.y() + sy);
+      if (ring.points.empty() || ring.points.back() != c) ring.points.push_back(c);
+    };
+    for (const QPoint& p : EllipseRing(corner)) {
+      const int64_t u = 2 * int64_t(p.x()) + 1 - (int64_t(corner.left) + corner.right);  // > 0: the right half
+      const int64_t v = int64_t(corner.top) + corner.bottom - 2 * int64_t(p.y()) - 1;    // > 0: the upper half
+      // A pixel on the middle column or row of the corner box ends one
+      // corner and starts the next.
+      if (u == 0 && v > 0) {
+        put(p, dx, 0), put(p, 0, 0);
+      } else if (u == 0) {
+        put(p, 0, dy), put(p, dx, dy);
+      } else if (v == 0 && u < 0) {
+        put(p, 0, 0), put(p, 0, dy);
+      } else if (v == 0) {
+        put(p, dx, dy), put(p, dx, 0);
+      } else {
+        put(p, u > 0 ? dx : 0, v < 0 ? dy : 0);
+      }
+    }
+    if (ring.points.size() > 1 && ring.points.back() == ring.points.front()) ring.points.pop_back();
+    ring.exactPoints = ring.points.size();
+    DrawShape(*target_, pen, brush, {ring}, {ring}, false);
+    return;
+  }
   auto shapeAt = [&](double d) {
     const Box b = Inset(r.left, r.top, r.right, r.bottom, d);
     const double w = double(r.right) - r.left, h = double(r.bottom) - r.top;

@@ -119,25 +119,36 @@ class TestCanvas : public QObject {
     QCOMPARE(ChangedBox(b), covered);
   }
 
-  // A one-pixel ellipse reaches all four sides of its box and is as
-  // symmetric as the box, thin and small ones too.
-  void ellipseFillsItsBoxSymmetrically_data() {
+  // A one-pixel ellipse or rounded rectangle reaches all four sides of its
+  // box and is as symmetric as the box, thin and small ones too; filled,
+  // its brush stays inside the outline and leaves no hole.
+  void roundFiguresFillTheirBoxSymmetrically_data() {
     QTest::addColumn<Rect>("box");
-    QTest::newRow("2 x 2") << Rect{5, 5, 7, 7};
-    QTest::newRow("4 x 12") << Rect{5, 5, 9, 17};
-    QTest::newRow("13 x 4") << Rect{5, 5, 18, 9};
-    QTest::newRow("10 x 7") << Rect{5, 5, 15, 12};
-    QTest::newRow("17 x 17") << Rect{5, 5, 22, 22};
-    QTest::newRow("6 x 30") << Rect{5, 5, 11, 35};
-    QTest::newRow("41 x 28") << Rect{5, 5, 46, 33};
+    QTest::addColumn<QSize>("corner");  // none: an ellipse
+    QTest::newRow("ellipse 2 x 2") << Rect{5, 5, 7, 7} << QSize();
+    QTest::newRow("ellipse 4 x 12") << Rect{5, 5, 9, 17} << QSize();
+    QTest::newRow("ellipse 13 x 4") << Rect{5, 5, 18, 9} << QSize();
+    QTest::newRow("ellipse 10 x 7") << Rect{5, 5, 15, 12} << QSize();
+    QTest::newRow("ellipse 17 x 17") << Rect{5, 5, 22, 22} << QSize();
+    QTest::newRow("ellipse 6 x 30") << Rect{5, 5, 11, 35} << QSize();
+    QTest::newRow("ellipse 41 x 28") << Rect{5, 5, 46, 33} << QSize();
+    QTest::newRow("round rect 9 x 2, corners 5 x 6") << Rect{5, 5, 14, 7} << QSize(5, 6);
+    QTest::newRow("round rect 12 x 8, corners 13 x 3") << Rect{5, 5, 17, 13} << QSize(13, 3);
+    QTest::newRow("round rect 11 x 11, corners 13 x 6") << Rect{5, 5, 16, 16} << QSize(13, 6);
+    QTest::newRow("round rect 9 x 14, corners -13 x 11") << Rect{5, 5, 14, 19} << QSize(-13, 11);
+    QTest::newRow("round rect 20 x 9, corners 8 x 8") << Rect{5, 5, 25, 14} << QSize(8, 8);
   }
-  void ellipseFillsItsBoxSymmetrically() {
+  void roundFiguresFillTheirBoxSymmetrically() {
     QFETCH(Rect, box);
+    QFETCH(QSize, corner);
     for (bool filled : {false, true}) {
       Bitmap b(box.right + 5, box.bottom + 5);
       Canvas c(b);
       c.brush = filled ? Brush::Solid(RGB(255, 0, 0)) : Brush::Clear();
-      c.Ellipse(box.left, box.top, box.right, box.bottom);
+      if (corner.isNull())
+        c.Ellipse(box.left, box.top, box.right, box.bottom);
+      else
+        c.RoundRect(box.left, box.top, box.right, box.bottom, corner.width(), corner.height());
       const Rect got = ChangedBox(b);
       QVERIFY2(got == box, qPrintable(QString("drawn in %1,%2-%3,%4").arg(got.left).arg(got.top).arg(got.right).arg(got.bottom)));
       for (int y = box.top; y < box.bottom; ++y)
@@ -146,6 +157,17 @@ class TestCanvas : public QObject {
           if (b.Pixel(box.left + box.right - 1 - x, y) != p || b.Pixel(x, box.top + box.bottom - 1 - y) != p)
             QFAIL(qPrintable(QString("pixel (%1, %2) has no mirror image").arg(x).arg(y)));
         }
+      if (!filled) continue;
+      Canvas outside(b);
+      outside.brush = Brush::Solid(RGB(0, 255, 0));
+      outside.FloodFill(0, 0, 0xFFFFFF, FillStyle::fsSurface);
+      QCOMPARE(CountPixels(b, 0xFFFFFF), 0);
+      for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+          if (b.Pixel(x, y) == RGB(255, 0, 0))
+            for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+              if (b.Pixel(x + d.x(), y + d.y()) == RGB(0, 255, 0))
+                QFAIL(qPrintable(QString("brush at (%1, %2) outside the outline").arg(x).arg(y)));
     }
   }
 

@@ -468,8 +468,9 @@ struct Run {
 
 // Draws the outline `stroke` with the pen and the interior `fill` with the
 // brush (fill may be empty). The brush covers only what the pen leaves.
+// Nothing is drawn outside `within` when it is given.
 void DrawShape(Bitmap& target, const Pen& pen, const Brush& brush, const Shape& stroke, const Shape& fill,
-               bool windingFill) {
+               bool windingFill, const Rect* within = nullptr) {
   const PenInfo info = Resolve(pen);
   const bool penOn = !info.none && !stroke.empty();
   const bool brushOn = !fill.empty() && brush.style != BrushStyle::bsClear &&
@@ -481,6 +482,7 @@ void DrawShape(Bitmap& target, const Pen& pen, const Brush& brush, const Shape& 
   Rect bounds;
   if (penOn) bounds = BoundsOf(stroke, margin);
   if (brushOn) bounds = bounds.United(BoundsOf(fill, 1));
+  if (within) bounds = bounds.Intersected(*within);
   Surface surface(target, bounds);
   if (surface.Empty()) return;
   const Rect area = surface.Area();
@@ -922,7 +924,7 @@ void DrawArcFigure(Bitmap& target, const Pen& pen, const Brush& brush, ArcKind k
     stroke.exactPoints = stroke.points.size();
   }
   if (kind == ArcKind::Arc) {
-    DrawShape(target, pen, brush, {stroke}, {}, false);
+    DrawShape(target, pen, brush, {stroke}, {}, false, &r);
     return;
   }
   if (kind == ArcKind::Pie && !ringed) {
@@ -934,8 +936,9 @@ void DrawArcFigure(Bitmap& target, const Pen& pen, const Brush& brush, ArcKind k
   }
   o.closed = true;
   stroke.closed = true;
-  // The brush fills what the pen's outline encloses.
-  DrawShape(target, pen, brush, {stroke}, ringed ? Shape{stroke} : Shape{o}, false);
+  // The brush fills what the pen's outline encloses; the sharp corners of a
+  // wide pen's mitred joins end at the box.
+  DrawShape(target, pen, brush, {stroke}, ringed ? Shape{stroke} : Shape{o}, false, &r);
 }
 
 }  // namespace

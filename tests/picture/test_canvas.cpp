@@ -205,6 +205,38 @@ class TestCanvas : public QObject {
     }
   }
 
+  // A wide pen keeps a pie or chord inside its box, the sharp corners of
+  // mitred joins included.
+  void wideMitredPieAndChordStayInTheBox_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::newRow("pie, lower right quarter") << 0 << 9 << QPoint(60, 90) << QPoint(100, 55);
+    QTest::newRow("pie, upper right quarter") << 0 << 15 << QPoint(100, 55) << QPoint(60, 20);
+    QTest::newRow("chord, upper right quarter") << 1 << 9 << QPoint(100, 55) << QPoint(60, 20);
+    QTest::newRow("chord, lower right quarter") << 1 << 9 << QPoint(60, 90) << QPoint(100, 55);
+  }
+  void wideMitredPieAndChordStayInTheBox() {
+    QFETCH(int, kind);
+    QFETCH(int, width);
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    Bitmap b(120, 120);
+    Canvas c(b);
+    c.pen = Pen::Extended(PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER, width, 0);
+    c.brush = Brush::Solid(RGB(255, 0, 0));
+    const Rect box{20, 20, 100, 90};
+    if (kind == 0)
+      c.Pie(box.left, box.top, box.right, box.bottom, from.x(), from.y(), to.x(), to.y());
+    else
+      c.Chord(box.left, box.top, box.right, box.bottom, from.x(), from.y(), to.x(), to.y());
+    const Rect got = ChangedBox(b);
+    QVERIFY(!got.IsEmpty());
+    QVERIFY2(got.Intersected(box) == got,
+             qPrintable(QString("drawn in %1,%2-%3,%4").arg(got.left).arg(got.top).arg(got.right).arg(got.bottom)));
+  }
+
   // A filled pie or chord with a one-pixel pen: the brush stays inside the
   // pen's outline and leaves no pixel inside it unpainted.
   void pieAndChordBrushFillsTheOutlineExactly() {

@@ -221,6 +221,9 @@ class TFormMain : public QMainWindow {
   // Interaction state, picture pixels unless said otherwise.
   bool drawingActive = false;       // a drag that draws (or selects) is in progress
   QPoint pressPoint;                // the press point (a middle press: the raw view point)
+  // The button whose press began the drag or panning now under way; another
+  // button pressed meanwhile takes no part in it.
+  Qt::MouseButton dragButton = Qt::NoButton;
   QPoint startPoint;                // the live figure's start
   QPoint startPointScaled;          // the start for the smoothed rendering (x 2.4)
   QPoint endPoint;                  // the live figure's end

@@ -27,15 +27,6 @@ void ShowHelpPanel(TFormMain& f) {
   f.Panel12->raise();
 }
 
-// The button whose press began what the pointer is doing now (a drawing or
-// selecting drag, or panning), kept on the window from that press to its
-// release. Another button pressed meanwhile takes no part: its press would
-// start a drag of its own over the live figure and its release would end
-// this one, leaving the live figure inverted in the picture.
-constexpr char kHeldButton[] = "kvHeldButton";
-Qt::MouseButton HeldButton(const TFormMain& f) { return Qt::MouseButton(f.property(kHeldButton).toInt()); }
-void SetHeldButton(TFormMain& f, Qt::MouseButton b) { f.setProperty(kHeldButton, int(b)); }
-
 }  // namespace
 
 QPoint TFormMain::AdjustPointer(QPoint view, bool onePixel, bool axis, bool diagonal, bool clamp,
@@ -63,9 +54,9 @@ void TFormMain::SetLiveFigurePen() {
 }
 
 void TFormMain::FormMouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-  const Qt::MouseButton held = HeldButton(*this);
+  const Qt::MouseButton held = dragButton;
   if (held != Qt::NoButton && held != button) return;
-  SetHeldButton(*this, button);
+  dragButton = button;
   if (button == Qt::MiddleButton) {
     Image->SetCursorIndex(crSizeAll);
     pressPoint = QPoint(x, y);
@@ -148,12 +139,12 @@ void TFormMain::FormMouseDown(QObject* sender, Qt::MouseButton button, Qt::Keybo
 }
 
 void TFormMain::FormMouseMove(QObject* sender, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y) {
-  const Qt::MouseButton held = HeldButton(*this);
+  const Qt::MouseButton held = dragButton;
   if (held != Qt::NoButton) {
     if (buttons & held)
       buttons &= held;  // a button pressed during the drag is not part of it
     else
-      SetHeldButton(*this, Qt::NoButton);  // its release went elsewhere
+      dragButton = Qt::NoButton;  // its release went elsewhere
   }
   if (sender == ScrollBox1) {
     StatusBar1->SetText(0, QString());
@@ -216,9 +207,9 @@ void TFormMain::FormMouseMove(QObject* sender, Qt::MouseButtons buttons, Qt::Key
 }
 
 void TFormMain::FormMouseUp(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-  const Qt::MouseButton held = HeldButton(*this);
+  const Qt::MouseButton held = dragButton;
   if (held != Qt::NoButton && held != button) return;
-  SetHeldButton(*this, Qt::NoButton);
+  dragButton = Qt::NoButton;
   if (Panel12) Panel12->hide();
   if (button == Qt::MiddleButton) {
     Image->SetCursorIndex(ToolDown(Fill) ? crFill : crFigure);

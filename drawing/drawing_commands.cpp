@@ -54,8 +54,7 @@ void TFormMain::SetLiveFigurePen() {
 }
 
 void TFormMain::FormMouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-  const Qt::MouseButton held = dragButton;
-  if (held != Qt::NoButton && held != button) return;
+  if (dragButton != Qt::NoButton && dragButton != button) return;
   dragButton = button;
   if (button == Qt::MiddleButton) {
     Image->SetCursorIndex(crSizeAll);
@@ -139,10 +138,9 @@ void TFormMain::FormMouseDown(QObject* sender, Qt::MouseButton button, Qt::Keybo
 }
 
 void TFormMain::FormMouseMove(QObject* sender, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y) {
-  const Qt::MouseButton held = dragButton;
-  if (held != Qt::NoButton) {
-    if (buttons & held)
-      buttons &= held;  // a button pressed during the drag is not part of it
+  if (dragButton != Qt::NoButton) {
+    if (buttons & dragButton)
+      buttons &= dragButton;  // a button pressed during the drag is not part of it
     else
       dragButton = Qt::NoButton;  // its release went elsewhere
   }
@@ -207,8 +205,7 @@ void TFormMain::FormMouseMove(QObject* sender, Qt::MouseButtons buttons, Qt::Key
 }
 
 void TFormMain::FormMouseUp(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-  const Qt::MouseButton held = dragButton;
-  if (held != Qt::NoButton && held != button) return;
+  if (dragButton != Qt::NoButton && dragButton != button) return;
   dragButton = Qt::NoButton;
   if (Panel12) Panel12->hide();
   if (button == Qt::MiddleButton) {

@@ -27,7 +27,11 @@ struct ErrorManager {
   jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
   bool scanlinesDone;  // decoding: every scan line has been read
+  bool headerDone;     // decoding: the frame header has been read
+  bool sawEof;         // decoding: the data ended without the end marker
 };
+
+const char* const kTruncated = "Premature end of JPEG file: the picture data is truncated";
 
 void ErrorExit(j_common_ptr cinfo) {
   auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
@@ -39,9 +43,23 @@ void EmitMessage(j_common_ptr cinfo, int level) {
   auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
   if (level >= 0) return;  // trace messages
   // A file that ends before its picture does is refused; the end marker
-  // missing after the last scan line is harmless.
-  if (cinfo->err->msg_code == JWRN_JPEG_EOF && !err->scanlinesDone) {
-    std::snprintf(err->message, sizeof err->message, "Premature end of JPEG file: the picture data is truncated");
+  // missing after the last scan is harmless. libjpeg reads ahead, so the end
+  // of the data is met before the last scan line is out: it is damage when
+  // the Huffman decoder then needs bits the file lacks (its next warning),
+  // when the frame header is not read yet, or in arithmetic-coded data,
+  // which runs dry without a word.
+  bool truncated = false;
+  if (cinfo->err->msg_code == JWRN_JPEG_EOF) {
+    if (!err->scanlinesDone) {
+      const bool arithmetic = cinfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(cinfo)->arith_code;
+      truncated = !err->headerDone || arithmetic;
+      err->sawEof = true;
+    }
+  } else {
+    truncated = err->sawEof && !err->scanlinesDone;
+  }
+  if (truncated) {
+    std::snprintf(err->message, sizeof err->message, "%s", kTruncated);
     longjmp(err->jump, 1);
   }
   cinfo->err->num_warnings++;
@@ -56,6 +74,8 @@ void InstallErrorManager(jpeg_common_struct* cinfo, ErrorManager* err) {
   err->pub.output_message = OutputMessage;
   err->message[0] = 0;
   err->scanlinesDone = false;
+  err->headerDone = false;
+  err->sawEof = false;
 }
 
 // A progressive file of thousands of tiny scans takes very long to decode
@@ -117,6 +137,7 @@ bool DecodeInto(DecodeState* s, ErrorManager* err) {
   cinfo.progress = &progress.pub;
   jpeg_mem_src(&cinfo, s->data, static_cast<unsigned long>(s->size));
   jpeg_read_header(&cinfo, TRUE);
+  err->headerDone = true;
 
   try {
     CheckPictureSize("JPEG file", cinfo.image_width, cinfo.image_height);
@@ -129,6 +150,18 @@ bool DecodeInto(DecodeState* s, ErrorManager* err) {
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
   cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
   jpeg_start_decompress(&cinfo);
+  // A progressive file has been read whole by now. Without its end marker
+  // it must still have brought every coefficient to its last bit: a file
+  // cut between two scans gives no other sign.
+  if (err->sawEof && cinfo.progressive_mode) {
+    for (int c = 0; c < cinfo.num_components; ++c)
+      for (int k = 0; k < DCTSIZE2; ++k)
+        if (cinfo.coef_bits[c][k] != 0) {
+          s->limitError = kTruncated;
+          jpeg_destroy_decompress(&cinfo);
+          return false;
+        }
+  }
 
   s->image = AllocateRgb32(int(cinfo.output_width), int(cinfo.output_height));
   if (s->image.isNull()) {

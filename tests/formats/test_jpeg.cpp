@@ -43,6 +43,24 @@ class TestJpeg : public QObject {
       for (int x = 0; x < b.Width(); ++x) QVERIFY((b.Row32(y)[x] >> 24) == 0xFF);
   }
 
+  // A file that ends right after its last scan, without the end marker,
+  // still holds the whole picture.
+  void aMissingEndMarkerIsHarmless_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* n : {"default", "s422", "progressive", "restart"}) QTest::newRow(n) << QString(n);
+  }
+  void aMissingEndMarkerIsHarmless() {
+    QFETCH(QString, name);
+    const QByteArray bytes = ReadBytes(dir_ + "/" + name + ".jpg");
+    QVERIFY(bytes.endsWith("\xFF\xD9"));
+    const QByteArray cut = bytes.left(bytes.size() - 2);
+    Bitmap b;
+    const std::string e = ErrorOf([&] { b = DecodeJpeg(reinterpret_cast<const uint8_t*>(cut.constData()), size_t(cut.size())); });
+    QVERIFY2(e == "<no error>", e.c_str());
+    const QString diff = CompareToImage(b, QImage(dir_ + "/" + name + ".ref.ppm"));
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+  }
+
   void cmykBecomesRgb() {
     const Bitmap b = ReadJpegFile(F("cmyk.jpg").toStdString());
     QCOMPARE(b.Format(), PixelFormat::pf24bit);
@@ -115,6 +133,8 @@ class TestJpeg : public QObject {
     QTest::newRow("cut in the header") << good.left(120) << "";
     QTest::newRow("cut in the picture") << good.left(good.size() / 2) << "Premature end";
     QTest::newRow("progressive, cut") << progressive.left(progressive.size() * 2 / 3) << "Premature end";
+    // Cut where a scan starts: the scans before it are whole, the picture is not.
+    QTest::newRow("progressive, cut between scans") << progressive.left(progressive.lastIndexOf("\xFF\xDA")) << "Premature end";
     // The frame header claims 65000 x 65000 pixels.
     QByteArray huge = good;
     const int sof = huge.indexOf("\xFF\xC0");

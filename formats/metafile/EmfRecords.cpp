@@ -95,14 +95,18 @@ class EmfPlayer {
     if (!rects.empty()) rgn.setRects(rects.data(), int(rects.size()));
     return rgn;
   }
+  // `fromBottom`: the source rectangle counts a bottom-up DIB's rows from
+  // the bottom, as StretchDIBits does; the blits' source is a bitmap in a
+  // device, whose rows count from the top.
   void Blit(const RecordReader& r, double dx, double dy, double dw, double dh, uint32_t rop, double sx, double sy,
-            double sw, double sh, uint64_t offBmi, uint64_t cbBmi, uint64_t offBits, uint64_t cbBits) {
+            double sw, double sh, uint64_t offBmi, uint64_t cbBmi, uint64_t offBits, uint64_t cbBits, bool fromBottom) {
     if (cbBmi == 0) {
       dc_.StretchBits(dx, dy, dw, dh, QImage(), QRectF(), rop);
       return;
     }
     Dib d;
     if (!DecodeDib(r, offBmi, cbBmi, offBits, cbBits, &d)) return;
+    d.bottomUp = d.bottomUp && fromBottom;
     dc_.StretchBits(dx, dy, dw, dh, d.image, DibSourceRect(d, sx, sy, sw, sh), rop);
   }
   std::vector<std::vector<QPointF>> PolyPoly(const RecordReader& r, bool small) {
@@ -372,24 +376,25 @@ void EmfPlayer::Record(uint32_t type, const RecordReader& r) {
     case 74: dc_.FillRegion(Region(r, 28, r.U32(24)), s.brush); break;
     case 76:  // BITBLT: bounds, x, y, cx, cy, rop, xSrc, ySrc, xform, bk, usage, offBmi, cbBmi, offBits, cbBits
       Blit(r, X(24), X(28), X(32), X(36), r.U32(40), X(44), X(48), X(32), X(36), r.U32(84), r.U32(88), r.U32(92),
-           r.U32(96));
+           r.U32(96), false);
       break;
     case 77:  // STRETCHBLT: as BITBLT, then cxSrc, cySrc
       Blit(r, X(24), X(28), X(32), X(36), r.U32(40), X(44), X(48), r.U32(84) ? X(100) : 0, r.U32(84) ? X(104) : 0,
-           r.U32(84), r.U32(88), r.U32(92), r.U32(96));
+           r.U32(84), r.U32(88), r.U32(92), r.U32(96), false);
       break;
     case 81:  // STRETCHDIBITS: bounds, x, y, xSrc, ySrc, cxSrc, cySrc, offBmi, cbBmi, offBits, cbBits, usage, rop, cx, cy
       Blit(r, X(24), X(28), X(72), X(76), r.U32(68), X(32), X(36), X(40), X(44), r.U32(48), r.U32(52), r.U32(56),
-           r.U32(60));
+           r.U32(60), true);
       break;
     case 80:  // SETDIBITSTODEVICE: bounds, x, y, xSrc, ySrc, cx, cy, offBmi, cbBmi, offBits, cbBits, usage, start, scans
       Blit(r, X(24), X(28), X(40), X(44), 0x00CC0020, X(32), X(36), X(40), X(44), r.U32(48), r.U32(52), r.U32(56),
-           r.U32(60));
+           r.U32(60), true);
       break;
     case 114: {  // ALPHABLEND: as STRETCHBLT with a blend function in place of the raster operation
       const uint32_t blend = r.U32(40);
       Dib d;
       if (!r.U32(88) || !DecodeDib(r, r.U32(84), r.U32(88), r.U32(92), r.U32(96), &d)) break;
+      d.bottomUp = false;  // a bitmap in a device: rows from the top
       dc_.AlphaBlend(X(24), X(28), X(32), X(36), d.image, DibSourceRect(d, X(44), X(48), X(100), X(104)),
                      int((blend >> 16) & 0xFF), false);
       break;

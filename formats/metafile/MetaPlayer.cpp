@@ -661,7 +661,7 @@ void MetaPlayer::RoundRect(double l, double t, double r, double b, double cw, do
   const double rx = w > 0 ? std::clamp(std::fabs(cw) / w, 0.0, 1.0) : 0;
   const double ry = h > 0 ? std::clamp(std::fabs(ch) / h, 0.0, 1.0) : 0;
   QPainterPath unit;
-  unit.addRoundedRect(QRectF(0, 0, 1, 1), rx * 50, ry * 50, Qt::RelativeSize);
+  unit.addRoundedRect(QRectF(0, 0, 1, 1), rx * 100, ry * 100, Qt::RelativeSize);  // percent of the half box
   Figure(box.map(unit), true, true);
 }
 

@@ -175,8 +175,10 @@ class WmfPlayer {
     }
     return dev;
   }
+  // `fromBottom`: the source rectangle counts a bottom-up DIB's rows from
+  // the bottom, as StretchDIBits does; the blits count from the top.
   void Bitmap(const RecordReader& r, uint32_t rop, double sx, double sy, double sw, double sh, double dx, double dy,
-              double dw, double dh, uint64_t dibAt, bool dib) {
+              double dw, double dh, uint64_t dibAt, bool dib, bool fromBottom = false) {
     if (!r.Has(dibAt, 1)) {  // no bitmap: a pattern operation
       dc_.StretchBits(dx, dy, dw, dh, QImage(), QRectF(), rop);
       return;
@@ -184,6 +186,7 @@ class WmfPlayer {
     if (dib) {
       Dib d;
       if (!DecodePackedDib(r, dibAt, &d)) return;
+      d.bottomUp = d.bottomUp && fromBottom;
       dc_.StretchBits(dx, dy, dw, dh, d.image, DibSourceRect(d, sx, sy, sw, sh), rop);
     } else {
       const QImage img = ReadBitmap16(r, dibAt);
@@ -375,7 +378,7 @@ void WmfPlayer::Record(uint16_t fn, const RecordReader& r) {
     }
     // --- bitmaps ---
     case 0x0F43:  // StretchDIB: rop, usage, srcH, srcW, ySrc, xSrc, destH, destW, yDst, xDst, DIB
-      Bitmap(r, r.U32(P), I(6), I(5), I(4), I(3), I(10), I(9), I(8), I(7), P + 22, true);
+      Bitmap(r, r.U32(P), I(6), I(5), I(4), I(3), I(10), I(9), I(8), I(7), P + 22, true, true);
       break;
     case 0x0B41:  // DIBStretchBlt: rop, srcH, srcW, ySrc, xSrc, destH, destW, yDst, xDst, DIB
     case 0x0B23:  // StretchBlt with an old bitmap
@@ -392,7 +395,7 @@ void WmfPlayer::Record(uint16_t fn, const RecordReader& r) {
         Bitmap(r, r.U32(P), I(3), I(2), I(5), I(4), I(7), I(6), I(5), I(4), P + 16, fn == 0x0940);
       break;
     case 0x0D33:  // SetDIBitsToDevice: usage, scans, start, ySrc, xSrc, height, width, yDest, xDest, DIB
-      Bitmap(r, 0x00CC0020, I(4), I(3), I(6), I(5), I(8), I(7), I(6), I(5), P + 18, true);
+      Bitmap(r, 0x00CC0020, I(4), I(3), I(6), I(5), I(8), I(7), I(6), I(5), P + 18, true, true);
       break;
     default: {
       const unsigned low = fn & 0xFF;

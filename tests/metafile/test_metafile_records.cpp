@@ -59,6 +59,14 @@ int CountDark(const Bitmap& b, const Rect& r) {
   return n;
 }
 
+// A bitmap one pixel wide: red over green.
+Bitmap RedOverGreen() {
+  Bitmap b(1, 2);
+  b.SetPixel(0, 0, kRed);
+  b.SetPixel(0, 1, kGreen);
+  return b;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(std::vector<Probe>)
@@ -253,6 +261,53 @@ class TestMetafileRecords : public QObject {
       put(24, 10); put(28, 10); put(32, 30); put(36, 30); put(40, 0x00F00021);  // PATCOPY, no bitmap
       return EmfBuilder(100, 100).SolidBrush(1, kBlue).Select(1).Raw(76, p).Bytes();
     }() << std::vector<Probe>{{20, 20, kBlue}, {39, 39, kBlue}, {41, 41, kWhite}};
+    // The corners' ellipses are the given width and height: corners as large
+    // as the box make the ellipse itself.
+    QTest::newRow("wmf round rectangle with corners as large as its box")
+        << Wmf100().Pen(5, 0, 0).Select(0).SolidBrush(kRed).Select(1).Record(0x061C, {100, 100, 100, 100, 0, 0}).Bytes()
+        << std::vector<Probe>{{50, 50, kRed}, {50, 2, kRed}, {2, 50, kRed}, {12, 12, kWhite}, {87, 87, kWhite},
+                              {87, 12, kWhite}};
+    QTest::newRow("emf round rectangle corners") << EmfBuilder(100, 100).Select(0x80000008u).Select(0x80000004u)
+                                                        .Record(44, {0, 0, 100, 100, 60, 60}).Bytes()
+        << std::vector<Probe>{{50, 2, kBlack}, {2, 50, kBlack}, {5, 5, kWhite}, {94, 94, kWhite}, {12, 12, kBlack}};
+    // A blit's source is a bitmap selected into a device: its rows count
+    // from the top whichever way the bitmap stores them.
+    QTest::newRow("emf stretchblt source from the top") << [] {
+      const QByteArray dib = PackedDib(RedOverGreen());
+      // STRETCHBLT: bounds, x, y, cx, cy, rop, xSrc, ySrc, transform, background, usage, bitmap, cxSrc, cySrc
+      QByteArray p(100, '\0');
+      auto put = [&](int at, uint32_t v) { for (int i = 0; i < 4; ++i) p[at - 8 + i] = char(v >> (8 * i)); };
+      put(24, 0); put(28, 0); put(32, 100); put(36, 50); put(40, 0x00CC0020); put(44, 0); put(48, 0);
+      put(52, 0x3f800000); put(64, 0x3f800000);
+      put(84, 108); put(88, 40); put(92, 148); put(96, uint32_t(dib.size() - 40)); put(100, 1); put(104, 1);
+      EmfBuilder e(100, 100);
+      e.Raw(77, p + dib);
+      put(28, 50); put(48, 1);  // the lower half from the bottom row
+      return e.Raw(77, p + dib).Bytes();
+    }() << std::vector<Probe>{{50, 25, kRed}, {50, 75, kGreen}};
+    QTest::newRow("wmf dib stretchblt source from the top") << [] {
+      const QByteArray dib = PackedDib(RedOverGreen());
+      // DIBSTRETCHBLT: rop, srcH, srcW, ySrc, xSrc, destH, destW, yDst, xDst, DIB
+      auto record = [&](int ySrc, int yDst) {
+        QByteArray p;
+        for (int v : {0x0020, 0x00CC, 1, 1, ySrc, 0, 50, 100, yDst, 0}) p.append(char(v & 0xFF)).append(char(v >> 8));
+        return p + dib;
+      };
+      return Wmf100().Raw(0x0B41, record(0, 0)).Raw(0x0B41, record(1, 50)).Bytes();
+    }() << std::vector<Probe>{{50, 25, kRed}, {50, 75, kGreen}};
+    QTest::newRow("wmf dib bitblt source from the top") << [] {
+      const QByteArray dib = PackedDib(RedOverGreen());
+      // DIBBITBLT: rop, ySrc, xSrc, height, width, yDest, xDest, DIB
+      QByteArray p;
+      for (int v : {0x0020, 0x00CC, 0, 0, 1, 1, 30, 30}) p.append(char(v & 0xFF)).append(char(v >> 8));
+      return Wmf100().Raw(0x0940, p + dib).Bytes();
+    }() << std::vector<Probe>{{30, 30, kRed}, {30, 31, kWhite}};
+    // StretchDIBits counts a bottom-up bitmap's rows from the bottom.
+    QTest::newRow("emf stretchdibits source from the bottom") << [] {
+      QByteArray f = EmfBuilder(100, 100).StretchDiBits(0, 0, 100, 100, RedOverGreen()).Bytes();
+      f[108 + 44] = 1;  // cySrc: one row, from the bottom
+      return f;
+    }() << std::vector<Probe>{{50, 50, kGreen}};
     QTest::newRow("emf opaque text box") << EmfBuilder(100, 100).Record(25, {int32_t(kBlue)})
                                                 .TextOutW(10, 10, "x", 2, {10, 10, 60, 60}).Bytes()
         << std::vector<Probe>{{55, 55, kBlue}, {70, 70, kWhite}};

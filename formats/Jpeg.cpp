@@ -45,9 +45,9 @@ void EmitMessage(j_common_ptr cinfo, int level) {
   // A file that ends before its picture does is refused; the end marker
   // missing after the last scan is harmless. libjpeg reads ahead, so the end
   // of the data is met before the last scan line is out: it is damage when
-  // the Huffman decoder then needs bits the file lacks (its next warning),
-  // when the frame header is not read yet, or in arithmetic-coded data,
-  // which runs dry without a word.
+  // the Huffman decoder then needs bits the file lacks or misses a restart
+  // marker, when the frame header is not read yet, or in arithmetic-coded
+  // data, which runs dry without a word.
   bool truncated = false;
   if (cinfo->err->msg_code == JWRN_JPEG_EOF) {
     if (!err->scanlinesDone) {
@@ -55,7 +55,7 @@ void EmitMessage(j_common_ptr cinfo, int level) {
       truncated = !err->headerDone || arithmetic;
       err->sawEof = true;
     }
-  } else {
+  } else if (cinfo->err->msg_code == JWRN_HIT_MARKER || cinfo->err->msg_code == JWRN_MUST_RESYNC) {
     truncated = err->sawEof && !err->scanlinesDone;
   }
   if (truncated) {

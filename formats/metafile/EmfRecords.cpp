@@ -80,7 +80,6 @@ class EmfPlayer {
     r.Need(o, size);
     const uint32_t count = r.U32(o + 8);
     r.NeedArray(o + 32, count, 16);
-    QRegion rgn;
     const QTransform& dev = dc_.DeviceTransform();
     std::vector<QRect> rects;
     rects.reserve(std::min<uint32_t>(count, 100000));
@@ -92,8 +91,9 @@ class EmfPlayer {
                            int(std::lround(std::clamp(rr.bottom(), -4e6, 4e6))) - 1));
       if (q.isValid()) rects.push_back(q);
     }
-    if (!rects.empty()) rgn.setRects(rects.data(), int(rects.size()));
-    return rgn;
+    const std::optional<QRegion> banded = BandedRegion(std::move(rects));
+    if (!banded) r.Fail("its region's rectangles overlap");
+    return *banded;
   }
   // `fromBottom`: the source rectangle counts a bottom-up DIB's rows from
   // the bottom, as StretchDIBits does; the blits' source is a bitmap in a

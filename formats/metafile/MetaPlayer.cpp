@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "formats/metafile/SpanFill.h"
 #include "picture/Palette.h"
@@ -100,6 +101,42 @@ float RecordReader::F32(uint64_t o) const {
 void RecordReader::NeedArray(uint64_t o, uint64_t count, uint64_t elementSize) const {
   if (o > size_ || (elementSize && count > (size_ - o) / elementSize))
     Fail(std::to_string(count) + " entries do not fit in a record of " + std::to_string(size_) + " bytes");
+}
+
+std::optional<QRegion> BandedRegion(std::vector<QRect> rects, size_t looseLimit) {
+  rects.erase(std::remove_if(rects.begin(), rects.end(), [](const QRect& q) { return q.isEmpty(); }), rects.end());
+  std::sort(rects.begin(), rects.end(), [](const QRect& a, const QRect& b) {
+    return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
+  });
+  std::vector<QRect> bands;
+  bands.reserve(rects.size());
+  bool banded = true;
+  int bandBottom = std::numeric_limits<int>::min();  // of the bands before the current one
+  for (size_t i = 0; i < rects.size() && banded; ++i) {
+    const QRect& q = rects[i];
+    if (!bands.empty() && bands.back().top() == q.top()) {
+      QRect& last = bands.back();
+      if (last.bottom() != q.bottom() || q.left() < last.right() + 1) {
+        banded = false;
+      } else if (q.left() == last.right() + 1) {
+        last.setRight(q.right());  // touching: one rectangle
+      } else {
+        bands.push_back(q);
+      }
+      continue;
+    }
+    if (!bands.empty()) bandBottom = std::max(bandBottom, bands.back().bottom());
+    if (q.top() <= bandBottom) banded = false;
+    bands.push_back(q);
+  }
+  QRegion rgn;
+  if (banded) {
+    if (!bands.empty()) rgn.setRects(bands.data(), int(bands.size()));
+    return rgn;
+  }
+  if (rects.size() > looseLimit) return std::nullopt;
+  for (const QRect& q : rects) rgn += q;
+  return rgn;
 }
 
 MetaPlayer::MetaPlayer(Bitmap* target, const QRect& rows) : target_(target) {
@@ -270,17 +307,23 @@ void MetaPlayer::SelectObject(const GdiObject& o) {
     case GdiObject::Type::Font: s_.font = o.font; break;
     case GdiObject::Type::Region: {
       // Selecting a region makes it the clipping region.
-      QRegion dev;
-      for (const QRect& r : o.region) {
-        const QPoint a = MapRound(r.left(), r.top()), b = MapRound(r.right() + 1, r.bottom() + 1);
-        dev += QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                     QPoint(std::max(a.x(), b.x()) - 1, std::max(a.y(), b.y()) - 1));
-      }
-      SetClipRegionDevice(dev, RGN_COPY);
+      SetClipRegionDevice(DeviceRegion(o.region), RGN_COPY);
       break;
     }
     default: break;
   }
+}
+
+QRegion MetaPlayer::DeviceRegion(const QRegion& logical) const {
+  // Mapping keeps the rectangles' order and keeps them apart, so the bands stay bands.
+  std::vector<QRect> dev;
+  dev.reserve(size_t(logical.rectCount()));
+  for (const QRect& q : logical) {
+    const QPoint a = MapRound(q.left(), q.top()), b = MapRound(q.right() + 1, q.bottom() + 1);
+    dev.emplace_back(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                     QPoint(std::max(a.x(), b.x()) - 1, std::max(a.y(), b.y()) - 1));
+  }
+  return BandedRegion(std::move(dev), std::numeric_limits<size_t>::max()).value_or(QRegion());
 }
 
 void MetaPlayer::SelectStock(uint32_t index) {

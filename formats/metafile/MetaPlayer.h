@@ -58,6 +58,13 @@ class RecordReader {
   std::string where_;
 };
 
+// A region of rectangles as the system keeps one: in bands from the top,
+// none overlapping. Rectangles that keep to that (in any order, touching
+// ones joined) are taken in one step; any others are joined one by one,
+// which costs the square of their number, so past `looseLimit` of them the
+// region is refused (nullopt).
+std::optional<QRegion> BandedRegion(std::vector<QRect> rects, size_t looseLimit = 2000);
+
 struct LogPen {
   bool null = false;
   int style = 0;          // PS_SOLID .. PS_INSIDEFRAME, PS_USERSTYLE, PS_ALTERNATE
@@ -180,6 +187,7 @@ class MetaPlayer {
   void IntersectClipRect(double l, double t, double r, double b);
   void ExcludeClipRect(double l, double t, double r, double b);
   void SetClipRegionDevice(const QRegion& rgn, int mode);  // device pixels; mode RGN_*
+  QRegion DeviceRegion(const QRegion& logical) const;  // a region in logical units, in device pixels
   void ResetClip() { s_.clipped = false; s_.clip = QRegion(); }
   void OffsetClip(double dx, double dy);  // logical units
 

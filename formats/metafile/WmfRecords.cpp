@@ -111,15 +111,21 @@ QRegion ReadRegion(const RecordReader& r, uint64_t o) {
   const int scanCount = r.I16(o + 10);
   QRegion rgn;
   uint64_t at = o + 22;
+  std::vector<QRect> rects;
   for (int s = 0; s < scanCount; ++s) {
     const int count = r.U16(at);
     const int top = r.I16(at + 2), bottom = r.I16(at + 4);
     r.NeedArray(at + 6, uint64_t(count / 2), 4);
     for (int i = 0; i + 1 < count; i += 2) {
       const int left = r.I16(at + 6 + uint64_t(i) * 2), right = r.I16(at + 8 + uint64_t(i) * 2);
-      if (right > left && bottom > top) rgn += QRect(left, top, right - left, bottom - top);
+      if (right > left && bottom > top) rects.emplace_back(left, top, right - left, bottom - top);
     }
     at += 6 + uint64_t(count) * 2 + 2;
+  }
+  if (!rects.empty()) {
+    const std::optional<QRegion> banded = BandedRegion(std::move(rects));
+    if (!banded) r.Fail("its region's rectangles overlap");
+    rgn = *banded;
   }
   if (scanCount == 0) {
     const int l = r.I16(o + 14), t = r.I16(o + 16), rr = r.I16(o + 18), b = r.I16(o + 20);
@@ -165,16 +171,7 @@ class WmfPlayer {
     if (i >= table.size() || table[i].type == GdiObject::Type::None) return nullptr;
     return &table[i];
   }
-  QRegion DeviceRegion(const QRegion& logical) {
-    QRegion dev;
-    for (const QRect& q : logical) {
-      const QPoint a = dc_.MapRound(q.left(), q.top()), b = dc_.MapRound(q.right() + 1, q.bottom() + 1);
-      const QRect d(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                    QPoint(std::max(a.x(), b.x()) - 1, std::max(a.y(), b.y()) - 1));
-      if (d.isValid()) dev += d;
-    }
-    return dev;
-  }
+  QRegion DeviceRegion(const QRegion& logical) { return dc_.DeviceRegion(logical); }
   // `fromBottom`: the source rectangle counts a bottom-up DIB's rows from
   // the bottom, as StretchDIBits does; the blits count from the top.
   void Bitmap(const RecordReader& r, uint32_t rop, double sx, double sy, double sw, double sh, double dx, double dy,

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <array>
 #include <functional>
 
 #include "formats/bmp/BmpFile.h"
@@ -65,6 +66,16 @@ Bitmap RedOverGreen() {
   b.SetPixel(0, 0, kRed);
   b.SetPixel(0, 1, kGreen);
   return b;
+}
+
+// A WMF region object of rectangles {top, bottom, left, right}, one scan each.
+QByteArray RegionObject(const std::vector<std::array<int, 4>>& rects) {
+  QByteArray p;
+  auto put = [&](int v) { p.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+  for (int v : {0, 6, 0, 0, 0, int(rects.size()), 1, 0, 0, 0, 0}) put(v);  // header, scan count, bounds
+  for (const auto& q : rects)
+    for (int v : {2, q[0], q[1], q[2], q[3], 2}) put(v);
+  return p;
 }
 
 }  // namespace
@@ -308,6 +319,15 @@ class TestMetafileRecords : public QObject {
       f[108 + 44] = 1;  // cySrc: one row, from the bottom
       return f;
     }() << std::vector<Probe>{{50, 50, kGreen}};
+    // A region object of two bands, filled and then taken as the clip.
+    QTest::newRow("wmf region fill and clip") << Wmf100().Raw(0x06FF, RegionObject({{10, 30, 10, 30}, {10, 30, 60, 80},
+                                                                                    {50, 70, 40, 60}}))
+                                                     .SolidBrush(kRed).Record(0x0228, {1, 0})
+                                                     .Pen(5, 0, 0).Select(2).SolidBrush(kBlue).Select(3)
+                                                     .Record(0x012C, {0}).Rectangle(0, 80, 100, 100)
+                                                     .Rectangle(0, 0, 100, 80).Bytes()
+        << std::vector<Probe>{{10, 10, kBlue}, {29, 29, kBlue}, {70, 20, kBlue}, {45, 60, kBlue}, {35, 20, kWhite},
+                              {50, 40, kWhite}, {61, 60, kWhite}, {50, 90, kWhite}};
     QTest::newRow("emf opaque text box") << EmfBuilder(100, 100).Record(25, {int32_t(kBlue)})
                                                 .TextOutW(10, 10, "x", 2, {10, 10, 60, 60}).Bytes()
         << std::vector<Probe>{{55, 55, kBlue}, {70, 70, kWhite}};
@@ -543,6 +563,13 @@ class TestMetafileRecords : public QObject {
         << EmfBuilder(10, 10).Record(3, {0, 0, 10, 10, int32_t(0x80000000u), 1, 1}).Bytes() << "do not fit";
     QTest::newRow("emf polypolygon counts beyond the total")
         << EmfBuilder(10, 10).Record(8, {0, 0, 10, 10, 1, 1, 500, 1, 1}).Bytes() << "more points";
+    // Scans out of order and overlapping: joining them costs the square of their number.
+    QTest::newRow("region of overlapping rectangles") << [] {
+      std::vector<std::array<int, 4>> rects;
+      for (int i = 0; i < 3000; ++i) rects.push_back({(i * 7919) % 15000, (i * 7919) % 15000 + 15000, (i * 104729) % 15000,
+                                                      (i * 104729) % 15000 + 15000});
+      return WmfBuilder(0, 0, 96, false).Window(0, 0, 30000, 30000).Raw(0x06FF, RegionObject(rects)).Bytes();
+    }() << "overlap";
     QTest::newRow("emf 100000 x 100000 bitmap") << [] {
       Bitmap tiny(2, 2);
       QByteArray f = EmfBuilder(10, 10).StretchDiBits(0, 0, 10, 10, tiny).Bytes();

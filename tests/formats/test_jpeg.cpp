@@ -47,13 +47,16 @@ class TestJpeg : public QObject {
   // still holds the whole picture.
   void aMissingEndMarkerIsHarmless_data() {
     QTest::addColumn<QString>("name");
-    for (const char* n : {"default", "s422", "progressive", "restart"}) QTest::newRow(n) << QString(n);
+    QTest::addColumn<QByteArray>("tail");  // what follows the last scan instead
+    for (const char* n : {"default", "s422", "progressive", "restart"}) QTest::newRow(n) << QString(n) << QByteArray();
+    QTest::newRow("zeros after the last scan") << QString("progressive") << QByteArray(6, '\0');
   }
   void aMissingEndMarkerIsHarmless() {
     QFETCH(QString, name);
+    QFETCH(QByteArray, tail);
     const QByteArray bytes = ReadBytes(dir_ + "/" + name + ".jpg");
     QVERIFY(bytes.endsWith("\xFF\xD9"));
-    const QByteArray cut = bytes.left(bytes.size() - 2);
+    const QByteArray cut = bytes.left(bytes.size() - 2) + tail;
     Bitmap b;
     const std::string e = ErrorOf([&] { b = DecodeJpeg(reinterpret_cast<const uint8_t*>(cut.constData()), size_t(cut.size())); });
     QVERIFY2(e == "<no error>", e.c_str());

@@ -395,8 +395,11 @@ void EmfPlayer::Record(uint32_t type, const RecordReader& r) {
       Dib d;
       if (!r.U32(88) || !DecodeDib(r, r.U32(84), r.U32(88), r.U32(92), r.U32(96), &d)) break;
       d.bottomUp = false;  // a bitmap in a device: rows from the top
+      // With AC_SRC_ALPHA the bitmap's own alpha blends each pixel.
+      const QImage alpha = (blend >> 24) & 1 ? DecodeAlphaDib(r, r.U32(84), r.U32(88), r.U32(92), r.U32(96)) : QImage();
+      if (!alpha.isNull()) d.image = alpha;
       dc_.AlphaBlend(X(24), X(28), X(32), X(36), d.image, DibSourceRect(d, X(44), X(48), X(100), X(104)),
-                     int((blend >> 16) & 0xFF), false);
+                     int((blend >> 16) & 0xFF), !alpha.isNull());
       break;
     }
     case 83: Text(r, false); break;

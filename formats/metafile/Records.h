@@ -28,6 +28,11 @@ bool DecodeDib(const RecordReader& r, uint64_t infoOffset, uint64_t infoSize, ui
 // A packed DIB (header, colours and bits one after the other) from `offset` to the end of the record.
 bool DecodePackedDib(const RecordReader& r, uint64_t offset, Dib* out);
 
+// A 32-bit DIB's pixels with their alpha (premultiplied, as AlphaBlend takes
+// them), rows from the top; a null image for any other kind of bitmap.
+QImage DecodeAlphaDib(const RecordReader& r, uint64_t infoOffset, uint64_t infoSize, uint64_t bitsOffset,
+                      uint64_t bitsSize);
+
 // The source rectangle of a DIB in image rows from the top.
 QRectF DibSourceRect(const Dib& dib, double x, double y, double w, double h);
 

@@ -328,6 +328,22 @@ class TestMetafileRecords : public QObject {
                                                      .Rectangle(0, 0, 100, 80).Bytes()
         << std::vector<Probe>{{10, 10, kBlue}, {29, 29, kBlue}, {70, 20, kBlue}, {45, 60, kBlue}, {35, 20, kWhite},
                               {50, 40, kWhite}, {61, 60, kWhite}, {50, 90, kWhite}};
+    // AlphaBlend of a bitmap with its own alpha: a transparent pixel leaves
+    // what lies under it, a half-covering one blends.
+    QTest::newRow("emf alphablend with per-pixel alpha") << [] {
+      // A 3 x 1 top-down bitmap of premultiplied pixels: clear, opaque red, half green.
+      QByteArray dib(40, '\0');
+      auto put = [](QByteArray& b, int at, uint32_t v) { for (int i = 0; i < 4; ++i) b[at + i] = char(v >> (8 * i)); };
+      put(dib, 0, 40); put(dib, 4, 3); put(dib, 8, uint32_t(-1)); put(dib, 12, 0x00200001);
+      for (uint32_t px : {0x00000000u, 0xFFFF0000u, 0x80008000u}) { dib.append(4, '\0'); put(dib, dib.size() - 4, px); }
+      // ALPHABLEND: bounds, x, y, cx, cy, blend (constant alpha 255, per-pixel alpha), xSrc, ySrc, transform,
+      // background, usage, bitmap offsets and sizes, cxSrc, cySrc
+      QByteArray p(100, '\0');
+      auto at = [&](int o, uint32_t v) { put(p, o - 8, v); };
+      at(24, 0); at(28, 0); at(32, 90); at(36, 50); at(40, 0x01FF0000); at(52, 0x3f800000); at(64, 0x3f800000);
+      at(84, 108); at(88, 40); at(92, 148); at(96, 12); at(100, 3); at(104, 1);
+      return EmfBuilder(100, 100).Raw(114, p + dib).Bytes();
+    }() << std::vector<Probe>{{15, 25, kWhite}, {45, 25, kRed}, {75, 25, 0x7FFF7F}, {50, 75, kWhite}};
     QTest::newRow("emf opaque text box") << EmfBuilder(100, 100).Record(25, {int32_t(kBlue)})
                                                 .TextOutW(10, 10, "x", 2, {10, 10, 60, 60}).Bytes()
         << std::vector<Probe>{{55, 55, kBlue}, {70, 70, kWhite}};

@@ -1,5 +1,6 @@
 #include <QRegion>
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "formats/metafile/Records.h"
@@ -73,14 +74,15 @@ LogFont ReadFont(const RecordReader& r, uint64_t o, const MetaPlayer& dc) {
   return f;
 }
 
-// An old device-dependent bitmap (a Bitmap16 structure) at o.
-QImage ReadBitmap16(const RecordReader& r, uint64_t o) {
+// An old device-dependent bitmap (a Bitmap16 structure) at o, its rows
+// following the header unless `bitsAt` says where they are.
+QImage ReadBitmap16(const RecordReader& r, uint64_t o, std::optional<uint64_t> bitsAt = std::nullopt) {
   const int width = r.I16(o + 2), height = r.I16(o + 4), widthBytes = r.I16(o + 6);
   const int planes = r.U8(o + 8), bpp = r.U8(o + 9);
   if (width <= 0 || height <= 0 || widthBytes <= 0 || planes != 1) return {};
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return {};
   if (uint64_t(widthBytes) * 8 < uint64_t(width) * bpp) r.Fail("the bitmap's rows are shorter than its width");
-  const uint64_t bits = o + 10;
+  const uint64_t bits = bitsAt.value_or(o + 10);
   r.NeedArray(bits, uint64_t(widthBytes), uint64_t(height));
   QImage img(width, height, QImage::Format_RGB32);
   if (img.isNull()) r.Fail("not enough memory for the bitmap");
@@ -323,10 +325,10 @@ void WmfPlayer::Record(uint16_t fn, const RecordReader& r) {
       Create(o);
       break;
     }
-    case 0x01F9: {  // pattern brush from an old bitmap
+    case 0x01F9: {  // pattern brush from an old bitmap: its header with a pointer, 18 reserved bytes, the rows
       GdiObject o;
       o.type = GdiObject::Type::Brush;
-      const QImage img = ReadBitmap16(r, P);
+      const QImage img = ReadBitmap16(r, P, P + 14 + 18);
       if (!img.isNull()) {
         o.brush.style = LogBrush::Style::Pattern;
         o.brush.pattern = img;

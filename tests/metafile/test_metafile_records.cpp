@@ -177,6 +177,15 @@ class TestMetafileRecords : public QObject {
       return Wmf100().Pen(5, 0, 0).Select(0).Raw(0x0142, params + PackedDib(b)).Select(1)
           .Rectangle(0, 0, 100, 100).Bytes();
     }() << std::vector<Probe>{{10, 10, kRed}, {11, 10, kBlue}, {11, 11, kRed}, {98, 97, kBlue}};
+    // The old pattern brush record: a bitmap header, 18 bytes no one reads, then the rows.
+    QTest::newRow("wmf pattern brush from an old bitmap") << [] {
+      QByteArray p;
+      auto put = [&](int v) { p.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+      for (int v : {0, 8, 8, 2, 0x0101, 0, 0}) put(v);  // type, 8 x 8, 2 bytes a row, 1 plane of 1 bit, pointer
+      p.append(18, '\0');
+      for (int y = 0; y < 8; ++y) p.append(char(y % 2 ? 0x0F : 0xFF)).append('\0');
+      return Wmf100().Pen(5, 0, 0).Select(0).Raw(0x01F9, p).Select(1).Rectangle(0, 0, 100, 100).Bytes();
+    }() << std::vector<Probe>{{2, 0, kWhite}, {2, 1, kBlack}, {6, 1, kWhite}, {2, 2, kWhite}, {2, 17, kBlack}};
     QTest::newRow("wmf dashed pen") << Wmf100().Pen(1, 1, kBlack).Select(0).Poly(0x0325, {10, 50, 90, 50}).Bytes()
         << std::vector<Probe>{{15, 50, kBlack}, {25, 50, kBlack}, {31, 50, kWhite}, {40, 50, kBlack}};
     QTest::newRow("wmf opaque text rectangle") << [] {

@@ -430,6 +430,20 @@ void MetaPlayer::NoteStroked(const QRectF& r) {
   Note(r.normalized().translated(0.5, 0.5).adjusted(-half, -half, half, half));
 }
 
+bool MetaPlayer::GapsOpaque() const {
+  // A one-pixel styled pen fills the gaps of its pattern with the background colour in opaque mode.
+  const int style = s_.pen.style;
+  const bool styled = style != PS_SOLID && style != PS_INSIDEFRAME && style != PS_NULL;
+  return styled && s_.bkOpaque && !s_.pen.geometric && PenVisible() && PenPixels() <= 1;
+}
+
+QPen MetaPlayer::GapPen() {
+  QPen pen = MakePen();
+  pen.setStyle(Qt::SolidLine);
+  pen.setColor(ToQColor(s_.bkColour));
+  return pen;
+}
+
 bool MetaPlayer::PenVisible() const { return !s_.pen.null && s_.pen.style != PS_NULL && s_.rop2 != R2_NOP; }
 
 double MetaPlayer::PenPixels() const {
@@ -587,6 +601,7 @@ void MetaPlayer::Stroke(const QPainterPath& pixelPath) {
       return;
     }
   }
+  if (GapsOpaque()) painter_->strokePath(pixelPath, GapPen());
   painter_->strokePath(pixelPath, MakePen());
 }
 
@@ -634,6 +649,7 @@ bool MetaPlayer::WidePenStretched() const {
 bool MetaPlayer::Prepare(bool fill) {
   if (WidePenStretched() && PenVisible()) return false;
   if (fill && Tiled(s_.brush)) return false;
+  if (GapsOpaque()) return false;  // the gaps are stroked first
   ApplyClip();
   ApplyRop(s_.rop2);
   const bool brush = fill && BrushVisible(s_.brush) && s_.rop2 != R2_NOP;
@@ -840,6 +856,10 @@ void MetaPlayer::LineTo(double x, double y) {
     p.lineTo(b);
     Stroke(p);
     return;
+  }
+  if (GapsOpaque()) {
+    painter_->setPen(GapPen());
+    painter_->drawLine(QLineF(a, b));
   }
   painter_->setPen(MakePen());
   painter_->drawLine(QLineF(a, b));

@@ -266,6 +266,8 @@ class MetaPlayer {
   void Stroke(const QPainterPath& pixelPath);  // path in pixel coordinates; offset to centres here
   void Fill(const QPainterPath& pixelPath, const LogBrush& brush);
   bool PenVisible() const;
+  bool GapsOpaque() const;  // a styled pen whose gaps are drawn in the background colour
+  QPen GapPen();
   bool BrushVisible(const LogBrush& b) const { return b.style != LogBrush::Style::Null; }
   QPen MakePen();
   QPen BuildPen(double w) const;

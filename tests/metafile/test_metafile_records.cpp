@@ -188,6 +188,18 @@ class TestMetafileRecords : public QObject {
     }() << std::vector<Probe>{{2, 0, kWhite}, {2, 1, kBlack}, {6, 1, kWhite}, {2, 2, kWhite}, {2, 17, kBlack}};
     QTest::newRow("wmf dashed pen") << Wmf100().Pen(1, 1, kBlack).Select(0).Poly(0x0325, {10, 50, 90, 50}).Bytes()
         << std::vector<Probe>{{15, 50, kBlack}, {25, 50, kBlack}, {31, 50, kWhite}, {40, 50, kBlack}};
+    // In opaque background mode the gaps of a styled pen take the background colour.
+    QTest::newRow("wmf dashed pen, opaque gaps") << Wmf100().Pen(5, 0, 0).Select(0).SolidBrush(kBlue).Select(1)
+                                                       .Rectangle(0, 0, 100, 100)
+                                                       .Record(0x0201, {int(kGreen & 0xFFFF), int(kGreen >> 16)})
+                                                       .Pen(1, 1, kBlack).Select(2).Poly(0x0325, {10, 50, 90, 50})
+                                                       .Record(0x0102, {1}).Poly(0x0325, {10, 60, 90, 60}).Bytes()
+        << std::vector<Probe>{{15, 50, kBlack}, {31, 50, kGreen}, {15, 60, kBlack}, {31, 60, kBlue}, {31, 55, kBlue}};
+    QTest::newRow("emf dotted pen, opaque gaps") << EmfBuilder(100, 100).Select(0x80000008u).SolidBrush(1, kBlue)
+                                                       .Select(1).Rectangle(0, 0, 100, 100).Record(25, {int32_t(kRed)})
+                                                       .Pen(2, 2, 1, kBlack).Select(2).Record(27, {10, 50})
+                                                       .Record(54, {90, 50}).Bytes()
+        << std::vector<Probe>{{11, 50, kBlack}, {14, 50, kRed}, {17, 50, kBlack}, {14, 49, kBlue}};
     QTest::newRow("wmf opaque text rectangle") << [] {
       WmfBuilder b = Wmf100();
       b.Record(0x0201, {int(kGreen & 0xFFFF), int(kGreen >> 16)});

@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <memory>
 
 #include "picture/Bitmap.h"
 #include "picture/Canvas.h"
@@ -42,6 +43,7 @@ class TWait;
 class QKeyEvent;
 class QMouseEvent;
 class QLockFile;
+class SnapshotStore;
 class QActionGroup;
 class TOpenDialog;
 class TSaveDialog;
@@ -181,6 +183,7 @@ class TFormMain : public QMainWindow {
   QAction* Undo2 = nullptr;   // "Панель \"История\"" Ctrl+U, checked
   QAction* N91 = nullptr;     // "Вычитание": enabled by every step, disabled by undo
   QLockFile* undoFolderLock = nullptr;  // marks the undo folder as in use by this instance
+  std::shared_ptr<SnapshotStore> undoStore;  // the snapshots of the undo folder
 
   void CreateHistoryPanel();         // builds Panel13 (called by the layout)
   void ChooseUndoFolder();           // start-up: the first free "VK undo" + k
@@ -198,6 +201,7 @@ class TFormMain : public QMainWindow {
   void Label20MouseEnter();
   void Label20MouseLeave();
   void LoadSnapshot(int n);          // the picture from snapshot n, when it exists
+  Bitmap SnapshotBitmap(int n);      // snapshot n as a bitmap (throws when it is missing)
   static bool UndoFolderHeldHere(int n);  // a main window of this process uses folder n
 
   // ---- Drawing: pointer interaction and the live figure (drawing/) ----

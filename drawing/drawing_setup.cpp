@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -306,3 +307,10 @@ void TFormMain::ButtonDClick() {
 }
 
 void TFormMain::Memo10DblClick() { Panel12->hide(); }
+
+// Closing during a drag gives the drag up as ESC does.
+void TFormMain::CloseDrawing() {
+  if (!drawingActive) return;
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  DrawingKeyDown(&escape);
+}

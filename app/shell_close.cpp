@@ -5,7 +5,7 @@
 
 #include "app/FormMain.h"
 #include "app/ShellWindows.h"
-#include "history/UndoHistory.h"
+#include "history/engine/UndoHistory.h"
 #include "platform/Captions.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorBox.h"

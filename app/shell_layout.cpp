@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/FormMain.h"
-#include "history/UndoHistory.h"
+#include "history/engine/UndoHistory.h"
 #include "platform/Controls.h"
 #include "platform/ErrorBox.h"
 #include "platform/ImageControl.h"

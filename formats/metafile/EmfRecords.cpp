@@ -257,10 +257,10 @@ void EmfPlayer::Record(uint32_t type, const RecordReader& r) {
       p.style = int(style & 0xF);
       if (p.style > PS_ALTERNATE) p.style = PS_SOLID;
       p.null = p.style == PS_NULL || r.U32(36) == BS_NULL;
-      p.geometric = (style & 0x10000) != 0;
+      p.geometric = (style & PS_GEOMETRIC) != 0;
       p.cosmetic = !p.geometric;
-      p.cap = style & 0x0F00;
-      p.join = style & 0xF000;
+      p.cap = style & PS_ENDCAP_MASK;
+      p.join = style & PS_JOIN_MASK;
       p.width = p.geometric ? double(r.U32(32)) : 0;
       p.colour = ColourRef(r, 40);
       const uint32_t entries = r.U32(48);

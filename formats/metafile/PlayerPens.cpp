@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "formats/metafile/PlayerShared.h"
+#include "picture/Hatches.h"
 #include "picture/Palette.h"
 
 namespace metafile {
@@ -21,15 +22,7 @@ QImage HatchTile(int hatch, Colour colour, Colour background, bool opaque) {
   for (int y = 0; y < 8; ++y) {
     QRgb* row = reinterpret_cast<QRgb*>(tile.scanLine(y));
     for (int x = 0; x < 8; ++x) {
-      bool on = false;
-      switch (hatch) {
-        case 0: on = y == 7; break;                        // horizontal
-        case 1: on = x == 7; break;                        // vertical
-        case 2: on = x == y; break;                        // forward diagonal, top-left to bottom-right
-        case 3: on = x + y == 7; break;                    // backward diagonal
-        case 4: on = y == 7 || x == 7; break;              // cross
-        default: on = x == y || x + y == 7; break;         // diagonal cross
-      }
+      const bool on = HatchPaints(hatch, x, y);
       row[x] = on ? fg : bg;
     }
   }

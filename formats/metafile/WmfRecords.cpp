@@ -4,6 +4,7 @@
 #include <string>
 
 #include "formats/metafile/Records.h"
+#include "picture/Hatches.h"
 
 namespace metafile {
 
@@ -46,7 +47,7 @@ LogBrush ReadBrush(const RecordReader& r, uint64_t o) {
   switch (style) {
     case BS_SOLID: b.style = LogBrush::Style::Solid; break;
     case BS_NULL: b.style = LogBrush::Style::Null; break;
-    case BS_HATCHED: b.style = b.hatch <= 5 ? LogBrush::Style::Hatched : LogBrush::Style::Solid; break;
+    case BS_HATCHED: b.style = b.hatch < kHatchCount ? LogBrush::Style::Hatched : LogBrush::Style::Solid; break;
     default: b.style = LogBrush::Style::Solid; break;
   }
   return b;

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "formats/ByteReader.h"
 #include "picture/Bitmap.h"
 
 namespace bmpfile {
@@ -30,10 +31,8 @@ inline std::string Hex(uint32_t v) {
   return buf;
 }
 
-inline uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-inline uint32_t Get32(const uint8_t* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
+inline uint16_t Get16(const uint8_t* p) { return formats::Le16(p); }
+inline uint32_t Get32(const uint8_t* p) { return formats::Le32(p); }
 inline void Put16(uint8_t* p, uint32_t v) {
   p[0] = uint8_t(v);
   p[1] = uint8_t(v >> 8);

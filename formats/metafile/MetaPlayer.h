@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/ByteReader.h"
 #include "picture/Bitmap.h"
 #include "picture/Canvas.h"
 #include "picture/Colour.h"
@@ -27,35 +28,11 @@
 
 namespace metafile {
 
-// Little-endian reads inside one record; a read past its end throws.
-class RecordReader {
+// Reads inside one record; a read past its end says so.
+class RecordReader : public formats::ByteReader {
  public:
-  RecordReader(const uint8_t* data, size_t size, std::string where) : data_(data), size_(size), where_(std::move(where)) {}
-  size_t Size() const { return size_; }
-  const uint8_t* Data() const { return data_; }
-  bool Has(uint64_t offset, uint64_t length) const { return offset <= size_ && length <= size_ - offset; }
-  void Need(uint64_t offset, uint64_t length) const {
-    if (!Has(offset, length)) Fail("its data runs past the end of the record");
-  }
-  [[noreturn]] void Fail(const std::string& reason) const { throw std::runtime_error(where_ + ": " + reason); }
-  uint8_t U8(uint64_t o) const { Need(o, 1); return data_[o]; }
-  uint16_t U16(uint64_t o) const { Need(o, 2); return uint16_t(data_[o] | (data_[o + 1] << 8)); }
-  int16_t I16(uint64_t o) const { return int16_t(U16(o)); }
-  uint32_t U32(uint64_t o) const {
-    Need(o, 4);
-    return uint32_t(data_[o]) | (uint32_t(data_[o + 1]) << 8) | (uint32_t(data_[o + 2]) << 16) | (uint32_t(data_[o + 3]) << 24);
-  }
-  int32_t I32(uint64_t o) const { return int32_t(U32(o)); }
-  float F32(uint64_t o) const;
-  const uint8_t* At(uint64_t o, uint64_t length) const { Need(o, length); return data_ + o; }
-  // count elements of elementSize bytes from o must fit; guards count * size overflow.
-  void NeedArray(uint64_t o, uint64_t count, uint64_t elementSize) const;
-  const std::string& Where() const { return where_; }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  std::string where_;
+  RecordReader(const uint8_t* data, size_t size, std::string where)
+      : ByteReader(data, size, std::move(where), "its data runs past the end of the record") {}
 };
 
 // A region of rectangles as the system keeps one: in bands from the top,

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "formats/ByteReader.h"
 #include "formats/metafile/MetaPlayer.h"
 #include "formats/metafile/Records.h"
 
@@ -20,10 +21,8 @@ constexpr uint32_t kPlaceableKey = 0x9AC6CDD7u;
 constexpr uint32_t kEmfSignature = 0x464D4520u;  // " EMF"
 constexpr qint64 kMaxFileBytes = qint64(1) << 30;
 
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
+uint16_t U16(const uint8_t* p) { return formats::Le16(p); }
+uint32_t U32(const uint8_t* p) { return formats::Le32(p); }
 int32_t I32(const uint8_t* p) { return int32_t(U32(p)); }
 
 [[noreturn]] void Damaged(const char* kind, const std::string& why) {

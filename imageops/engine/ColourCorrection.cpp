@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <vector>
 
 #include "imageops/engine/Bands.h"
 
@@ -36,12 +37,12 @@ void ApplyCorrection(const Bitmap& source, Bitmap& target, const Correction& k) 
 
   if (k.mode == CorrectionMode::Saturation) {
     // Per pixel: each channel against the pixel's average, by a table of
-    // c * pos and one of (30 - pos) * avg.
-    std::array<int, 256> byChannel{}, byAverage{};
-    std::array<uint8_t, 766> thirds{};
-    for (int i = 0; i < 256; ++i) byChannel[size_t(i)] = i * k.position, byAverage[size_t(i)] = i * (30 - k.position);
-    for (int i = 0; i < 766; ++i) thirds[size_t(i)] = uint8_t(i / 3);
-    auto channel = [&](int c, int avg) { return uint32_t(Clamp((byChannel[size_t(c)] + byAverage[size_t(avg)]) / 30)); };
+    // every average and channel (64 KB, kept in the cache).
+    std::vector<uint8_t> byAverage(256 * 256);
+    for (int avg = 0; avg < 256; ++avg)
+      for (int c = 0; c < 256; ++c) byAverage[size_t(avg * 256 + c)] = uint8_t(CorrectedChannel(k, c, avg, 0));
+    std::array<uint16_t, 766> thirds{};
+    for (int i = 0; i < 766; ++i) thirds[size_t(i)] = uint16_t(i / 3 * 256);
     ForEachRowChunk(rows, int64_t(w) * rows, [&](int begin, int end) {
       for (int r = begin; r < end; ++r) {
         const uint32_t* s = in[r * step];
@@ -49,8 +50,8 @@ void ApplyCorrection(const Bitmap& source, Bitmap& target, const Correction& k) 
         for (int x = 0; x < w; ++x) {
           const uint32_t p = s[x];
           const int b = int(p & 0xFF), g = int((p >> 8) & 0xFF), red = int((p >> 16) & 0xFF);
-          const int avg = thirds[size_t(b + g + red)];
-          d[x] = 0xFF000000u | (channel(red, avg) << 16) | (channel(g, avg) << 8) | channel(b, avg);
+          const uint8_t* t = byAverage.data() + thirds[size_t(b + g + red)];
+          d[x] = 0xFF000000u | (uint32_t(t[red]) << 16) | (uint32_t(t[g]) << 8) | t[b];
         }
       }
     });

@@ -73,14 +73,14 @@ Bitmap Smoothed(const Bitmap& source, const Progress& progress) {
     wide.SetFormat(source.Format());
     return wide;
   }
-  Bitmap out = source;
   const int w = source.Width(), h = source.Height();
   if (w < 3 || h < 3) {
     if (progress) progress(100);
-    return out;
+    return source;
   }
+  Bitmap out = Unfilled(w, h);
   const ConstRows32 in(source);
-  const Rows32 to(out);  // detaches: out starts as a copy of every pixel
+  const Rows32 to(out);
   const size_t bytes = size_t(w) * 4;
   // Byte by byte over the B, G, R, A lanes of a row: the column sums
   // a + 2b + c of the rows above, at and below, then the row sums
@@ -88,19 +88,24 @@ Bitmap Smoothed(const Bitmap& source, const Progress& progress) {
   // middle is the 4 of the separable 1-2-1 kernel and 1). The alpha lane
   // gives 17 * 255 / 17 = 255 again.
   ForEachRowChunk(
-      h - 2, int64_t(w) * h,
+      h, int64_t(w) * h,
       [&](int begin, int end) {
         std::vector<uint16_t> column(bytes);
-        for (int r = begin; r < end; ++r) {
-          const int y = r + 1;
-          const uint8_t* a = reinterpret_cast<const uint8_t*>(in[y - 1]);
-          const uint8_t* b = reinterpret_cast<const uint8_t*>(in[y]);
-          const uint8_t* c = reinterpret_cast<const uint8_t*>(in[y + 1]);
+        for (int y = begin; y < end; ++y) {
           uint8_t* d = reinterpret_cast<uint8_t*>(to[y]);
+          const uint8_t* b = reinterpret_cast<const uint8_t*>(in[y]);
+          if (y == 0 || y == h - 1) {
+            std::memcpy(d, b, bytes);
+            continue;
+          }
+          const uint8_t* a = reinterpret_cast<const uint8_t*>(in[y - 1]);
+          const uint8_t* c = reinterpret_cast<const uint8_t*>(in[y + 1]);
           uint16_t* v = column.data();
           for (size_t i = 0; i < bytes; ++i) v[i] = uint16_t(a[i] + 2 * b[i] + c[i]);
           for (size_t i = 4; i + 4 < bytes; ++i)
             d[i] = uint8_t(DivideBy17(uint32_t(v[i - 4]) + 2u * v[i] + v[i + 4] + b[i]));
+          to[y][0] = in[y][0];
+          to[y][w - 1] = in[y][w - 1];
         }
       },
       progress);

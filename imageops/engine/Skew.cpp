@@ -8,6 +8,9 @@
 #include "imageops/engine/Limits.h"
 
 namespace imageops {
+namespace {
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+}
 
 SkewGeometry SkewFor(int w, int h, int horizontal, int vertical) {
   SkewGeometry g;
@@ -32,20 +35,27 @@ Bitmap Skewed(const Bitmap& source, int horizontal, int vertical, const Progress
 
   // The horizontal pass: the old pixels at the top-left of a W' x H' box
   // when h is 0.
-  Bitmap first(g.width, g.height);
+  Bitmap first = Unfilled(g.width, g.height);
   {
     const ConstRows32 in(src);
     const Rows32 to(first);
     const double t = std::tan(std::abs(horizontal) / 57.0);
     ForEachRowChunk(
-        h, pixels,
+        g.height, pixels,
         [&](int begin, int end) {
           for (int y = begin; y < end; ++y) {
+            uint32_t* row = to[y];
+            if (y >= h) {
+              std::fill(row, row + g.width, kWhite);
+              continue;
+            }
             int shift = 0;
             if (horizontal > 0) shift = int(std::trunc(t * (h - y)));
             if (horizontal < 0) shift = int(std::trunc(t * y));
-            const int count = std::min(w, g.width - shift);
-            if (count > 0) std::memcpy(to[y] + shift, in[y], size_t(count) * 4);
+            const int count = std::clamp(g.width - shift, 0, w);
+            std::fill(row, row + shift, kWhite);
+            std::memcpy(row + shift, in[y], size_t(count) * 4);
+            std::fill(row + shift + count, row + g.width, kWhite);
           }
         },
         horizontal != 0 ? part(0, both ? 50 : 100) : Progress{});
@@ -66,7 +76,7 @@ Bitmap Skewed(const Bitmap& source, int horizontal, int vertical, const Progress
     else
       shift[size_t(g.width - 1 - k)] = s;
   }
-  Bitmap second(g.width, g.height);
+  Bitmap second = Unfilled(g.width, g.height);
   const ConstRows32 in(first);
   const Rows32 to(second);
   ForEachRowChunk(
@@ -76,7 +86,7 @@ Bitmap Skewed(const Bitmap& source, int horizontal, int vertical, const Progress
           uint32_t* row = to[y];
           for (int k = 0; k < g.width; ++k) {
             const int sy = y - shift[size_t(k)];
-            if (sy >= 0 && sy < h) row[k] = in[sy][k];
+            row[k] = sy >= 0 && sy < h ? in[sy][k] : kWhite;
           }
         }
       },

@@ -56,7 +56,11 @@ void EmitMessage(j_common_ptr cinfo, int level) {
       err->sawEof = true;
     }
   } else if (cinfo->err->msg_code == JWRN_HIT_MARKER || cinfo->err->msg_code == JWRN_MUST_RESYNC) {
-    truncated = err->sawEof && !err->scanlinesDone;
+    // The end marker met where the decoder still needs bits is the same
+    // damage as the end of the file: a cut file with the marker put back.
+    const bool atEnd = err->sawEof || (cinfo->is_decompressor &&
+                                       reinterpret_cast<j_decompress_ptr>(cinfo)->unread_marker == JPEG_EOI);
+    truncated = atEnd && !err->scanlinesDone;
   }
   if (truncated) {
     std::snprintf(err->message, sizeof err->message, "%s", kTruncated);

@@ -1,6 +1,7 @@
 #include "formats/ProgramIcons.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -101,10 +102,13 @@ class PeResources {
           path.insert(nameTarget);
           const auto languages = Entries(nameTarget, "the resource directory");
           path.erase(nameTarget);
-          if (languages.empty()) continue;
-          const auto& first = languages.front();
-          if (std::get<3>(first)) r_.Fail("the resource directory is nested too deeply");
-          data = DataEntry(std::get<2>(first));
+          // A language entry leading to a directory (itself, as some damaged
+          // files have it) holds no resource: the next language serves,
+          // and a name without any is left out.
+          const auto language = std::find_if(languages.begin(), languages.end(),
+                                             [](const Entry& e) { return !std::get<3>(e); });
+          if (language == languages.end()) continue;
+          data = DataEntry(std::get<2>(*language));
         } else {
           data = DataEntry(nameTarget);
         }

@@ -422,7 +422,6 @@ class TestIcons : public QObject {
     QTest::newRow("real program, cut") << std::vector<uint8_t>(exe.begin(), exe.begin() + 4096) << "outside the file";
     QTest::newRow("type points at the root") << spoil("type target 14", 0x80000000u) << "loop";
     QTest::newRow("name points at its type") << spoil("name target 1", 0x80000000u | 0x38u) << "loop";
-    QTest::newRow("language is a directory") << spoil("language target 1", 0x80000000u | 0x20u) << "nested too deeply";
     QTest::newRow("entry outside the section") << spoil("language target 1", 0x7FFF0000u) << "outside the resource section";
     QTest::newRow("data outside the file") << spoil("data rva 0", 0x00F00000u) << "outside the file";
     QTest::newRow("too many entries") << spoil("root count", 60000, true) << "runs past";
@@ -525,6 +524,19 @@ class TestIcons : public QObject {
     SetMaxPixels(saved);
     QVERIFY2(e.find("too large together") != std::string::npos, e.c_str());
     QVERIFY2(p.find("too large together") != std::string::npos, p.c_str());
+  }
+
+  // A group whose language entry leads back to its own directory holds no
+  // icon: it is left out and the other groups still open.
+  void selfReferencingLanguagesAreSkipped() {
+    const auto ico = FileBytes("sizes.ico");
+    MiniPe pe = BuildPe(true, {{3, 1, EntryData(ico, 2)}, {14, 1, GroupDir({{16, 1}})}, {14, 2, GroupDir({{16, 1}})}});
+    const size_t raw = 0x200, entry = pe.at.at("language target 1");
+    pe.b.put32(entry, 0x80000000u | uint32_t(entry - 20 - raw));
+    QCOMPARE(CountIcons(pe.b.v.data(), pe.b.size()), 1);
+    const Icon icon = ExtractIcon(pe.b.v.data(), pe.b.size(), 0);
+    QCOMPARE(icon.images.size(), size_t(1));
+    QCOMPARE(icon.images[0].bitCount, 24);
   }
 
   // Resource directories shared by many entries would make the walk take

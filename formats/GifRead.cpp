@@ -147,6 +147,53 @@ size_t SkipSubBlocks(const ByteReader& r, size_t pos) {
 // Every LZW code of at least 2 bits gives at most 4096 pixels.
 constexpr uint64_t kMaxPixelsPerByte = 16384;
 
+// The pixels the images of the file can paint on the screen, from the
+// first image's data on: each image counts its area on the screen, but no
+// more than its data can code. Reading stops quietly where the file does
+// not go on as a GIF; only the first image is decoded.
+uint64_t CoveredPixels(const ByteReader& r, size_t pos, uint64_t firstArea, int screenW, int screenH) {
+  uint64_t covered = 0;
+  uint64_t area = firstArea;
+  for (;;) {
+    // pos: an image's LZW code size byte, then its data sub-blocks.
+    uint64_t bytes = 0;
+    ++pos;
+    while (r.Has(pos, 1)) {
+      const uint8_t length = r.Data()[pos++];
+      if (length == 0) break;
+      const uint64_t have = std::min<uint64_t>(length, r.Size() - pos);
+      bytes += have;
+      pos += size_t(have);
+    }
+    covered += std::min(area, bytes * kMaxPixelsPerByte);
+    // Extensions up to the next image.
+    for (;;) {
+      if (!r.Has(pos, 1)) return covered;
+      const uint8_t block = r.Data()[pos];
+      if (block == 0x21 && r.Has(pos, 2)) {
+        pos += 2;
+        while (r.Has(pos, 1) && r.Data()[pos] != 0) pos += size_t(r.Data()[pos]) + 1;
+        ++pos;
+        continue;
+      }
+      if (block != 0x2C || !r.Has(pos, 10)) return covered;
+      const int left = r.U16(pos + 1), top = r.U16(pos + 3), w = r.U16(pos + 5), h = r.U16(pos + 7);
+      const uint8_t flags = r.U8(pos + 9);
+      pos += 10;
+      if (flags & 0x80) pos += size_t(3) << ((flags & 7) + 1);
+      const int64_t visibleW = std::clamp<int64_t>(int64_t(std::min(left + w, screenW)) - left, 0, w);
+      const int64_t visibleH = std::clamp<int64_t>(int64_t(std::min(top + h, screenH)) - top, 0, h);
+      area = uint64_t(visibleW) * uint64_t(visibleH);
+      break;
+    }
+  }
+}
+
+// A screen this large must be painted by its images, not only by its
+// background: a few bytes must not claim gigabytes of blank picture.
+constexpr uint64_t kBlankScreenPixels = uint64_t(4096) * 4096;
+constexpr uint64_t kScreenPerCoveredPixel = 64;
+
 std::string Printable(const uint8_t* p, size_t n) {
   std::string out;
   for (size_t i = 0; i < n; ++i) {
@@ -221,6 +268,11 @@ GifPicture DecodeGif(const uint8_t* data, size_t size) {
     // screen shows its background.
     gif.frame = Bitmap(0, 0, PixelFormat::pf8bit, table);
     gif.transparentIndex = transparent >= 0 && size_t(transparent) < table.size() ? transparent : -1;
+    const uint64_t screen = uint64_t(gif.width) * uint64_t(gif.height);
+    if (screen > kBlankScreenPixels &&
+        screen > kScreenPerCoveredPixel * CoveredPixels(r, pos, area, gif.width, gif.height))
+      throw std::runtime_error(std::string(kWhat) + ": its logical screen of " + std::to_string(gif.width) + " x " +
+                               std::to_string(gif.height) + " pixels is far larger than its images");
     const bool noData = !r.Has(pos, 2) || r.Data()[pos + 1] == 0;
     if (area == 0 || noData) return gif;
 

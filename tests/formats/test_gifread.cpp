@@ -176,6 +176,23 @@ class TestGifRead : public QObject {
       }
   }
 
+  // A large screen must be painted by its images, not made of background
+  // alone: refused before the picture is made, unless a later image covers it.
+  void largeScreensNeedTheirImages() {
+    const std::vector<Colour> t{0, 0xFFFFFF, 0, 0};
+    auto oneDot = CodedGif(4500, 4000, 0, 0, 1, 1, t, Literals({1}, 2), 2);
+    const std::string e = ErrorOf([&] { Decode(oneDot); });
+    QVERIFY2(e.find("4500 x 4000 pixels is far larger than its images") != std::string::npos, e.c_str());
+    oneDot.pop_back();  // the trailer
+    Bytes b;
+    b.raw(oneDot).u8(0x2C).u16(0).u16(0).u16(4500).u16(4000).u8(0).u8(2);
+    for (int i = 0; i < 5; ++i) b.u8(255).pad(b.size() + 255);  // data enough for the whole screen
+    b.u8(0).u8(0x3B);
+    const GifPicture gif = Decode(b.v);
+    QCOMPARE(gif.width, 4500);
+    QCOMPARE(gif.Render(0xFFFFFF).Pixel(4499, 3999), 0xFFFFFFu);
+  }
+
   // Codes that repeat the previous string plus its own first byte (the
   // code not yet in the table), across the growth of the code width.
   void decodesRealLzw() {

@@ -147,6 +147,9 @@ class TestJpeg : public QObject {
     QVERIFY(sof > 0);
     huge[sof + 5] = char(0xFD), huge[sof + 6] = char(0xE8), huge[sof + 7] = char(0xFD), huge[sof + 8] = char(0xE8);
     QTest::newRow("absurd size") << huge << "too large";
+    // 16000 x 16000 pixels claimed by a file of a few kilobytes.
+    huge[sof + 5] = char(0x3E), huge[sof + 6] = char(0x80), huge[sof + 7] = char(0x3E), huge[sof + 8] = char(0x80);
+    QTest::newRow("size beyond its data") << huge << "cannot hold a picture of 16000 x 16000";
     QByteArray zero = good;
     zero[sof + 5] = 0, zero[sof + 6] = 0;
     QTest::newRow("no rows") << zero << "";

@@ -285,6 +285,9 @@ class TFormMain : public QMainWindow {
   void SpeedButton12Click();
   void Memo10DblClick();
   void Shape6MouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  // Draws the last figure at its stored points with the swatch's pen and
+  // brush, without taking a step back (the second half of the re-render).
+  void RenderLastFigure();
 
   // The figure renderer: the selected tool's figure from `start` to `end`
   // (picture pixels of the target) in the given pen mode, with the target

@@ -90,6 +90,10 @@ void TFormMain::Shape6MouseDown(QObject* sender, Qt::MouseButton button, Qt::Key
   // points, with the pen and brush now in force.
   Undo1Click(Shape6);
   UNDO(Shape6, QStringLiteral("Отмена"));
+  RenderLastFigure();
+}
+
+void TFormMain::RenderLastFigure() {
   Canvas& canvas = PictureCanvas();
   canvas.brush = Shape6->GetBrush();
   canvas.pen = Shape6->GetPen();

@@ -341,14 +341,8 @@ void TFormMain::SetUpAttributes() {
   ColorDialog1 = new TColorDialog(this);
 
   // The picture's context menu.
-  PopupMenu6 = new QMenu(this);
-  N74 = PopupMenu6->addAction(QStringLiteral("Цвет заливки"));
-  N75 = PopupMenu6->addAction(QStringLiteral("Цвет линии"));
-  N76 = PopupMenu6->addAction(QStringLiteral("Оба цвета"));
-  PopupMenu6->addSeparator();
-  N78 = PopupMenu6->addAction(QStringLiteral("Заливка"));
-  for (QAction* a : {N74, N75, N76}) connect(a, &QAction::triggered, this, Safe([this, a] { N74Click(a); }));
-  connect(N78, &QAction::triggered, this, Safe([this] { N78Click(); }));
+  for (QAction* a : {N74, N75, N76}) EnableCommand(a, [this, a] { N74Click(a); });
+  EnableCommand(N78, [this] { N78Click(); });
   connect(PopupMenu6, &QMenu::aboutToHide, this, [this] { Shape5->setVisible(ColourPicking()); });
 
   // Start: white fill, black line, both the first entries of the recent colours.

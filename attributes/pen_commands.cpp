@@ -1,5 +1,6 @@
 // The pen and the fill brush: line type, width, joins and caps, fill type,
 // transparency.
+#include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <QSlider>
@@ -101,3 +102,8 @@ void TFormMain::PopupMenu12Popup() {
 void TFormMain::TrackBar1Change() {
   Label21->setText(QStringLiteral("Прозрачность %1%").arg(TrackBar1->value()));
 }
+
+// What the figure code reads when it commits.
+bool TFormMain::RenderingTicked() const { return CheckBox3 && CheckBox3->isChecked(); }
+int TFormMain::TransparencyPercent() const { return TrackBar1 ? TrackBar1->value() : 0; }
+bool TFormMain::TransparencyWhileDrawing() const { return !CheckBox1 || CheckBox1->isChecked(); }

@@ -1,8 +1,8 @@
 // GIF encoding of a real photograph: 256 colours, Floyd–Steinberg, the
 // whole road from the 24-bit bitmap to the finished stream, and its stages.
 //
-// The photograph is a 24-bit BMP named by KV_GIF_PHOTO (default
-// /tmp/photo.bmp); bench/compare-gif.sh makes it from a wallpaper photo.
+// The photograph is the packaged wallpaper the side-by-side scripts use
+// (bench/BenchPhoto.h), or the picture named by KV_PHOTO.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,29 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "formats/bmp/BmpFile.h"
+#include "bench/BenchPhoto.h"
 #include "gif/ColourReduction.h"
 #include "gif/GifPicture.h"
 #include "gif/Lzw.h"
 
 namespace {
 
-const Bitmap* Photo() {
-  static const Bitmap* photo = [] {
-    const char* env = std::getenv("KV_GIF_PHOTO");
-    const std::string path = env && *env ? env : "/tmp/photo.bmp";
-    try {
-      return new Bitmap(ReadBmpFile(path));
-    } catch (const std::exception&) {
-      return static_cast<Bitmap*>(nullptr);
-    }
-  }();
-  return photo;
-}
+const Bitmap* Photo() { return BenchPhoto(); }
 
 bool Ready(benchmark::State& state) {
   if (Photo()) return true;
-  state.SkipWithError("no photograph: set KV_GIF_PHOTO to a 24-bit BMP (bench/compare-gif.sh makes one)");
+  state.SkipWithError("no photograph: install lomiri-wallpapers-20.04 (scripts/install-deps) or set KV_PHOTO");
   return false;
 }
 

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Times our JPEG encoder and decoder against libjpeg's own cjpeg and djpeg on
 # the same 24-megapixel photograph, side by side:
-#   bench/compare-jpeg.sh [BUILD_DIR] [RUNS]
+#   bench/compare-jpeg.sh [BUILD_DIR] [RUNS]    (BUILD_DIR defaults to $KV_BUILD, then build/rel)
 # Decoding: djpeg writing the decoded picture to a file, against
 #   `bench_jpeg --decode photo.jpg`, which decodes into a bitmap.
 # Encoding: cjpeg reading the binary PPM (and the same picture as a BMP) and
@@ -16,15 +16,14 @@
 # does not pay per picture. The pairs run RUNS times in turn; medians compared.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$top/build/release}
+build=${1:-${KV_BUILD:-$top/build/rel}}
 runs=${2:-9}
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKV_TESTS=OFF -DKV_BENCH=ON >/dev/null
-cmake --build "$build" --target bench_jpeg >/dev/null
+cmake --build "$build" --target bench_jpeg -j 4 >/dev/null
 bench="$build/bench/bench_jpeg"
 work="$build/jpeg-compare"
 mkdir -p "$work"
-IM=convert
-[ -x /usr/bin/convert ] && IM=/usr/bin/convert
+IM=/usr/bin/convert  # the ImageMagick one: a plain `convert` may be another program
 if [ ! -s "$work/photo.ppm" ]; then
   if [ -n "${KV_PHOTO:-}" ]; then
     $IM "$KV_PHOTO" -resize 6000x4000! -depth 8 "$work/photo.ppm"
@@ -73,3 +72,6 @@ echo "decode: djpeg ${dj} ms (to /dev/null: ${dn} ms), ours ${od} ms, ratio $(aw
 echo "encode: cjpeg ${cj} ms, ours ${oe} ms, ratio $(awk "BEGIN { printf \"%.3f\", $oe / $cj }") (same file: $same)"
 echo "        ours with reading the PPM into a bitmap first: ${ore} ms, ratio $(awk "BEGIN { printf \"%.3f\", $ore / $cj }")"
 echo "encode from the same BMP file: cjpeg ${cb} ms, ours (reading the BMP, then encoding) ${ob} ms, ratio $(awk "BEGIN { printf \"%.3f\", $ob / $cb }")"
+printf 'row\tJPEG decode 6000 x 4000\t%s ms\tdjpeg\t%s ms\n' "$od" "$dj"
+printf 'row\tJPEG encode 6000 x 4000, quality 70\t%s ms\tcjpeg\t%s ms\n' "$oe" "$cj"
+printf 'row\tJPEG encode from BMP, quality 70\t%s ms\tcjpeg\t%s ms\n' "$ob" "$cb"

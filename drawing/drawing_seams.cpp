@@ -9,10 +9,7 @@ bool TFormMain::GridMarksShown() const { return false; }
 int TFormMain::GridStep() const { return 10; }
 bool TFormMain::GridUsesX() const { return true; }
 bool TFormMain::GridUsesY() const { return true; }
-bool TFormMain::RenderingTicked() const { return false; }
 void TFormMain::RenderFigureSmoothed(QPoint) {}
-int TFormMain::TransparencyPercent() const { return 0; }
-bool TFormMain::TransparencyWhileDrawing() const { return true; }
 void TFormMain::ApplyTransparency() {}
 bool TFormMain::FloatingSelectionShown() const { return false; }
 void TFormMain::InsertFloatingSelection() {}

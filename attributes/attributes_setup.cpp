@@ -189,6 +189,7 @@ void TFormMain::SetUpAttributes() {
   Image6->setObjectName(QStringLiteral("Image6"));
   Image6->SetPicture(Bitmap::FromQImage(WidthHandlePicture().toImage()));
   Image6->FitToPicture();
+  Image6->setFixedSize(Image6->size());
   Image6->setToolTip(QStringLiteral("Толщина линии"));
   Image6->setCursor(Qt::SizeVerCursor);
   connect(Image6, &ImageControl::mouseDown, this, Safe([this](QMouseEvent* e) {

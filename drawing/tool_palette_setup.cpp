@@ -353,9 +353,10 @@ void TFormMain::SetUpToolPalette() {
     auto* depth = new QHBoxLayout;
     D3h = Spin(d3Panel, "D3h", 1, 6, 2);
     depth->addWidget(D3h);
-    D3r = Tick(d3Panel, "D3r", QStringLiteral("Скруглить"));
-    depth->addWidget(D3r);
+    depth->addStretch(1);
     static_cast<QBoxLayout*>(l3)->addLayout(depth);
+    D3r = Tick(d3Panel, "D3r", QStringLiteral("Скруглить"));
+    l3->addWidget(D3r);
     IO = new RadioGroup(QStringLiteral("Освещение"), {QStringLiteral("Сверху-слева"), QStringLiteral("Снизу-справа")},
                         d3Panel);
     l3->addWidget(IO);

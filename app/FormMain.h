@@ -334,6 +334,7 @@ class TFormMain : public QMainWindow {
   QToolButton* ToolButton13 = nullptr;  // "Параметры", drops PopupMenu15
   QMenu* PopupMenu15 = nullptr;
   QAction *N87 = nullptr, *N88 = nullptr, *N89 = nullptr, *N36 = nullptr;
+  QActionGroup* joinMarks = nullptr;    // N87, N88, N89
   QToolButton* ToolButton11 = nullptr;  // "Тип заливки", drops PopupMenu12
   QMenu* PopupMenu12 = nullptr;
   QAction *N99 = nullptr, *q8 = nullptr, *q9 = nullptr, *q10 = nullptr, *N90 = nullptr;  // pattern fills

@@ -28,6 +28,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
+#include <memory>
 
 #include "picture/Bitmap.h"
 #include "picture/Canvas.h"
@@ -44,6 +45,7 @@ class TWait;
 class QKeyEvent;
 class QMouseEvent;
 class QLockFile;
+class SnapshotStore;
 class QActionGroup;
 class TOpenDialog;
 class TSaveDialog;
@@ -283,6 +285,7 @@ class TFormMain : public QMainWindow {
   QListWidget* undobox = nullptr;     // line 0 empty; line n: "n. description"
   UpDownControl* UpDown12 = nullptr;  // upper arrow undo, lower arrow redo
   QLockFile* undoFolderLock = nullptr;  // marks the undo folder as in use by this instance
+  std::shared_ptr<SnapshotStore> undoStore;  // the snapshots of the undo folder
 
   void SetUpHistory();               // Panel13 and the undo, redo and panel commands
   void StartHistory();               // start-up: no steps; this instance's undo folder
@@ -302,6 +305,7 @@ class TFormMain : public QMainWindow {
   void Label20MouseEnter();
   void Label20MouseLeave();
   void LoadSnapshot(int n);          // the picture from snapshot n, when it exists
+  Bitmap SnapshotBitmap(int n);      // snapshot n as a bitmap (throws when it is missing)
   static bool UndoFolderHeldHere(int n);  // a main window of this process uses folder n
 
   // ---- Attributes: pen, fill brush and colours (attributes/) ----

@@ -124,6 +124,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
   Image->FitToPicture();
   UpdateWorkAreaSize();
   SetUpDrawing();
+  SetUpImageOps();
   qApp->installEventFilter(this);
   // The windows that live as long as the program, in their order after the
   // main window (the size dialog, the viewer, the rotate and HTML colour

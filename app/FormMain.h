@@ -42,6 +42,9 @@ class WorkArea;
 class TForm3;
 class TAbout;
 class TWait;
+class TFormR;
+class THV;
+class TForm11;
 class QKeyEvent;
 class QMouseEvent;
 class QLockFile;
@@ -539,6 +542,77 @@ class TFormMain : public QMainWindow {
   void DrawRubberBand(int x, int y);
   void MakeSelectionFromBand(int x, int y);
   // ---- end of Drawing ----
+
+  // ---- Image operations: flips, turns, rotation, skew, colours (imageops/) ----
+  // SetUpImageOps runs once in the constructor: it creates the rotation,
+  // skew and colour-correction dialogs and connects the actions of the menus
+  // "Трансформация" and "Работа с цветом" and of the selection's menu.
+  // Every operation works on the floating selection's bitmap while one is
+  // shown (through the selection seams below) and on the picture otherwise.
+  TFormR* FormR = nullptr;          // "Поворот"
+  THV* HV = nullptr;                // "Наклонить"
+  TForm11* Form11 = nullptr;        // the colour correction
+  QMenu* TransformMenu = nullptr;   // "Трансформация"
+  QMenu* ColourMenu = nullptr;      // "Работа с цветом"
+  QMenu* PopupMenu2 = nullptr;      // the picture's context menu
+  QMenu* SelectionTransformMenu = nullptr;  // the selection's "Отразить/Повернуть"
+  QAction* MenuItem1 = nullptr;     // "Отразить по горизонтали" Ctrl+X
+  QAction* MenuItem2 = nullptr;     // "Отразить по вертикали" Ctrl+Y
+  QAction* MenuItem3 = nullptr;     // "Повернуть по часовой стрелке на 90 градусов" Ctrl+R
+  QAction* N901 = nullptr;          // "Повернуть против часовой стрелки на 90 градусов" Ctrl+L
+  QAction* N24 = nullptr;           // "Повернуть..."
+  QAction* N10 = nullptr;           // "Наклонить..."
+  QAction* PHor = nullptr;          // selection menu: "По горизонтали"
+  QAction* PVer = nullptr;          // selection menu: "По вертикали"
+  QAction* PRot = nullptr;          // selection menu: clockwise
+  QAction* N902 = nullptr;          // selection menu: counter-clockwise
+  QAction* MenuItem7 = nullptr;     // PopupMenu2: "Отразить по горизонтали"
+  QAction* MenuItem8 = nullptr;     // PopupMenu2: "Отразить по вертикали"
+  QAction* MenuItem9 = nullptr;     // PopupMenu2: "Повернуть на 90 градусов" (counter-clockwise)
+  QAction* N51 = nullptr;           // "Яркость и баланс..."
+  QAction* N50 = nullptr;           // "Цветность..."
+  QAction* N55 = nullptr;           // "Контраст..."
+  QAction* N64 = nullptr;           // "Колоризация..."
+  QAction* N41 = nullptr;           // "Инвертировать"
+  QAction* N111 = nullptr;          // "Замена цвета"
+  QAction* N67 = nullptr;           // "Сглаживание"
+  bool colourReplacePending = false;  // N111 chosen, waiting for the press on the picture
+  void SetUpImageOps();
+  void PVerClick(QObject* sender);       // mirror left to right
+  void PHorClick(QObject* sender);       // mirror top to bottom
+  void MenuItem9Click(QObject* sender);  // quarter turn: MenuItem3 and PRot clockwise, others counter-clockwise
+  void N24Click(QObject* sender);        // rotation by an angle
+  void N10Click(QObject* sender);        // skew
+  void N51Click(QObject* sender);
+  void N50Click(QObject* sender);
+  void N55Click(QObject* sender);
+  void N64Click(QObject* sender);
+  void OpenColourCorrection(QObject* sender, int mode);
+  void N41Click(QObject* sender);        // invert
+  void N4bit1Click(QObject* sender);
+  void N8bit1Click(QObject* sender);
+  void N24bit1Click(QObject* sender);
+  void N111Click(QObject* sender);       // colour replacement: arms the next press
+  void ReplaceColourAt(QObject* sender, int viewX, int viewY);
+  void CancelColourReplace();
+  void N67Click(QObject* sender);        // smoothing
+  // The wait window of long operations (shown above 60000 pixels): fades in,
+  // shows the engine's progress in steps of 20 %, fades out.
+  void ShowWaitWindow();
+  void SetWaitProgress(int percent);
+  void CloseWaitWindow();
+  // The fill colour of the sample swatch Shape6.
+  Colour SwatchFillColour() const;
+  // Seams to the floating selection (objects/), which is built later; today
+  // there is never a selection. SetSelectionBitmap replaces the selection's
+  // bitmap, sizing Image1 and the frame Shape3 from it at the zoom and keeping
+  // their top-left corner.
+  enum class SelectionSource { bitmap, icon, metafile, gif };
+  SelectionSource SelectionObjectSource() const;  // objectSource
+  Bitmap SelectionBitmap() const;                 // Image1's bitmap
+  void SetSelectionBitmap(const Bitmap& bitmap);
+  void RepaintSelection();
+  // ---- end of Image operations ----
 
  protected:
   void showEvent(QShowEvent* event) override;

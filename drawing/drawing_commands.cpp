@@ -4,8 +4,8 @@
 #include <QScrollBar>
 
 #include "app/FormMain.h"
-#include "drawing/FigureGeometry.h"
-#include "drawing/PointAdjust.h"
+#include "drawing/engine/FigureGeometry.h"
+#include "drawing/engine/PointAdjust.h"
 #include "platform/Controls.h"
 #include "platform/Cursors.h"
 #include "platform/ImageControl.h"
@@ -247,11 +247,13 @@ bool TFormMain::DrawingKeyDown(QKeyEvent* event) {
       // A copy of the live figure goes into the picture; the same figure
       // stays live under the pointer.
       DrawFigure(PenMode::pmNotXor, Image, endPoint, startPoint);
+      RenderLastFigure();
+      // The rest of the drag draws onto a step that holds the copy, as it
+      // drew onto the press's step before: a nudge, a re-render or ESC takes
+      // back the live figure only and every copy stays.
       UNDO(this, QStringLiteral("Рисование"));
-      Shape6MouseDown(Shape6, Qt::LeftButton, Qt::NoModifier, 0, 0);
-      // The copy is a step of its own: ESC from now on gives up the live
-      // figure only and leaves the copies.
-      pressStepRecorded = false;
+      ToggleGridMarks();
+      pressStepRecorded = true;
       drawingActive = true;
       DrawFigure(PenMode::pmNotXor, Image, endPoint, startPoint);
       ShowHelpPanel(*this);

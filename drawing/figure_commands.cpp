@@ -1,7 +1,7 @@
 // The figure renderer's entry, the commit of a figure, its re-render with the
 // attributes now in force, and the nudge/copy panel.
 #include "app/FormMain.h"
-#include "drawing/FigureGeometry.h"
+#include "drawing/engine/FigureGeometry.h"
 #include "drawing/ToolIcons.h"
 #include "platform/Controls.h"
 #include "platform/Cursors.h"
@@ -90,6 +90,10 @@ void TFormMain::Shape6MouseDown(QObject* sender, Qt::MouseButton button, Qt::Key
   // points, with the pen and brush now in force.
   Undo1Click(Shape6);
   UNDO(Shape6, QStringLiteral("Отмена"));
+  RenderLastFigure();
+}
+
+void TFormMain::RenderLastFigure() {
   Canvas& canvas = PictureCanvas();
   canvas.brush = Shape6->GetBrush();
   canvas.pen = Shape6->GetPen();

@@ -62,6 +62,17 @@ void Drag(TFormMain& f, QPoint from, QPoint to) {
   Release(f, to);
 }
 
+// A drag from `from` that copies the live figure with ENTER at each of
+// `copies` and ends with the live figure at `live`, the button still held.
+void DragWithEnterCopies(TFormMain& f, QPoint from, const QList<QPoint>& copies, QPoint live) {
+  Press(f, from);
+  for (const QPoint& p : copies) {
+    Move(f, p);
+    QTest::keyClick(&f, Qt::Key_Return);
+  }
+  Move(f, live);
+}
+
 // Adds up the area of every paint event a widget gets.
 struct PaintedArea : QObject {
   long long area = 0;
@@ -92,6 +103,8 @@ class TestFigure : public QObject {
   void keysDuringARightDragLeaveTheLastFigure();
   void enterCommitsCopiesWhileDragging();
   void escapeAfterEnterKeepsTheCopies();
+  void enterCopiesOutliveTheNextAdjustment_data();
+  void enterCopiesOutliveTheNextAdjustment();
   void nudgesMoveOneFigure();
   void threeFiguresUndoneByTheKeys();
   void undoWaitsForTheEndOfADrag();
@@ -270,12 +283,7 @@ void TestFigure::escapeAfterEnterKeepsTheCopies() {
   Answers answers;
   auto form = StartEditor();
   form->RectangleButton->click();
-  Press(*form, QPoint(10, 10));
-  Move(*form, QPoint(40, 30));
-  QTest::keyClick(form.get(), Qt::Key_Return);
-  Move(*form, QPoint(70, 50));
-  QTest::keyClick(form.get(), Qt::Key_Return);
-  Move(*form, QPoint(100, 90));
+  DragWithEnterCopies(*form, QPoint(10, 10), {QPoint(40, 30), QPoint(70, 50)}, QPoint(100, 90));
   // ESC gives up the live figure only: both copies stay.
   QTest::keyClick(form.get(), Qt::Key_Escape);
   QVERIFY(!form->drawingActive);
@@ -286,6 +294,56 @@ void TestFigure::escapeAfterEnterKeepsTheCopies() {
   // Undo takes the copies back one by one.
   form->Undo1Click(form->ToolButton14);
   COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) { c.Rectangle(10, 10, 41, 31); }));
+}
+
+void TestFigure::enterCopiesOutliveTheNextAdjustment_data() {
+  QTest::addColumn<int>("action");
+  QTest::addColumn<QPoint>("shift");
+  QTest::newRow("nudge right") << 0 << QPoint(1, 0);
+  QTest::newRow("nudge up") << 1 << QPoint(0, -1);
+  QTest::newRow("swatch") << 2 << QPoint(0, 0);
+  QTest::newRow("re-render button") << 3 << QPoint(0, 0);
+}
+
+void TestFigure::enterCopiesOutliveTheNextAdjustment() {
+  QFETCH(int, action);
+  QFETCH(QPoint, shift);
+  AppFolder folder;
+  Answers answers;
+  auto form = StartEditor();
+  form->LineButton->click();
+  DragWithEnterCopies(*form, QPoint(10, 10), {QPoint(40, 30), QPoint(70, 50)}, QPoint(100, 90));
+  Release(*form, QPoint(100, 90));
+  QVERIFY(form->Panel9->isVisible());
+  Bitmap copies(225, 217);
+  {
+    Canvas c(copies);
+    c.pen = form->currentPen;
+    c.MoveTo(10, 10);
+    c.LineTo(41, 31);
+    c.MoveTo(10, 10);
+    c.LineTo(71, 51);
+  }
+  form->PenWidth->setValue(3);
+  switch (action) {
+    case 0: form->UpDown9->Press(UpDownDirection::Up); break;
+    case 1: form->UpDown5->Press(UpDownDirection::Up); break;
+    case 2: QTest::mouseClick(form->Shape6, Qt::LeftButton, {}, QPoint(5, 5)); break;
+    case 3: form->ToolButton15->click(); break;
+  }
+  // Only the last figure moves and takes the new pen; both copies stay as
+  // they were drawn.
+  const QPoint s = QPoint(10, 10) + shift, e = QPoint(101, 91) + shift;
+  COMPARE_PICTURE(form->Picture(),
+                  Expected(*form,
+                           [&](Canvas& c) {
+                             c.MoveTo(s.x(), s.y());
+                             c.LineTo(e.x(), e.y());
+                           },
+                           &copies));
+  // Undo takes the last figure away and leaves the copies.
+  form->Undo1Click(form->ToolButton14);
+  COMPARE_PICTURE(form->Picture(), copies);
 }
 
 void TestFigure::nudgesMoveOneFigure() {

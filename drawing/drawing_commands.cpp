@@ -5,16 +5,15 @@
 
 #include "app/FormMain.h"
 #include "drawing/engine/FigureGeometry.h"
+#include "drawing/engine/FigureMove.h"
+#include "drawing/engine/PenStyle.h"
 #include "drawing/engine/PointAdjust.h"
+#include "drawing/engine/Supersampling.h"
 #include "platform/Controls.h"
 #include "platform/Cursors.h"
 #include "platform/ImageControl.h"
 
 namespace {
-
-constexpr float kSuperSample = 2.4f;
-
-QPoint Scaled(QPoint p, float factor) { return {int(float(p.x()) * factor), int(float(p.y()) * factor)}; }
 
 // The help panel over the bottom-left corner of the work area's view.
 void ShowHelpPanel(TFormMain& f) {
@@ -49,7 +48,7 @@ QPoint TFormMain::AdjustPointer(QPoint view, bool onePixel, bool axis, bool diag
 void TFormMain::SetLiveFigurePen() {
   // Drawn in the inverting mode, black turns every pixel it covers into its
   // complement, and drawing the same figure again restores it.
-  penFlags = PS_GEOMETRIC | uint32_t(penStyle) | penEndCap | penJoin;
+  penFlags = LiveFigurePenStyleWord(penStyle, penEndCap, penJoin);
   PictureCanvas().pen = Pen::Extended(penFlags, PenWidth ? PenWidth->value() : 1, 0x000000, true);
 }
 
@@ -119,7 +118,7 @@ void TFormMain::FormMouseDown(QObject* sender, Qt::MouseButton button, Qt::Keybo
   SetLiveFigurePen();
 
   startPoint = pressPoint = QPoint(ViewToPicture(v.x()), ViewToPicture(v.y()));
-  startPointScaled = QPoint(int(float(v.x()) * kSuperSample / zoomFactor), int(float(v.y()) * kSuperSample / zoomFactor));
+  startPointScaled = SupersampledViewPoint(v, zoomFactor);
   endPoint = startPoint;
   figureReopened = false;
   moveFigureMode = false;
@@ -181,10 +180,9 @@ void TFormMain::FormMouseMove(QObject* sender, Qt::MouseButtons buttons, Qt::Key
         } else {
           if (!figureReopened) DrawFigure(PenMode::pmNotXor, Image, endPoint, startPoint);
           if (moveFigureMode) {
-            pressPoint = QPoint(int(float(v.x()) / zoomFactor - float(moveOriginEnd.x())) + moveOriginStart.x(),
-                                int(float(v.y()) / zoomFactor - float(moveOriginEnd.y())) + moveOriginStart.y());
+            pressPoint = MovedFigureStart(v, zoomFactor, moveOriginStart, moveOriginEnd);
             startPoint = pressPoint;
-            startPointScaled = Scaled(startPoint, kSuperSample);
+            startPointScaled = SupersampledPoint(startPoint);
           }
           endPoint = QPoint(ViewToPicture(v.x()), ViewToPicture(v.y()));
           DrawFigure(PenMode::pmNotXor, Image, endPoint, startPoint);
@@ -273,7 +271,7 @@ bool TFormMain::DrawingKeyDown(QKeyEvent* event) {
         reopenedDrag = false;
         startPoint = reopenedStart;
         endPoint = reopenedEnd;
-        startPointScaled = Scaled(startPoint, kSuperSample);
+        startPointScaled = SupersampledPoint(startPoint);
         figureReopened = false;
         drawingActive = true;
         CommitFigure(Shape6, endPoint, QPoint(PictureToView(endPoint.x()), PictureToView(endPoint.y())));

@@ -17,6 +17,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/ImageControl.h"
 #include "drawing/ToolIcons.h"
+#include "drawing/engine/PenStyle.h"
 
 namespace {
 
@@ -174,12 +175,7 @@ void TFormMain::SetUpDrawing() {
 
 void TFormMain::RebuildPen() {
   const int width = PenWidth ? PenWidth->value() : 1;
-  if (penBrush.style == BrushStyle::bsClear)
-    penFlags = uint32_t(penStyle) | PS_GEOMETRIC | penEndCap | penJoin;
-  else if (width == 1 || penStyle == 8)
-    penFlags = uint32_t(penStyle);
-  else
-    penFlags = uint32_t(penStyle) | PS_GEOMETRIC | penEndCap | penJoin;
+  penFlags = FigurePenStyleWord(penStyle, penEndCap, penJoin, width, penBrush.style == BrushStyle::bsClear);
   currentPen = Pen::Extended(penFlags, width, penBrush.colour, penBrush.style != BrushStyle::bsClear);
   if (Shape6) Shape6->SetPen(currentPen);
 }

@@ -31,6 +31,7 @@
 #include "picture/Bitmap.h"
 #include "picture/Canvas.h"
 #include "picture/Coordinates.h"
+#include "drawing/DragState.h"
 
 class ImageControl;
 class ShapeControl;
@@ -325,19 +326,13 @@ class TFormMain : public QMainWindow {
   // Interaction state, picture pixels unless said otherwise.
   bool drawingActive = false;       // a drag that draws (or selects) is in progress
   QPoint pressPoint;                // the press point (a middle press: the raw view point)
-  // The button whose press began the drag or panning now under way; another
-  // button pressed meanwhile takes no part in it.
-  Qt::MouseButton dragButton = Qt::NoButton;
   QPoint startPoint;                // the live figure's start
   QPoint startPointScaled;          // the start for the smoothed rendering (x 2.4)
   QPoint endPoint;                  // the live figure's end
   bool moveFigureMode = false;      // CTRL held: the whole figure follows the pointer
   QPoint moveOriginStart, moveOriginEnd;
   bool figureReopened = false;      // the last figure was taken back by CTRL+press
-  bool pressStepRecorded = false;   // the press of this drag recorded a step (ESC takes it back)
-  bool liveFigureDrawn = false;     // this drag shows a live figure (a left drag; ESC erases it, ENTER copies it)
-  bool reopenedDrag = false;        // this drag moves the last figure, taken back by CTRL+press
-  QPoint reopenedStart, reopenedEnd;  // where that figure stood (ESC puts it back there)
+  DragState drag;                   // our own bookkeeping of the drag under way
   QString activeObjectKind;         // "fig", "sel", "txt" or "pic": what the nudge panel moves
   QPoint insertPoint;               // where the last object was inserted
   int figureFamily = 0;             // 0 line-like, 1 rectangle, 2 ellipse, 3 rounded rectangle

@@ -6,7 +6,6 @@
 #include "app/FormMain.h"
 #include "drawing/engine/FigureGeometry.h"
 #include "drawing/engine/FigureMove.h"
-#include "drawing/engine/PenStyle.h"
 #include "drawing/engine/PointAdjust.h"
 #include "drawing/engine/Supersampling.h"
 #include "platform/Controls.h"
@@ -48,7 +47,7 @@ QPoint TFormMain::AdjustPointer(QPoint view, bool onePixel, bool axis, bool diag
 void TFormMain::SetLiveFigurePen() {
   // Drawn in the inverting mode, black turns every pixel it covers into its
   // complement, and drawing the same figure again restores it.
-  penFlags = LiveFigurePenStyleWord(penStyle, penEndCap, penJoin);
+  penFlags = PS_GEOMETRIC | uint32_t(penStyle) | penEndCap | penJoin;
   PictureCanvas().pen = Pen::Extended(penFlags, PenWidth ? PenWidth->value() : 1, 0x000000, true);
 }
 

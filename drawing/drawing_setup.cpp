@@ -17,7 +17,6 @@
 #include "platform/ErrorBox.h"
 #include "platform/ImageControl.h"
 #include "drawing/ToolIcons.h"
-#include "drawing/engine/PenStyle.h"
 
 namespace {
 
@@ -175,7 +174,12 @@ void TFormMain::SetUpDrawing() {
 
 void TFormMain::RebuildPen() {
   const int width = PenWidth ? PenWidth->value() : 1;
-  penFlags = FigurePenStyleWord(penStyle, penEndCap, penJoin, width, penBrush.style == BrushStyle::bsClear);
+  if (penBrush.style == BrushStyle::bsClear)
+    penFlags = uint32_t(penStyle) | PS_GEOMETRIC | penEndCap | penJoin;
+  else if (width == 1 || penStyle == 8)
+    penFlags = uint32_t(penStyle);
+  else
+    penFlags = uint32_t(penStyle) | PS_GEOMETRIC | penEndCap | penJoin;
   currentPen = Pen::Extended(penFlags, width, penBrush.colour, penBrush.style != BrushStyle::bsClear);
   if (Shape6) Shape6->SetPen(currentPen);
 }

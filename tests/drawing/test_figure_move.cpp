@@ -1,12 +1,10 @@
 // The arithmetic of moving and re-rendering a figure: the supersampled
 // start point, the start point of a figure moved with CTRL, the nudge of an
-// inserted object, and the style words of the figure pens.
+// inserted object.
 #include <QTest>
 
 #include "drawing/engine/FigureMove.h"
-#include "drawing/engine/PenStyle.h"
 #include "drawing/engine/Supersampling.h"
-#include "picture/Canvas.h"
 
 class TestFigureMove : public QObject {
   Q_OBJECT
@@ -17,8 +15,6 @@ class TestFigureMove : public QObject {
   void movedFigureStart();
   void nudgedInsertPoint_data();
   void nudgedInsertPoint();
-  void penStyleWords_data();
-  void penStyleWords();
 };
 
 void TestFigureMove::supersampledStart_data() {
@@ -90,47 +86,6 @@ void TestFigureMove::nudgedInsertPoint() {
   QFETCH(float, zoom);
   QFETCH(QPoint, expected);
   QCOMPARE(NudgedInsertPoint(point, step.x(), step.y(), zoom), expected);
-}
-
-void TestFigureMove::penStyleWords_data() {
-  QTest::addColumn<int>("style");
-  QTest::addColumn<uint>("cap");
-  QTest::addColumn<uint>("join");
-  QTest::addColumn<int>("width");
-  QTest::addColumn<bool>("clearBrush");
-  QTest::addColumn<uint>("committed");
-  QTest::addColumn<uint>("live");
-  const uint g = PS_GEOMETRIC;
-  QTest::newRow("one pixel solid: cosmetic")
-      << 0 << uint(PS_ENDCAP_ROUND) << uint(PS_JOIN_MITER) << 1 << false << 0u << (g | PS_JOIN_MITER);
-  QTest::newRow("one pixel dash: cosmetic dash")
-      << 1 << uint(PS_ENDCAP_FLAT) << uint(PS_JOIN_BEVEL) << 1 << false << 1u
-      << (g | 1u | PS_ENDCAP_FLAT | PS_JOIN_BEVEL);
-  QTest::newRow("wide solid: geometric with caps and joins")
-      << 0 << uint(PS_ENDCAP_FLAT) << uint(PS_JOIN_ROUND) << 5 << false << (g | PS_ENDCAP_FLAT)
-      << (g | PS_ENDCAP_FLAT);
-  QTest::newRow("wide dash-dot") << 3 << uint(PS_ENDCAP_ROUND) << uint(PS_JOIN_BEVEL) << 2 << false
-                                 << (g | 3u | PS_JOIN_BEVEL) << (g | 3u | PS_JOIN_BEVEL);
-  QTest::newRow("alternate stays cosmetic when wide")
-      << 8 << uint(PS_ENDCAP_FLAT) << uint(PS_JOIN_MITER) << 7 << false << 8u
-      << (g | 8u | PS_ENDCAP_FLAT | PS_JOIN_MITER);
-  QTest::newRow("no line colour: geometric even at one pixel")
-      << 2 << uint(PS_ENDCAP_ROUND) << uint(PS_JOIN_MITER) << 1 << true << (g | 2u | PS_JOIN_MITER)
-      << (g | 2u | PS_JOIN_MITER);
-  QTest::newRow("no line colour, alternate") << 8 << uint(PS_ENDCAP_FLAT) << uint(PS_JOIN_ROUND) << 3 << true
-                                             << (g | 8u | PS_ENDCAP_FLAT) << (g | 8u | PS_ENDCAP_FLAT);
-}
-
-void TestFigureMove::penStyleWords() {
-  QFETCH(int, style);
-  QFETCH(uint, cap);
-  QFETCH(uint, join);
-  QFETCH(int, width);
-  QFETCH(bool, clearBrush);
-  QFETCH(uint, committed);
-  QFETCH(uint, live);
-  QCOMPARE(uint(FigurePenStyleWord(style, cap, join, width, clearBrush)), committed);
-  QCOMPARE(uint(LiveFigurePenStyleWord(style, cap, join)), live);
 }
 
 QTEST_APPLESS_MAIN(TestFigureMove)

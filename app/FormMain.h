@@ -33,6 +33,7 @@
 #include "picture/Bitmap.h"
 #include "picture/Canvas.h"
 #include "picture/Coordinates.h"
+#include "drawing/DragState.h"
 
 class ImageControl;
 class ShapeControl;
@@ -253,12 +254,12 @@ class TFormMain : public QMainWindow {
   void FitPictureControl();
   // The pixel-format marks and the palette strip follow the picture.
   void SyncFormatMarks();
-  // Edge handles and the size text (status panel 3).
+  // Edge handles and the size text (status panel 3; view/view_seams.cpp).
   void PlaceEdgeHandles();
   // The grid dots: takes them out of the picture and puts them back; nothing
-  // while there is no grid.
+  // while there is no grid (drawing/grid_seams.cpp).
   void ToggleGridMarks();
-  // Hides the rubber band and the floating selection (nothing yet).
+  // Hides the rubber band and the floating selection (objects/selection_seams.cpp).
   void HideFloatingSelection();
 
   // ---- File: opening and saving BMP ----
@@ -452,19 +453,13 @@ class TFormMain : public QMainWindow {
   // Interaction state, picture pixels unless said otherwise.
   bool drawingActive = false;       // a drag that draws (or selects) is in progress
   QPoint pressPoint;                // the press point (a middle press: the raw view point)
-  // The button whose press began the drag or panning now under way; another
-  // button pressed meanwhile takes no part in it.
-  Qt::MouseButton dragButton = Qt::NoButton;
   QPoint startPoint;                // the live figure's start
   QPoint startPointScaled;          // the start for the smoothed rendering (x 2.4)
   QPoint endPoint;                  // the live figure's end
   bool moveFigureMode = false;      // CTRL held: the whole figure follows the pointer
   QPoint moveOriginStart, moveOriginEnd;
   bool figureReopened = false;      // the last figure was taken back by CTRL+press
-  bool pressStepRecorded = false;   // the press of this drag recorded a step (ESC takes it back)
-  bool liveFigureDrawn = false;     // this drag shows a live figure (a left drag; ESC erases it, ENTER copies it)
-  bool reopenedDrag = false;        // this drag moves the last figure, taken back by CTRL+press
-  QPoint reopenedStart, reopenedEnd;  // where that figure stood (ESC puts it back there)
+  DragState drag;                   // our own bookkeeping of the drag under way
   QString activeObjectKind;         // "fig", "sel", "txt" or "pic": what the nudge panel moves
   QPoint insertPoint;               // where the last object was inserted
   int figureFamily = 0;             // 0 line-like, 1 rectangle, 2 ellipse, 3 rounded rectangle
@@ -522,25 +517,26 @@ class TFormMain : public QMainWindow {
   bool ToolDown(const QToolButton* button) const { return button && button->isChecked(); }
   void SetLiveFigurePen();
 
-  // Calls into subsystems built later; each does nothing (or gives the design
-  // value) until its subsystem fills it in (drawing/drawing_seams.cpp).
-  bool GridMarksShown() const;       // the grid dots are in the picture
+  // Calls into subsystems built later. Each does nothing (or gives the
+  // design value) in a <folder>/*_seams.cpp of the folder that will own it,
+  // which its builder replaces.
+  bool GridMarksShown() const;       // the grid dots are in the picture (drawing/grid_seams.cpp)
   int GridStep() const;              // the grid dialog's step S
   bool GridUsesX() const;            // the grid dialog's axes
   bool GridUsesY() const;
-  bool RenderingTicked() const;      // "Рендеринг"
-  void RenderFigureSmoothed(QPoint releaseView);
+  bool RenderingTicked() const;      // "Рендеринг" (attributes/attributes_seams.cpp)
   int TransparencyPercent() const;   // TrackBar1
   bool TransparencyWhileDrawing() const;  // "При рисовании"
+  void RenderFigureSmoothed(QPoint releaseView);  // drawing/rendering_seams.cpp
   void ApplyTransparency();
-  bool FloatingSelectionShown() const;
-  void InsertFloatingSelection();    // ENTER with a floating selection
-  void FloodFillAt(QPoint picturePoint);
+  void FloodFillAt(QPoint picturePoint);          // drawing/fill_seams.cpp
   void GradientBetween(QPoint from, QPoint to);
-  void StampBrushMark(int x, int y);
-  void ReinsertObject(const QString& kind);  // "txt", "sel", "pic": insert again at insertPoint
+  bool FloatingSelectionShown() const;            // objects/selection_seams.cpp
+  void InsertFloatingSelection();    // ENTER with a floating selection
   void DrawRubberBand(int x, int y);
   void MakeSelectionFromBand(int x, int y);
+  void StampBrushMark(int x, int y);              // objects/objects_seams.cpp
+  void ReinsertObject(const QString& kind);  // "txt", "sel", "pic": insert again at insertPoint
   // ---- end of Drawing ----
 
   // ---- Image operations: flips, turns, rotation, skew, colours (imageops/) ----

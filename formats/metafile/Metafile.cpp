@@ -186,7 +186,17 @@ void Metafile::LoadEmf() {
   h.deviceHeight = I32(p + 76);
   h.deviceMmWidth = I32(p + 80);
   h.deviceMmHeight = I32(p + 84);
-  if (headerBytes >= 108) {
+  // The header's optional fields end where its description or pixel format
+  // begins, whatever the record's length says: writers put the description
+  // right after the 88 bytes every header has.
+  uint32_t fieldsEnd = headerBytes;
+  const uint32_t descriptionChars = U32(p + 60), descriptionAt = U32(p + 64);
+  if (descriptionChars > 0 && descriptionAt >= 88 && descriptionAt < fieldsEnd) fieldsEnd = descriptionAt;
+  if (fieldsEnd >= 100) {
+    const uint32_t pixelFormatBytes = U32(p + 88), pixelFormatAt = U32(p + 92);
+    if (pixelFormatBytes > 0 && pixelFormatAt >= 88 && pixelFormatAt < fieldsEnd) fieldsEnd = pixelFormatAt;
+  }
+  if (fieldsEnd >= 108) {
     const int32_t umX = I32(p + 100), umY = I32(p + 104);
     if (umX > 0 && umY > 0) {
       h.deviceMmWidth = umX / 1000.0;

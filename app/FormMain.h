@@ -548,30 +548,6 @@ class TFormMain : public QMainWindow {
   TFormR* FormR = nullptr;          // "Поворот"
   THV* HV = nullptr;                // "Наклонить"
   TForm11* Form11 = nullptr;        // the colour correction
-  QMenu* TransformMenu = nullptr;   // "Трансформация"
-  QMenu* ColourMenu = nullptr;      // "Работа с цветом"
-  QMenu* PopupMenu2 = nullptr;      // the picture's context menu
-  QMenu* SelectionTransformMenu = nullptr;  // the selection's "Отразить/Повернуть"
-  QAction* MenuItem1 = nullptr;     // "Отразить по горизонтали" Ctrl+X
-  QAction* MenuItem2 = nullptr;     // "Отразить по вертикали" Ctrl+Y
-  QAction* MenuItem3 = nullptr;     // "Повернуть по часовой стрелке на 90 градусов" Ctrl+R
-  QAction* N901 = nullptr;          // "Повернуть против часовой стрелки на 90 градусов" Ctrl+L
-  QAction* N24 = nullptr;           // "Повернуть..."
-  QAction* N10 = nullptr;           // "Наклонить..."
-  QAction* PHor = nullptr;          // selection menu: "По горизонтали"
-  QAction* PVer = nullptr;          // selection menu: "По вертикали"
-  QAction* PRot = nullptr;          // selection menu: clockwise
-  QAction* N902 = nullptr;          // selection menu: counter-clockwise
-  QAction* MenuItem7 = nullptr;     // PopupMenu2: "Отразить по горизонтали"
-  QAction* MenuItem8 = nullptr;     // PopupMenu2: "Отразить по вертикали"
-  QAction* MenuItem9 = nullptr;     // PopupMenu2: "Повернуть на 90 градусов" (counter-clockwise)
-  QAction* N51 = nullptr;           // "Яркость и баланс..."
-  QAction* N50 = nullptr;           // "Цветность..."
-  QAction* N55 = nullptr;           // "Контраст..."
-  QAction* N64 = nullptr;           // "Колоризация..."
-  QAction* N41 = nullptr;           // "Инвертировать"
-  QAction* N111 = nullptr;          // "Замена цвета"
-  QAction* N67 = nullptr;           // "Сглаживание"
   bool colourReplacePending = false;  // N111 chosen, waiting for the press on the picture
   void SetUpImageOps();
   void PVerClick(QObject* sender);       // mirror left to right

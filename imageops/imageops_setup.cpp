@@ -2,7 +2,6 @@
 // actions and the press that a pending colour replacement waits for.
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMenuBar>
 #include <QMouseEvent>
 
 #include "app/FormMain.h"
@@ -51,58 +50,11 @@ void TFormMain::SetUpImageOps() {
   Form11 = new TForm11(this);
   Form11->setParent(this, Form11->windowFlags());
 
-  // The menus, before "Справка".
-  QAction* help = HelpMenu ? HelpMenu->menuAction() : nullptr;
-  TransformMenu = new QMenu(QStringLiteral("&Трансформация"), this);
-  ColourMenu = new QMenu(QStringLiteral("Работа с &цветом"), this);
-  menuBar()->insertMenu(help, TransformMenu);
-  menuBar()->insertMenu(help, ColourMenu);
-  auto add = [this](QMenu* menu, const QString& text, QKeySequence keys = {}) {
-    QAction* a = menu->addAction(text);
-    a->setShortcut(keys);
-    return a;
-  };
-  MenuItem1 = add(TransformMenu, QStringLiteral("Отразить по горизонтали"), QKeySequence(Qt::CTRL | Qt::Key_X));
-  MenuItem2 = add(TransformMenu, QStringLiteral("Отразить по вертикали"), QKeySequence(Qt::CTRL | Qt::Key_Y));
-  TransformMenu->addSeparator();
-  MenuItem3 = add(TransformMenu, QStringLiteral("Повернуть по часовой стрелке на 90 градусов"),
-                  QKeySequence(Qt::CTRL | Qt::Key_R));
-  N901 = add(TransformMenu, QStringLiteral("Повернуть против часовой стрелки на 90 градусов"),
-             QKeySequence(Qt::CTRL | Qt::Key_L));
-  N24 = add(TransformMenu, QStringLiteral("Повернуть..."));
-  TransformMenu->addSeparator();
-  N10 = add(TransformMenu, QStringLiteral("Наклонить..."));
-
-  N51 = add(ColourMenu, QStringLiteral("Яркость и баланс..."));
-  N50 = add(ColourMenu, QStringLiteral("Цветность..."));
-  N55 = add(ColourMenu, QStringLiteral("Контраст..."));
-  N64 = add(ColourMenu, QStringLiteral("Колоризация..."));
-  ColourMenu->addSeparator();
-  N41 = add(ColourMenu, QStringLiteral("Инвертировать"));
-  N111 = add(ColourMenu, QStringLiteral("Замена цвета"));
-  N67 = add(ColourMenu, QStringLiteral("Сглаживание"));
-
-  // The selection's "Отразить/Повернуть" and the context menu PopupMenu2,
-  // popped up by the selection and the picture when they come.
-  SelectionTransformMenu = new QMenu(QStringLiteral("Отразить/Повернуть"), this);
-  PHor = add(SelectionTransformMenu, QStringLiteral("По горизонтали"));
-  PVer = add(SelectionTransformMenu, QStringLiteral("По вертикали"));
-  PRot = add(SelectionTransformMenu, QStringLiteral("Повернуть по часовой стрелке на 90 градусов"));
-  N902 = add(SelectionTransformMenu, QStringLiteral("Повернуть против часовой стрелки на 90 градусов"));
-  PopupMenu2 = new QMenu(this);
-  MenuItem7 = add(PopupMenu2, QStringLiteral("Отразить по горизонтали"), QKeySequence(Qt::CTRL | Qt::Key_X));
-  MenuItem8 = add(PopupMenu2, QStringLiteral("Отразить по вертикали"), QKeySequence(Qt::CTRL | Qt::Key_Y));
-  MenuItem9 = add(PopupMenu2, QStringLiteral("Повернуть на 90 градусов"));
-  // The main menu's items carry the keys.
-  for (QAction* a : {MenuItem7, MenuItem8}) a->setShortcutContext(Qt::WidgetShortcut);
-
-  // Every command waits for the end of a drag: the live figure lies inverted
-  // over the picture and would be turned or recoloured with it.
-  auto on = [this](QAction* action, auto handler) {
-    connect(action, &QAction::triggered, this, Safe([this, action, handler] {
-      if (drawingActive) return Beep();
-      (this->*handler)(action);
-    }));
+  // The actions come from the menu table; every command waits for the end
+  // of a drag (EnableCommand), since the live figure lies inverted over the
+  // picture and would be turned or recoloured with it.
+  auto on = [this](QAction* action, void (TFormMain::*handler)(QObject*)) {
+    EnableCommand(action, [this, action, handler] { (this->*handler)(action); });
   };
   for (QAction* a : {MenuItem1, PHor, MenuItem7}) on(a, &TFormMain::PVerClick);
   for (QAction* a : {MenuItem2, PVer, MenuItem8}) on(a, &TFormMain::PHorClick);
@@ -119,7 +71,6 @@ void TFormMain::SetUpImageOps() {
   on(N4bit1, &TFormMain::N4bit1Click);
   on(N8bit1, &TFormMain::N8bit1Click);
   on(N24bit1, &TFormMain::N24bit1Click);
-  for (QAction* a : {N4bit1, N8bit1, N24bit1}) a->setEnabled(true);
 
   auto* replace = new ColourReplaceFilter(this);
   Image->installEventFilter(replace);

@@ -30,6 +30,7 @@
 #include <functional>
 #include <memory>
 
+#include "drawing/engine/ToolOptions.h"
 #include "picture/Bitmap.h"
 #include "picture/Canvas.h"
 #include "picture/Coordinates.h"
@@ -60,6 +61,9 @@ class THTMLColor;
 class ClickLabel;
 class QLineEdit;
 class QSlider;
+class QComboBox;
+class RadioGroup;
+class PieControl;
 
 class TFormMain : public QMainWindow {
  public:
@@ -75,7 +79,7 @@ class TFormMain : public QMainWindow {
   QToolBar* ToolBar1 = nullptr;   // new, open, save, cut, copy, paste, undo, redo; the zoom box goes last
   QToolBar* ToolBar3 = nullptr;   // the text toolbar with Memo1
   QWidget* Panel11 = nullptr;     // the tool panel
-  QWidget* ToolBar2 = nullptr;    // tool buttons: a QGridLayout of two columns, filled by the tools
+  QWidget* ToolBar2 = nullptr;    // tool buttons: a QGridLayout, filled by the tools
   QTabWidget* Tab = nullptr;      // tool option pages (top at 142 in the panel)
   QCheckBox* Grid = nullptr;      // "Сетка"
   QCheckBox* Snap = nullptr;      // "Привязка"
@@ -334,8 +338,7 @@ class TFormMain : public QMainWindow {
   QSpinBox* PenWidth = nullptr;     // the width's up-down, 1 to 25
   QLineEdit* PenSize = nullptr;     // its edit (hint "Толщина линии")
   ImageControl* Image6 = nullptr;   // the drag handle of the width
-  int widthDragY = 0;               // the pointer's height at the last press or move on Image6
-  double widthDragValue = 1;        // the fractional width of that drag
+  ValueDrag widthDrag;              // a drag on Image6: a quarter of a width per pixel upward
   QToolButton* ToolButton13 = nullptr;  // "Параметры", drops PopupMenu15
   QMenu* PopupMenu15 = nullptr;
   QAction *N87 = nullptr, *N88 = nullptr, *N89 = nullptr, *N36 = nullptr;
@@ -482,10 +485,79 @@ class TFormMain : public QMainWindow {
   QToolButton* ButtonD = nullptr;          // "Привязка к диагоналям"
   void CurveClick();
   void LineButton1Click();
+  void ArrowClick();
+  void ArcClick();
+  void RoundRectButton1Click();
   void RectangleButton1Click();
   void EllipseButton1Click();
+  void polyClick();
+  void GradClick();
+  void FillClick();
   void ButtonXYClick();
   void ButtonDClick();
+
+  // The tool palette's buttons and option pages (drawing/tool_palette_setup.cpp,
+  // drawing/tool_options.cpp). The figure code reads the options when it draws.
+  void SetUpToolPalette();
+  QCheckBox* Pnt = nullptr;                // line: "С точкой"
+  QSpinBox* arr = nullptr;                 // arrow: head length, 6 to 50 (its up-down UpDown6 steps 10)
+  QSpinBox* ang = nullptr;                 // arrow: barb angle, 15 to 45 (UpDown7)
+  QComboBox* atype = nullptr;              // arrow: "Вид стрелки", items "1", "2", "3"
+  QCheckBox* Acol = nullptr;               // arrow: "Цветная"
+  RadioGroup* Radio = nullptr;             // arc: "Дуга", "Сектор", "Сегмент", "Круг"
+  QSpinBox* R1 = nullptr;                  // arc: opening angle, 0 to 360 (UpDown4)
+  PieControl* Pie1 = nullptr;              // arc: the opening's preview
+  QCheckBox* Cen2 = nullptr;               // arc: "Центр"
+  QWidget* divPanel = nullptr;             // arc: "Разбить", only for "Круг"
+  QCheckBox* Div = nullptr;
+  QWidget* sexPanel = nullptr;             // arc: the sector count, only with Div
+  QSpinBox* sex = nullptr;                 // 2 to 20
+  QLabel* sexLabel = nullptr;              // "равных секторов" / "равных сектора"
+  QSpinBox* ROUND = nullptr;               // rounded rectangle: corner percentage, 0 to 99 (UpDown3)
+  QCheckBox* eq = nullptr;                 // rounded rectangle: round by a circle
+  QCheckBox* stri = nullptr;               // rectangle: "Полоса"
+  QCheckBox* Check = nullptr;              // rectangle: "Клетка"
+  QWidget* cellPanel = nullptr;            // the cell options, while Check
+  QCheckBox *X = nullptr, *Y = nullptr;
+  QSpinBox *DX = nullptr, *DY = nullptr;   // 2 to 25
+  QCheckBox* D3 = nullptr;                 // rectangle: "3D"
+  QWidget* d3Panel = nullptr;              // D3h, D3r and IO, while D3
+  QSpinBox* D3h = nullptr;                 // 1 to 6
+  QCheckBox* D3r = nullptr;                // "Скруглить"
+  RadioGroup* IO = nullptr;                // "Освещение": "Сверху-слева", "Снизу-справа"
+  RadioGroup* Begin = nullptr;             // ellipse: "Начинать": "Из угла", "Из центра"
+  QCheckBox* Cen = nullptr;                // ellipse: "Центр"
+  RadioGroup* type = nullptr;              // polygon: "Правильные", "Набор"
+  QWidget* cornerPanel = nullptr;          // the corner count and the star, for "Правильные"
+  QSpinBox* num = nullptr;                 // 3 to 15
+  QCheckBox* Star = nullptr;               // "Звезда"
+  QWidget* starPanel = nullptr;            // the star options, while Star
+  QSpinBox* StarR = nullptr;               // "Форма", 1 to 8 x num + 12 (UpDown8)
+  QCheckBox* CheckBox4 = nullptr;          // "Правильная"
+  QWidget* starCover = nullptr;            // covers StarR while CheckBox4 is ticked
+  QCheckBox* Cen1 = nullptr;               // polygon: "Центр"
+  QWidget* rhombusPanel = nullptr;         // b1 to b4 and their note, for "Набор"
+  QToolButton *b1 = nullptr, *b2 = nullptr, *b3 = nullptr, *b4 = nullptr;  // b2 always down
+  // Labels that change their value when dragged sideways.
+  QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr;
+  QLabel *Label6 = nullptr, *Label7 = nullptr, *Label13 = nullptr;
+  ValueDrag labelDrag;                     // the drag under way on one of them
+  QMenu* PopupMenu5 = nullptr;             // the figure presets
+  QAction *N21 = nullptr, *N22 = nullptr, *N25 = nullptr, *N23 = nullptr, *N26 = nullptr, *N27 = nullptr;
+  QAction *N28 = nullptr, *N29 = nullptr, *N30 = nullptr, *N33 = nullptr, *N32 = nullptr;
+  void RadioClick();
+  void DivClick();
+  void sexChange();
+  void R1Change();
+  void StarClick();
+  void CheckBox4Click();
+  void numChange();
+  void typeClick();
+  void CheckClick();
+  void D3Click();
+  void OptionLabelMouseDown(QLabel* label, int x);
+  void OptionLabelMouseMove(QLabel* label, Qt::MouseButtons buttons, int x);
+  void PresetClick(QAction* item);
 
   // The help panel and the nudge/copy panel.
   QPlainTextEdit* Memo10 = nullptr;

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
@@ -44,6 +45,15 @@ class EventHook : public QObject {
 
  private:
   std::function<bool(QEvent*)> onEvent_;
+};
+
+// The line type menu shows its pictures at their own width.
+class WidePictureStyle : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    if (metric == PM_SmallIconSize) return 40;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
 };
 
 QToolButton* BarButton(QWidget* parent, const QIcon& icon, const QString& hint) {
@@ -97,6 +107,9 @@ void TFormMain::SetUpAttributes() {
   ToolButton12 = BarButton(pen, LineTypeIcon(5), QStringLiteral("Тип линии"));
   ToolButton12->setIconSize(QSize(40, 12));
   PopupMenu13 = DropMenu(this, ToolButton12, true);
+  auto* wide = new WidePictureStyle;
+  wide->setParent(this);  // deleted after the menu, which was made first
+  PopupMenu13->setStyle(wide);
   const int linePictures[] = {0, 1, 2, 3, 4, 5};
   QAction** lineItems[] = {&w1, &w2, &w3, &w4, &w6, &w5};
   for (int i = 0; i < 6; ++i) {

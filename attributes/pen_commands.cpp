@@ -48,19 +48,11 @@ void TFormMain::SetPenStyle(QAction* item) {
 
 void TFormMain::PenSizeChange() { RebuildPen(); }
 
-void TFormMain::Image6MouseDown(int y) {
-  widthDragY = y;
-  widthDragValue = PenWidth->value();
-}
+void TFormMain::Image6MouseDown(int y) { widthDrag.Start(PenWidth->value(), -y); }
 
 void TFormMain::Image6MouseMove(Qt::MouseButtons buttons, int y) {
   if (!(buttons & Qt::LeftButton)) return;
-  // A quarter of a width per pixel upward. The fraction stays within the
-  // up-down's range, so that dragging back answers at once.
-  widthDragValue += (widthDragY - y) / 4.0;
-  widthDragValue = std::clamp(widthDragValue, double(PenWidth->minimum()), PenWidth->maximum() + 0.999);
-  widthDragY = y;
-  PenWidth->setValue(int(widthDragValue));
+  PenWidth->setValue(widthDrag.Move(-y, 0.25, PenWidth->minimum(), PenWidth->maximum()));
 }
 
 void TFormMain::Image6DblClick() { PenWidth->setValue(1); }

@@ -8,12 +8,17 @@
 #include "platform/Controls.h"
 #include "platform/Cursors.h"
 #include "platform/ImageControl.h"
+#include "platform/OptionControls.h"
 
 namespace {
 
 FigureOptions SelectedFigure(const TFormMain& f) {
   FigureOptions o;
   o.kind = ChooseFigure(f.figureFamily, f.ToolDown(f.Txt), f.ToolDown(f.Arc), f.ToolDown(f.Arrow), f.ToolDown(f.poly));
+  o.polygonSet = f.type && f.type->ItemIndex() == 1;
+  o.b1 = f.ToolDown(f.b1);
+  o.b3 = f.ToolDown(f.b3);
+  o.b4 = f.ToolDown(f.b4);
   return o;
 }
 

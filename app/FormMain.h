@@ -298,6 +298,10 @@ class TFormMain : public QMainWindow {
   void SetUpHistory();               // Panel13 and the undo, redo and panel commands
   void StartHistory();               // start-up: no steps; this instance's undo folder
   void CloseHistory(bool pictureWasUnchanged);  // close: snapshots, scratch file, undo folders
+  // Start-up: the folders of editors that did not close; asks once whether
+  // the newest picture in them comes back (as an unsaved picture), then
+  // removes them.
+  void RecoverStaleUndoFolders();
   void ChooseUndoFolder();           // start-up: the first free "VK undo" + k
   void RemoveUndoFolders(bool onlyOwn);  // close: snapshots, scratch file, folders
   QString UndoFolder() const;        // appFolder + "/temp/VK undo" + undoFolderNumber

@@ -41,8 +41,9 @@ QString UndoFolderPath(const QString& appFolder, int k);
 // std::runtime_error when no folder can be created.
 int CreateFirstFreeUndoFolder(const QString& appFolder);
 
-// Deletes the snapshot files ("<number>.bmp", "<number>.patch") of an undo folder and then the
-// folder itself when it is empty. Other files are left alone.
+// Deletes the snapshot files ("<number>.bmp", "<number>.patch") of an undo
+// folder and then the folder itself when it is empty. Other files are left
+// alone.
 void RemoveSnapshotsAndFolder(const QString& undoFolder);
 
 // The lock file that marks an undo folder as used by a running instance.

@@ -225,6 +225,7 @@ class TestWindowShell : public QObject {
     WriteTestBmp(Bitmap(2, 2), folder.UndoFolder(1) + "/1.bmp");
     auto form = StartEditor();
     QCOMPARE(form->undoFolderNumber, QStringLiteral("2"));
+    QVERIFY(answers.messages.isEmpty());  // its picture is not offered back
     ChangePicture(*form, QStringLiteral("Рисование"), 0, {0, 0, 3, 3});
     answers.replies = {mrNo};
     QVERIFY(form->close());

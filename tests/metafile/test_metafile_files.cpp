@@ -1,5 +1,6 @@
 // Metafiles as other programs write them: header fields only where the
-// header holds them, frames anywhere on the reference device.
+// header holds them, frames anywhere on the reference device, bitmap
+// records cut short.
 #include <QtTest>
 #include <cmath>
 
@@ -8,7 +9,7 @@
 
 namespace {
 
-constexpr Colour kRed = 0x0000FF, kWhite = 0xFFFFFF;
+constexpr Colour kRed = 0x0000FF, kBlue = 0xFF0000, kWhite = 0xFFFFFF;
 
 void Put32(QByteArray& b, int at, int32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = char(uint32_t(v) >> (8 * i));
@@ -132,6 +133,40 @@ class TestMetafileFiles : public QObject {
     QCOMPARE(picture.Pixel(150, 150), kRed);
     QCOMPARE(picture.Pixel(250, 150), kWhite);
     QCOMPARE(picture.Pixel(90, 150), kWhite);
+  }
+
+  // A bitmap record cut short of its bitmap's last rows draws nothing;
+  // the records after it still play.
+  void aBitmapRecordShortOfItsRowsIsSkipped() {
+    Bitmap red(4, 4);
+    red.Fill(kRed);
+    QByteArray params;
+    auto put16 = [&](int v) { params.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    put16(0x0020), put16(0x00CC);               // SRCCOPY
+    put16(0), put16(0), put16(4), put16(4);     // ySrc, xSrc, height, width
+    put16(10), put16(10);                       // yDest, xDest
+    params.append(PackedDib(red).chopped(18));  // 18 bytes short
+    WmfBuilder b(100, 100);
+    b.Window(0, 0, 100, 100);
+    // A white page first, so that what is drawn spans the window.
+    b.Pen(5, 0, 0).Select(0).SolidBrush(kWhite).Select(1).Rectangle(0, 0, 100, 100);
+    b.Raw(0x0940, params);  // DIBBITBLT
+    b.SolidBrush(kBlue).Select(2).Rectangle(60, 60, 90, 90);
+    const Metafile m = Metafile::FromBytes(b.Bytes());
+    Bitmap picture(100, 100);
+    Canvas canvas(picture);
+    m.Play(canvas, picture.Bounds());
+    QCOMPARE(picture.Pixel(12, 12), kWhite);
+    QCOMPARE(picture.Pixel(75, 75), kBlue);
+    // The same record whole draws its bitmap.
+    WmfBuilder whole(100, 100);
+    whole.Window(0, 0, 100, 100);
+    params.chop(int(PackedDib(red).size()) - 18);
+    whole.Raw(0x0940, params + PackedDib(red));
+    Bitmap shown(100, 100);
+    Canvas c2(shown);
+    Metafile::FromBytes(whole.Bytes()).Play(c2, shown.Bounds());
+    QCOMPARE(shown.Pixel(12, 12), kRed);
   }
 };
 

@@ -1,6 +1,7 @@
 // Metafiles as other programs write them: header fields only where the
 // header holds them, frames anywhere on the reference device, bitmap
-// records cut short.
+// records cut short, and natural sizes beyond what may be drawn.
+#include <QElapsedTimer>
 #include <QtTest>
 #include <cmath>
 
@@ -167,6 +168,33 @@ class TestMetafileFiles : public QObject {
     Canvas c2(shown);
     Metafile::FromBytes(whole.Bytes()).Play(c2, shown.Bounds());
     QCOMPARE(shown.Pixel(12, 12), kRed);
+  }
+
+  // Drawn without a size asked for, a metafile whose natural size passes
+  // the picture limits is drawn smaller, keeping its proportions, and says
+  // so; one that draws nothing costs nothing, however large it claims to be.
+  void naturalSizesBeyondTheLimitsAreScaledDown() {
+    std::string note;
+    const QByteArray poster = EmfBuilder(12047, 15590).Select(0x80000004u).Rectangle(0, 0, 12047, 15590).Bytes();
+    const QSize fitted = DefaultMetafileSize(Metafile::FromBytes(poster), &note);
+    QVERIFY2(uint64_t(fitted.width()) * fitted.height() * 25 <= kMaxSupersampledPixels, qPrintable(QString::number(fitted.width())));
+    QVERIFY2(uint64_t(fitted.width() + 1) * (fitted.height() + 1) * 25 > kMaxSupersampledPixels, "scaled down too far");
+    QVERIFY(std::abs(double(fitted.width()) / fitted.height() - 12047.0 / 15590) < 0.001);
+    QVERIFY2(note.find("12047 x 15590") != std::string::npos && note.find(std::to_string(fitted.width())) != std::string::npos,
+             note.c_str());
+    note.clear();
+    QCOMPARE(DefaultMetafileSize(Metafile::FromBytes(LeftHalfRed().Bytes()), &note), QSize(200, 100));
+    QVERIFY(note.empty());
+
+    const Metafile empty = Metafile::FromBytes(EmfBuilder(16384, 16384).Bytes());
+    QVERIFY(empty.DrawsNothing());
+    QVERIFY(!Metafile::FromBytes(poster).DrawsNothing());
+    QElapsedTimer timer;
+    timer.start();
+    const Bitmap blank = RenderMetafile(empty, 0, 0, &note);
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(QSize(blank.Width(), blank.Height()), DefaultMetafileSize(empty));
+    QCOMPARE(blank.Pixel(blank.Width() - 1, blank.Height() - 1), kWhite);
   }
 };
 

@@ -138,3 +138,12 @@ group = struct.pack("<HHH", 0, 1, entries)
 for _ in range(entries):
     group += struct.pack("<BBBBHHIH", 0, 0, 0, 0, 1, 32, len(png), 1)
 write("exe-16-same-png.exe", pe_with_resources([(3, 1, png), (14, 1, group)]))
+
+# ---- EMF: a 108-byte header of 16384 x 16384 pixels and no record after it ----
+
+side_um = 16384 * 2540 // 96  # the frame, 0.01 mm at 96 dpi
+emf = struct.pack("<II4i4iIIIIHHIIIii", 1, 108, 0, 0, 16383, 16383, 0, 0, side_um, side_um,
+                  0x464D4520, 0x10000, 108, 1, 1, 0, 0, 0, 0, 1920, 1080)
+emf += struct.pack("<iiIIIii", 508, 286, 0, 0, 0, 508000, 285750)
+assert len(emf) == 108
+write("emf-empty-16384.emf", emf)

@@ -20,6 +20,7 @@
 #include "formats/Icon.h"
 #include "formats/Jpeg.h"
 #include "formats/ProgramIcons.h"
+#include "formats/bmp/BmpFile.h"
 #include "formats/metafile/Metafile.h"
 
 using namespace formats;
@@ -51,11 +52,12 @@ std::string SizeText(int w, int h) { return std::to_string(w) + " x " + std::to_
 // What the reader of `kind` gives for the file: a short description and
 // the bytes of its pictures (pixels shared by several images count once).
 std::string Read(const std::string& kind, const std::string& path, uint64_t* bytes) {
-  if (kind == "jpeg" || kind == "gif" || kind == "metafile") {
+  if (kind == "bmp" || kind == "jpeg" || kind == "gif" || kind == "metafile") {
     // A metafile as opening draws it when no size is chosen.
-    const Bitmap b = kind == "jpeg"  ? ReadJpegFile(path)
-                     : kind == "gif" ? ReadGifFile(path).Render(0xFFFFFF)
-                                     : RenderMetafile(Metafile::FromFile(path));
+    const Bitmap b = kind == "bmp"    ? ReadBmpFile(path)
+                     : kind == "jpeg" ? ReadJpegFile(path)
+                     : kind == "gif"  ? ReadGifFile(path).Render(0xFFFFFF)
+                                      : RenderMetafile(Metafile::FromFile(path));
     *bytes = Bytes(b.Image());
     return SizeText(b.Width(), b.Height());
   }
@@ -103,9 +105,12 @@ class TestHostile : public QObject {
   void staysWithinItsBudget_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("outcome");       // what the child prints first
+    QTest::addColumn<QString>("outcome");  // "error" or "gives", then what the message holds
     QTest::addColumn<qulonglong>("pictureBytes");  // of what the reader gives
     const qulonglong png4096 = 4096ull * 4096 * 4;
+    // 16384 x 16384 pixels over 64 bytes, plain and run-length coded.
+    QTest::newRow("BMP") << "bmp-24bit-16384.bmp" << "bmp" << "error BMP file is truncated" << 0ull;
+    QTest::newRow("RLE8 BMP") << "bmp-rle8-16384.bmp" << "bmp" << "error compressed data can hold" << 0ull;
     // 16384 x 16384 frames over 16 bytes of scan data.
     QTest::newRow("baseline JPEG") << "jpeg-baseline-16384.jpg" << "jpeg" << "error Damaged JPEG file: its data cannot hold" << 0ull;
     QTest::newRow("progressive JPEG") << "jpeg-progressive-16384.jpg" << "jpeg" << "error Damaged JPEG file: its data cannot hold" << 0ull;
@@ -118,6 +123,7 @@ class TestHostile : public QObject {
     QTest::newRow("program") << "exe-16-same-png.exe" << "program" << "gives 16 images, the first 4096 x 4096" << png4096;
     // 16384 x 16384 pixels and no drawing record: drawn smaller, and at once.
     QTest::newRow("EMF") << "emf-empty-16384.emf" << "metafile" << "gives 3276 x 3276" << 3276ull * 3276 * 4;
+    QTest::newRow("WMF") << "wmf-empty-32767.wmf" << "metafile" << "gives 3276 x 3276" << 3276ull * 3276 * 4;
   }
   void staysWithinItsBudget() {
     QFETCH(QString, file);
@@ -139,7 +145,8 @@ class TestHostile : public QObject {
     const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split('\n');
     QVERIFY2(child.exitCode() == 0 && lines.size() >= 4,
              qPrintable(lines.join('\n') + QString::fromUtf8(child.readAllStandardError())));
-    QVERIFY2(lines[0].startsWith(outcome), qPrintable(lines[0]));
+    const QString says = outcome.section(QChar(32), 0, 0), text = outcome.section(QChar(32), 1);
+    QVERIFY2(lines[0].startsWith(says + " ") && lines[0].contains(text), qPrintable(lines[0]));
     QCOMPARE(lines[1], "bytes " + QString::number(pictureBytes));
     const qulonglong peak = lines[2].mid(5).toULongLong();
     const qint64 ms = lines[3].mid(5).toLongLong();

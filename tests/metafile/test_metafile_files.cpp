@@ -1,5 +1,7 @@
 // Metafiles as other programs write them: header fields only where the
-// header holds them, frames anywhere on the reference device.
+// header holds them, frames anywhere on the reference device, bitmap
+// records cut short, and natural sizes beyond what may be drawn.
+#include <QElapsedTimer>
 #include <QtTest>
 #include <cmath>
 
@@ -8,7 +10,7 @@
 
 namespace {
 
-constexpr Colour kRed = 0x0000FF, kWhite = 0xFFFFFF;
+constexpr Colour kRed = 0x0000FF, kBlue = 0xFF0000, kWhite = 0xFFFFFF;
 
 void Put32(QByteArray& b, int at, int32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = char(uint32_t(v) >> (8 * i));
@@ -132,6 +134,67 @@ class TestMetafileFiles : public QObject {
     QCOMPARE(picture.Pixel(150, 150), kRed);
     QCOMPARE(picture.Pixel(250, 150), kWhite);
     QCOMPARE(picture.Pixel(90, 150), kWhite);
+  }
+
+  // A bitmap record cut short of its bitmap's last rows draws nothing;
+  // the records after it still play.
+  void aBitmapRecordShortOfItsRowsIsSkipped() {
+    Bitmap red(4, 4);
+    red.Fill(kRed);
+    QByteArray params;
+    auto put16 = [&](int v) { params.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    put16(0x0020), put16(0x00CC);               // SRCCOPY
+    put16(0), put16(0), put16(4), put16(4);     // ySrc, xSrc, height, width
+    put16(10), put16(10);                       // yDest, xDest
+    params.append(PackedDib(red).chopped(18));  // 18 bytes short
+    WmfBuilder b(100, 100);
+    b.Window(0, 0, 100, 100);
+    // A white page first, so that what is drawn spans the window.
+    b.Pen(5, 0, 0).Select(0).SolidBrush(kWhite).Select(1).Rectangle(0, 0, 100, 100);
+    b.Raw(0x0940, params);  // DIBBITBLT
+    b.SolidBrush(kBlue).Select(2).Rectangle(60, 60, 90, 90);
+    const Metafile m = Metafile::FromBytes(b.Bytes());
+    Bitmap picture(100, 100);
+    Canvas canvas(picture);
+    m.Play(canvas, picture.Bounds());
+    QCOMPARE(picture.Pixel(12, 12), kWhite);
+    QCOMPARE(picture.Pixel(75, 75), kBlue);
+    // The same record whole draws its bitmap.
+    WmfBuilder whole(100, 100);
+    whole.Window(0, 0, 100, 100);
+    params.chop(int(PackedDib(red).size()) - 18);
+    whole.Raw(0x0940, params + PackedDib(red));
+    Bitmap shown(100, 100);
+    Canvas c2(shown);
+    Metafile::FromBytes(whole.Bytes()).Play(c2, shown.Bounds());
+    QCOMPARE(shown.Pixel(12, 12), kRed);
+  }
+
+  // Drawn without a size asked for, a metafile whose natural size passes
+  // the picture limits is drawn smaller, keeping its proportions, and says
+  // so; one that draws nothing costs nothing, however large it claims to be.
+  void naturalSizesBeyondTheLimitsAreScaledDown() {
+    std::string note;
+    const QByteArray poster = EmfBuilder(12047, 15590).Select(0x80000004u).Rectangle(0, 0, 12047, 15590).Bytes();
+    const QSize fitted = DefaultMetafileSize(Metafile::FromBytes(poster), &note);
+    QVERIFY2(uint64_t(fitted.width()) * fitted.height() * 25 <= kMaxSupersampledPixels, qPrintable(QString::number(fitted.width())));
+    QVERIFY2(uint64_t(fitted.width() + 1) * (fitted.height() + 1) * 25 > kMaxSupersampledPixels, "scaled down too far");
+    QVERIFY(std::abs(double(fitted.width()) / fitted.height() - 12047.0 / 15590) < 0.001);
+    QVERIFY2(note.find("12047 x 15590") != std::string::npos && note.find(std::to_string(fitted.width())) != std::string::npos,
+             note.c_str());
+    note.clear();
+    QCOMPARE(DefaultMetafileSize(Metafile::FromBytes(LeftHalfRed().Bytes()), &note), QSize(200, 100));
+    QVERIFY(note.empty());
+
+    const Metafile empty = Metafile::FromBytes(EmfBuilder(16384, 16384).Bytes());
+    QVERIFY(empty.DrawsNothing());
+    QVERIFY(!Metafile::FromBytes(poster).DrawsNothing());
+    QElapsedTimer timer;
+    timer.start();
+    const Bitmap blank = RenderMetafile(empty, 0, 0, &note);
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(QSize(blank.Width(), blank.Height()), DefaultMetafileSize(empty));
+    QCOMPARE(blank.Pixel(blank.Width() - 1, blank.Height() - 1), kWhite);
   }
 };
 

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
@@ -27,6 +28,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
+#include <memory>
 
 #include "picture/Bitmap.h"
 #include "picture/Canvas.h"
@@ -41,14 +43,23 @@ class WorkArea;
 class TForm3;
 class TAbout;
 class TWait;
+class TFormR;
+class THV;
+class TForm11;
 class QKeyEvent;
 class QMouseEvent;
 class QLockFile;
+class SnapshotStore;
 class QActionGroup;
 class TOpenDialog;
 class TSaveDialog;
 class QAbstractButton;
 class QHBoxLayout;
+class TColorDialog;
+class THTMLColor;
+class ClickLabel;
+class QLineEdit;
+class QSlider;
 
 class TFormMain : public QMainWindow {
  public:
@@ -71,10 +82,7 @@ class TFormMain : public QMainWindow {
   QLabel* Label12 = nullptr;      // "< < < < <": hides the tool panel
   QWidget* Panel15 = nullptr;     // ">": shows the tool panel again
   QHBoxLayout* workRow = nullptr; // Panel11 | Panel15 | ScrollBox1 | the right-hand panels (added by their owners)
-  QWidget* PenBar = nullptr;      // the attribute bar: a QHBoxLayout
-  QSpinBox* PenWidth = nullptr;   // the line width, 1 at start
-  ShapeControl* Shape6 = nullptr; // the sample swatch (hint "Образец"): current pen and fill brush;
-                                  // its press is connected by SetUpDrawing
+  QWidget* PenBar = nullptr;      // the attribute bar: a QHBoxLayout, filled by SetUpAttributes
   StatusBar* StatusBar1 = nullptr;  // six panels: 155, 130, 75, 150, 80, 50
   QPlainTextEdit* Memo1 = nullptr;  // the text tool's text field
   // The standard toolbar's buttons, in their order. Each is disabled until
@@ -228,8 +236,6 @@ class TFormMain : public QMainWindow {
   WorkArea* workArea = nullptr;     // ScrollBox1's content; holds Image and its overlays
   ImageControl* Image4 = nullptr;   // hidden: the before-copy
   ImageControl* Image5 = nullptr;   // hidden: scratch of the smoothed rendering
-  ImageControl* Image2 = nullptr;   // the palette strip on the attribute bar
-  ImageControl* ImPal = nullptr;    // hidden: the unconverted palette strip
   Bitmap temp, temp1;               // work bitmaps of the text and stencil objects
   int pictureWidth = 225;
   int pictureHeight = 217;
@@ -283,6 +289,7 @@ class TFormMain : public QMainWindow {
   QListWidget* undobox = nullptr;     // line 0 empty; line n: "n. description"
   UpDownControl* UpDown12 = nullptr;  // upper arrow undo, lower arrow redo
   QLockFile* undoFolderLock = nullptr;  // marks the undo folder as in use by this instance
+  std::shared_ptr<SnapshotStore> undoStore;  // the snapshots of the undo folder
 
   void SetUpHistory();               // Panel13 and the undo, redo and panel commands
   void StartHistory();               // start-up: no steps; this instance's undo folder
@@ -302,7 +309,127 @@ class TFormMain : public QMainWindow {
   void Label20MouseEnter();
   void Label20MouseLeave();
   void LoadSnapshot(int n);          // the picture from snapshot n, when it exists
+  Bitmap SnapshotBitmap(int n);      // snapshot n as a bitmap (throws when it is missing)
   static bool UndoFolderHeldHere(int n);  // a main window of this process uses folder n
+
+  // ---- Attributes: pen, fill brush and colours (attributes/) ----
+  // SetUpAttributes fills the attribute bar PenBar (before SetUpDrawing,
+  // which adds the angle locks and the nudge panel after it). The swatch
+  // Shape6 carries the pen and the fill brush every figure is committed with.
+  void SetUpAttributes();
+  ShapeControl* Shape6 = nullptr;   // the sample swatch (hint "Образец"); its press is connected by SetUpDrawing
+  int penStyle = 0;                 // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 8 alternate
+  uint32_t penEndCap = 0;           // 0 round, 0x200 flat
+  uint32_t penJoin = 0x2000;        // 0 round, 0x1000 bevel, 0x2000 miter
+  uint32_t penFlags = 0;            // the style word of the last pen made
+  Brush penBrush = Brush::Solid(0); // the pen's brush: solid in the line colour, or clear for none
+  Pen currentPen;
+  void RebuildPen();
+
+  // Line type, width, joins and caps, fill type.
+  QToolButton* ToolButton12 = nullptr;  // "Тип линии", drops PopupMenu13
+  QMenu* PopupMenu13 = nullptr;
+  QAction *w1 = nullptr, *w2 = nullptr, *w3 = nullptr, *w4 = nullptr, *w6 = nullptr, *w5 = nullptr;
+  QAction* chosenLineType = nullptr;
+  QSpinBox* PenWidth = nullptr;     // the width's up-down, 1 to 25
+  QLineEdit* PenSize = nullptr;     // its edit (hint "Толщина линии")
+  ImageControl* Image6 = nullptr;   // the drag handle of the width
+  int widthDragY = 0;               // the pointer's height at the last press or move on Image6
+  double widthDragValue = 1;        // the fractional width of that drag
+  QToolButton* ToolButton13 = nullptr;  // "Параметры", drops PopupMenu15
+  QMenu* PopupMenu15 = nullptr;
+  QAction *N87 = nullptr, *N88 = nullptr, *N89 = nullptr, *N36 = nullptr;
+  QToolButton* ToolButton11 = nullptr;  // "Тип заливки", drops PopupMenu12
+  QMenu* PopupMenu12 = nullptr;
+  QAction *N99 = nullptr, *q8 = nullptr, *q9 = nullptr, *q10 = nullptr, *N90 = nullptr;  // pattern fills
+  QAction *q1 = nullptr, *q2 = nullptr, *q3 = nullptr, *q4 = nullptr, *q5 = nullptr, *q6 = nullptr, *q7 = nullptr;
+  QAction* chosenFillType = nullptr;
+  QSlider* TrackBar1 = nullptr;     // the transparency, 0 to 100
+  QLabel* Label21 = nullptr;        // "Прозрачность, %"
+  QCheckBox* CheckBox1 = nullptr;   // "При рисовании"
+  QCheckBox* CheckBox2 = nullptr;   // "При вставке"
+  QCheckBox* CheckBox3 = nullptr;   // "Рендеринг"
+  void SetPenStyle(QAction* item);
+  void PenSizeChange();
+  void Image6MouseDown(int y);
+  void Image6MouseMove(Qt::MouseButtons buttons, int y);
+  void Image6DblClick();
+  void N87Click();
+  void N88Click();
+  void N89Click();
+  void N36Click();
+  void SetBrushStyle(QAction* item);
+  void PopupMenu12Popup();
+  void TrackBar1Change();
+
+  // Colours.
+  Colour fillColour = 0xFFFFFF;
+  Colour lineColour = 0x000000;
+  bool fillNone = false;            // the fill brush is clear
+  bool lineNone = false;            // penBrush is null
+  QList<Colour> recentColours;      // entry n is recentColours[n - 1]
+  int swatchCount = 1;              // swatches so far, the "none" swatch 0 included
+  int fillSwatch = 1, lineSwatch = 2;   // the swatch each colour button shows
+  ImageControl* ImageCol = nullptr; // hidden: the strip of 16 x 16 swatches
+  QList<QIcon> ImageList10;         // the strip cut into swatches
+  ImageControl* Image2 = nullptr;   // the palette strip, in the picture's pixel format
+  ImageControl* ImPal = nullptr;    // hidden: the unconverted palette strip
+  ClickLabel* Label9 = nullptr;     // "Заливка"
+  ClickLabel* Label10 = nullptr;    // "Линия"
+  QToolButton* ToolButton16 = nullptr;  // "Цвет заливки", drops PopupMenu9
+  QToolButton* ToolButton17 = nullptr;  // "Цвет линии", drops PopupMenu11
+  QMenu* PopupMenu9 = nullptr;
+  QMenu* PopupMenu11 = nullptr;
+  QAction* NoColor = nullptr;       // "Нет" of the fill menu
+  QAction* NoColor2 = nullptr;      // "Нет" of the line menu
+  QToolButton* SpeedButton1 = nullptr;  // "Поменять цвета"
+  QToolButton* down = nullptr;      // fill colour to the line
+  QToolButton* up = nullptr;        // line colour to the fill
+  QToolButton* SpeedButton2 = nullptr;  // "Смешать цвета"
+  int mixY = 0;                     // the pointer's height at the last press or move on the mixer
+  int mixRise = 0;                  // pixels moved upward since the press
+  double mixWeight = 0.5;           // 0.5 + 0.01 per pixel upward: 1 the fill colour, 0 the line colour
+  Colour mixFill = 0, mixLine = 0;  // the two colours at the press
+  QToolButton* drop = nullptr;      // "Выбор цвета из рисунка": the picking mode
+  ShapeControl* Shape5 = nullptr;   // the colour under the pointer while choosing
+  THTMLColor* HTMLColor = nullptr;
+  TColorDialog* ColorDialog1 = nullptr;
+
+  void SetFillColour(Colour c);
+  void SetLineColour(Colour c);
+  void ShowRecentColour(QToolButton* button, Colour c);
+  void AddRecentColour(Colour c);
+  void Image2MouseDown(Qt::MouseButton button, int x, int y);
+  void Image2MouseMove(int x, int y);
+  void Image2MouseUp(Qt::MouseButton button, int x, int y);
+  void PenBarMouseMove();
+  void ToolButton16Click(QObject* sender);
+  void ToolButton17Click(QObject* sender);
+  void colormenuClick(QAction* entry);
+  void colormenu2Click(QAction* entry);
+  void NoColorClick();
+  void NoColor2Click();
+  void SpeedButton1Click();
+  void downClick();
+  void upClick();
+  void SpeedButton2MouseDown(Qt::MouseButton button, int y);
+  void SpeedButton2MouseMove(Qt::MouseButtons buttons, int y);
+  void SpeedButton2MouseUp();
+  void SpeedButton2Click();
+  void Label9MouseEnter();
+  void Label10MouseEnter();
+  void Label9MouseLeave();
+  void Label10MouseLeave();
+  void ImageContextPopup(QPoint globalPos);
+  void N74Click(QObject* sender);
+  void N78Click();
+  void dropClick();
+  // The picking mode, for the pointer handlers of the picture.
+  bool ColourPicking() const;
+  void ShowColourUnder(int x, int y);            // view pixels of the picture
+  void PickColour(Qt::MouseButton button, int x, int y);
+  void EndColourPicking();
+  // ---- end of Attributes ----
 
   // ---- Drawing: pointer interaction and the live figure (drawing/) ----
   // Owned and filled by the drawing subsystem. The shell routes the mouse
@@ -336,16 +463,6 @@ class TFormMain : public QMainWindow {
   QString activeObjectKind;         // "fig", "sel", "txt" or "pic": what the nudge panel moves
   QPoint insertPoint;               // where the last object was inserted
   int figureFamily = 0;             // 0 line-like, 1 rectangle, 2 ellipse, 3 rounded rectangle
-
-  // The pen the figures are committed with, made from the line type, caps,
-  // joins and PenWidth (the attribute bar refines these).
-  int penStyle = 0;                 // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 8 alternate
-  uint32_t penEndCap = 0;           // 0 round, 0x200 flat
-  uint32_t penJoin = 0x2000;        // 0 round, 0x1000 bevel, 0x2000 miter
-  uint32_t penFlags = 0;            // the style word of the last pen made
-  Brush penBrush = Brush::Solid(0); // the pen's brush: solid in the line colour, or clear for none
-  Pen currentPen;
-  void RebuildPen();
 
   // Tool palette. Tools not built yet stay null and count as up.
   QToolButton* Curve = nullptr;            // "Кривая"
@@ -421,6 +538,77 @@ class TFormMain : public QMainWindow {
   void StampBrushMark(int x, int y);              // objects/objects_seams.cpp
   void ReinsertObject(const QString& kind);  // "txt", "sel", "pic": insert again at insertPoint
   // ---- end of Drawing ----
+
+  // ---- Image operations: flips, turns, rotation, skew, colours (imageops/) ----
+  // SetUpImageOps runs once in the constructor: it creates the rotation,
+  // skew and colour-correction dialogs and connects the actions of the menus
+  // "Трансформация" and "Работа с цветом" and of the selection's menu.
+  // Every operation works on the floating selection's bitmap while one is
+  // shown (through the selection seams below) and on the picture otherwise.
+  TFormR* FormR = nullptr;          // "Поворот"
+  THV* HV = nullptr;                // "Наклонить"
+  TForm11* Form11 = nullptr;        // the colour correction
+  QMenu* TransformMenu = nullptr;   // "Трансформация"
+  QMenu* ColourMenu = nullptr;      // "Работа с цветом"
+  QMenu* PopupMenu2 = nullptr;      // the picture's context menu
+  QMenu* SelectionTransformMenu = nullptr;  // the selection's "Отразить/Повернуть"
+  QAction* MenuItem1 = nullptr;     // "Отразить по горизонтали" Ctrl+X
+  QAction* MenuItem2 = nullptr;     // "Отразить по вертикали" Ctrl+Y
+  QAction* MenuItem3 = nullptr;     // "Повернуть по часовой стрелке на 90 градусов" Ctrl+R
+  QAction* N901 = nullptr;          // "Повернуть против часовой стрелки на 90 градусов" Ctrl+L
+  QAction* N24 = nullptr;           // "Повернуть..."
+  QAction* N10 = nullptr;           // "Наклонить..."
+  QAction* PHor = nullptr;          // selection menu: "По горизонтали"
+  QAction* PVer = nullptr;          // selection menu: "По вертикали"
+  QAction* PRot = nullptr;          // selection menu: clockwise
+  QAction* N902 = nullptr;          // selection menu: counter-clockwise
+  QAction* MenuItem7 = nullptr;     // PopupMenu2: "Отразить по горизонтали"
+  QAction* MenuItem8 = nullptr;     // PopupMenu2: "Отразить по вертикали"
+  QAction* MenuItem9 = nullptr;     // PopupMenu2: "Повернуть на 90 градусов" (counter-clockwise)
+  QAction* N51 = nullptr;           // "Яркость и баланс..."
+  QAction* N50 = nullptr;           // "Цветность..."
+  QAction* N55 = nullptr;           // "Контраст..."
+  QAction* N64 = nullptr;           // "Колоризация..."
+  QAction* N41 = nullptr;           // "Инвертировать"
+  QAction* N111 = nullptr;          // "Замена цвета"
+  QAction* N67 = nullptr;           // "Сглаживание"
+  bool colourReplacePending = false;  // N111 chosen, waiting for the press on the picture
+  void SetUpImageOps();
+  void PVerClick(QObject* sender);       // mirror left to right
+  void PHorClick(QObject* sender);       // mirror top to bottom
+  void MenuItem9Click(QObject* sender);  // quarter turn: MenuItem3 and PRot clockwise, others counter-clockwise
+  void N24Click(QObject* sender);        // rotation by an angle
+  void N10Click(QObject* sender);        // skew
+  void N51Click(QObject* sender);
+  void N50Click(QObject* sender);
+  void N55Click(QObject* sender);
+  void N64Click(QObject* sender);
+  void OpenColourCorrection(QObject* sender, int mode);
+  void N41Click(QObject* sender);        // invert
+  void N4bit1Click(QObject* sender);
+  void N8bit1Click(QObject* sender);
+  void N24bit1Click(QObject* sender);
+  void N111Click(QObject* sender);       // colour replacement: arms the next press
+  void ReplaceColourAt(QObject* sender, int viewX, int viewY);
+  void CancelColourReplace();
+  void N67Click(QObject* sender);        // smoothing
+  // The wait window of long operations (shown above 60000 pixels): fades in,
+  // shows the engine's progress in steps of 20 %, fades out.
+  void ShowWaitWindow();
+  void SetWaitProgress(int percent);
+  void CloseWaitWindow();
+  // The fill colour of the sample swatch Shape6.
+  Colour SwatchFillColour() const;
+  // Seams to the floating selection (objects/), which is built later; today
+  // there is never a selection. SetSelectionBitmap replaces the selection's
+  // bitmap, sizing Image1 and the frame Shape3 from it at the zoom and keeping
+  // their top-left corner.
+  enum class SelectionSource { bitmap, icon, metafile, gif };
+  SelectionSource SelectionObjectSource() const;  // objectSource
+  Bitmap SelectionBitmap() const;                 // Image1's bitmap
+  void SetSelectionBitmap(const Bitmap& bitmap);
+  void RepaintSelection();
+  // ---- end of Image operations ----
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -59,6 +59,8 @@ void TFormMain::FormMouseDown(QObject* sender, Qt::MouseButton button, Qt::Keybo
     pressPoint = QPoint(x, y);
     return;
   }
+  // With the picker the press only begins the pick; the release takes the colour.
+  if (ColourPicking()) return;
   Image4->SetPicture(Picture());
   if (Image->CursorIndex() == crFill) UNDO(sender, QStringLiteral("Заливка"));
   if (ToolDown(Fill) && Image->CursorIndex() != crPipette) {
@@ -152,7 +154,10 @@ void TFormMain::FormMouseMove(QObject* sender, Qt::MouseButtons buttons, Qt::Key
     ScrollBox1->verticalScrollBar()->setValue(ScrollBox1->verticalScrollBar()->value() - (y - pressPoint.y()));
     return;
   }
-  if (Image->CursorIndex() == crPipette) return;
+  if (ColourPicking()) {
+    if (sender == Image) ShowColourUnder(x, y);
+    return;
+  }
   if (ToolDown(Fill)) return;
 
   const bool left = buttons & Qt::LeftButton;
@@ -209,14 +214,19 @@ void TFormMain::FormMouseUp(QObject* sender, Qt::MouseButton button, Qt::Keyboar
     Image->SetCursorIndex(ToolDown(Fill) ? crFill : crFigure);
     return;
   }
-  if (Image->CursorIndex() == crPipette) return;
+  if (ColourPicking()) {
+    if (sender == Image) PickColour(button, x, y);
+    return;
+  }
   if (ToolDown(Fill)) return;
   const bool left = button == Qt::LeftButton;
   const bool diagonal = (shift & Qt::ShiftModifier) || ToolDown(ButtonD);
   const QPoint v = AdjustPointer(QPoint(x, y), left, left, diagonal, true, shift);
   const QPoint release(ViewToPicture(v.x()), ViewToPicture(v.y()));
   if (drawingActive && !ToolDown(Pic)) {
-    if (button == Qt::RightButton)
+    if (button == Qt::RightButton && release == pressPoint && sender == Image)
+      ImageContextPopup(Image->mapToGlobal(QPoint(x, y)));  // a right click without a drag
+    else if (button == Qt::RightButton)
       MakeSelectionFromBand(v.x(), v.y());
     else
       CommitFigure(sender, release, v);
@@ -256,6 +266,7 @@ bool TFormMain::DrawingKeyDown(QKeyEvent* event) {
       ShowHelpPanel(*this);
       return true;
     case Qt::Key_Escape: {
+      EndColourPicking();
       Image->SetCursorIndex(crFigure);
       if (!drawingActive) return false;
       // Only what this drag put there is taken away: a right drag shows no

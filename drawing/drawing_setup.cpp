@@ -167,21 +167,7 @@ void TFormMain::SetUpDrawing() {
       Shape6MouseDown(Shape6, e->button(), e->modifiers(), int(e->position().x()), int(e->position().y()));
     }));
   }
-  if (PenWidth) connect(PenWidth, &QSpinBox::valueChanged, this, Safe([this] { RebuildPen(); }));
-  RebuildPen();
   if (Image) Image->SetCursorIndex(crFigure);
-}
-
-void TFormMain::RebuildPen() {
-  const int width = PenWidth ? PenWidth->value() : 1;
-  if (penBrush.style == BrushStyle::bsClear)
-    penFlags = uint32_t(penStyle) | PS_GEOMETRIC | penEndCap | penJoin;
-  else if (width == 1 || penStyle == 8)
-    penFlags = uint32_t(penStyle);
-  else
-    penFlags = uint32_t(penStyle) | PS_GEOMETRIC | penEndCap | penJoin;
-  currentPen = Pen::Extended(penFlags, width, penBrush.colour, penBrush.style != BrushStyle::bsClear);
-  if (Shape6) Shape6->SetPen(currentPen);
 }
 
 // Closing during a drag gives the drag up as ESC does.

@@ -34,6 +34,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
   SetUpHistory();
   SetUpAttributes();
   SetUpDrawing();
+  SetUpImageOps();
 
   qApp->installEventFilter(this);
   // The windows that live as long as the program, in their order after the

@@ -28,11 +28,13 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
+#include <memory>
 
 #include "drawing/engine/ToolOptions.h"
 #include "picture/Bitmap.h"
 #include "picture/Canvas.h"
 #include "picture/Coordinates.h"
+#include "drawing/DragState.h"
 
 class ImageControl;
 class ShapeControl;
@@ -42,9 +44,13 @@ class WorkArea;
 class TForm3;
 class TAbout;
 class TWait;
+class TFormR;
+class THV;
+class TForm11;
 class QKeyEvent;
 class QMouseEvent;
 class QLockFile;
+class SnapshotStore;
 class QActionGroup;
 class TOpenDialog;
 class TSaveDialog;
@@ -252,12 +258,12 @@ class TFormMain : public QMainWindow {
   void FitPictureControl();
   // The pixel-format marks and the palette strip follow the picture.
   void SyncFormatMarks();
-  // Edge handles and the size text (status panel 3).
+  // Edge handles and the size text (status panel 3; view/view_seams.cpp).
   void PlaceEdgeHandles();
   // The grid dots: takes them out of the picture and puts them back; nothing
-  // while there is no grid.
+  // while there is no grid (drawing/grid_seams.cpp).
   void ToggleGridMarks();
-  // Hides the rubber band and the floating selection (nothing yet).
+  // Hides the rubber band and the floating selection (objects/selection_seams.cpp).
   void HideFloatingSelection();
 
   // ---- File: opening and saving BMP ----
@@ -287,10 +293,15 @@ class TFormMain : public QMainWindow {
   QListWidget* undobox = nullptr;     // line 0 empty; line n: "n. description"
   UpDownControl* UpDown12 = nullptr;  // upper arrow undo, lower arrow redo
   QLockFile* undoFolderLock = nullptr;  // marks the undo folder as in use by this instance
+  std::shared_ptr<SnapshotStore> undoStore;  // the snapshots of the undo folder
 
   void SetUpHistory();               // Panel13 and the undo, redo and panel commands
   void StartHistory();               // start-up: no steps; this instance's undo folder
   void CloseHistory(bool pictureWasUnchanged);  // close: snapshots, scratch file, undo folders
+  // Start-up: the folders of editors that did not close; asks once whether
+  // the newest picture in them comes back (as an unsaved picture), then
+  // removes them.
+  void RecoverStaleUndoFolders();
   void ChooseUndoFolder();           // start-up: the first free "VK undo" + k
   void RemoveUndoFolders(bool onlyOwn);  // close: snapshots, scratch file, folders
   QString UndoFolder() const;        // appFolder + "/temp/VK undo" + undoFolderNumber
@@ -306,6 +317,7 @@ class TFormMain : public QMainWindow {
   void Label20MouseEnter();
   void Label20MouseLeave();
   void LoadSnapshot(int n);          // the picture from snapshot n, when it exists
+  Bitmap SnapshotBitmap(int n);      // snapshot n as a bitmap (throws when it is missing)
   static bool UndoFolderHeldHere(int n);  // a main window of this process uses folder n
 
   // ---- Attributes: pen, fill brush and colours (attributes/) ----
@@ -449,19 +461,13 @@ class TFormMain : public QMainWindow {
   // Interaction state, picture pixels unless said otherwise.
   bool drawingActive = false;       // a drag that draws (or selects) is in progress
   QPoint pressPoint;                // the press point (a middle press: the raw view point)
-  // The button whose press began the drag or panning now under way; another
-  // button pressed meanwhile takes no part in it.
-  Qt::MouseButton dragButton = Qt::NoButton;
   QPoint startPoint;                // the live figure's start
   QPoint startPointScaled;          // the start for the smoothed rendering (x 2.4)
   QPoint endPoint;                  // the live figure's end
   bool moveFigureMode = false;      // CTRL held: the whole figure follows the pointer
   QPoint moveOriginStart, moveOriginEnd;
   bool figureReopened = false;      // the last figure was taken back by CTRL+press
-  bool pressStepRecorded = false;   // the press of this drag recorded a step (ESC takes it back)
-  bool liveFigureDrawn = false;     // this drag shows a live figure (a left drag; ESC erases it, ENTER copies it)
-  bool reopenedDrag = false;        // this drag moves the last figure, taken back by CTRL+press
-  QPoint reopenedStart, reopenedEnd;  // where that figure stood (ESC puts it back there)
+  DragState drag;                   // our own bookkeeping of the drag under way
   QString activeObjectKind;         // "fig", "sel", "txt" or "pic": what the nudge panel moves
   QPoint insertPoint;               // where the last object was inserted
   int figureFamily = 0;             // 0 line-like, 1 rectangle, 2 ellipse, 3 rounded rectangle
@@ -588,26 +594,74 @@ class TFormMain : public QMainWindow {
   bool ToolDown(const QToolButton* button) const { return button && button->isChecked(); }
   void SetLiveFigurePen();
 
-  // Calls into subsystems built later; each does nothing (or gives the design
-  // value) until its subsystem fills it in (drawing/drawing_seams.cpp).
-  bool GridMarksShown() const;       // the grid dots are in the picture
+  // Calls into subsystems built later. Each does nothing (or gives the
+  // design value) in a <folder>/*_seams.cpp of the folder that will own it,
+  // which its builder replaces.
+  bool GridMarksShown() const;       // the grid dots are in the picture (drawing/grid_seams.cpp)
   int GridStep() const;              // the grid dialog's step S
   bool GridUsesX() const;            // the grid dialog's axes
   bool GridUsesY() const;
-  bool RenderingTicked() const;      // "Рендеринг"
-  void RenderFigureSmoothed(QPoint releaseView);
+  bool RenderingTicked() const;      // "Рендеринг" (attributes/attributes_seams.cpp)
   int TransparencyPercent() const;   // TrackBar1
   bool TransparencyWhileDrawing() const;  // "При рисовании"
+  void RenderFigureSmoothed(QPoint releaseView);  // drawing/rendering_seams.cpp
   void ApplyTransparency();
-  bool FloatingSelectionShown() const;
-  void InsertFloatingSelection();    // ENTER with a floating selection
-  void FloodFillAt(QPoint picturePoint);
+  void FloodFillAt(QPoint picturePoint);          // drawing/fill_seams.cpp
   void GradientBetween(QPoint from, QPoint to);
-  void StampBrushMark(int x, int y);
-  void ReinsertObject(const QString& kind);  // "txt", "sel", "pic": insert again at insertPoint
+  bool FloatingSelectionShown() const;            // objects/selection_seams.cpp
+  void InsertFloatingSelection();    // ENTER with a floating selection
   void DrawRubberBand(int x, int y);
   void MakeSelectionFromBand(int x, int y);
+  void StampBrushMark(int x, int y);              // objects/objects_seams.cpp
+  void ReinsertObject(const QString& kind);  // "txt", "sel", "pic": insert again at insertPoint
   // ---- end of Drawing ----
+
+  // ---- Image operations: flips, turns, rotation, skew, colours (imageops/) ----
+  // SetUpImageOps runs once in the constructor: it creates the rotation,
+  // skew and colour-correction dialogs and connects the actions of the menus
+  // "Трансформация" and "Работа с цветом" and of the selection's menu.
+  // Every operation works on the floating selection's bitmap while one is
+  // shown (through the selection seams below) and on the picture otherwise.
+  TFormR* FormR = nullptr;          // "Поворот"
+  THV* HV = nullptr;                // "Наклонить"
+  TForm11* Form11 = nullptr;        // the colour correction
+  bool colourReplacePending = false;  // N111 chosen, waiting for the press on the picture
+  void SetUpImageOps();
+  void PVerClick(QObject* sender);       // mirror left to right
+  void PHorClick(QObject* sender);       // mirror top to bottom
+  void MenuItem9Click(QObject* sender);  // quarter turn: MenuItem3 and PRot clockwise, others counter-clockwise
+  void N24Click(QObject* sender);        // rotation by an angle
+  void N10Click(QObject* sender);        // skew
+  void N51Click(QObject* sender);
+  void N50Click(QObject* sender);
+  void N55Click(QObject* sender);
+  void N64Click(QObject* sender);
+  void OpenColourCorrection(QObject* sender, int mode);
+  void N41Click(QObject* sender);        // invert
+  void N4bit1Click(QObject* sender);
+  void N8bit1Click(QObject* sender);
+  void N24bit1Click(QObject* sender);
+  void N111Click(QObject* sender);       // colour replacement: arms the next press
+  void ReplaceColourAt(QObject* sender, int viewX, int viewY);
+  void CancelColourReplace();
+  void N67Click(QObject* sender);        // smoothing
+  // The wait window of long operations (shown above 60000 pixels): fades in,
+  // shows the engine's progress in steps of 20 %, fades out.
+  void ShowWaitWindow();
+  void SetWaitProgress(int percent);
+  void CloseWaitWindow();
+  // The fill colour of the sample swatch Shape6.
+  Colour SwatchFillColour() const;
+  // Seams to the floating selection (objects/), which is built later; today
+  // there is never a selection. SetSelectionBitmap replaces the selection's
+  // bitmap, sizing Image1 and the frame Shape3 from it at the zoom and keeping
+  // their top-left corner.
+  enum class SelectionSource { bitmap, icon, metafile, gif };
+  SelectionSource SelectionObjectSource() const;  // objectSource
+  Bitmap SelectionBitmap() const;                 // Image1's bitmap
+  void SetSelectionBitmap(const Bitmap& bitmap);
+  void RepaintSelection();
+  // ---- end of Image operations ----
 
  protected:
   void showEvent(QShowEvent* event) override;

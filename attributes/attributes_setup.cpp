@@ -297,6 +297,10 @@ void TFormMain::SetUpAttributes() {
     Image2MouseUp(e->button(), int(e->position().x()), int(e->position().y()));
   }));
   bar->addWidget(Image2);
+  new EventHook(Image2, [this](QEvent* e) {
+    if (e->type() == QEvent::Leave) PenBarMouseMove();
+    return false;
+  });
   PenBar->setMouseTracking(true);
   new EventHook(PenBar, [this](QEvent* e) {
     if (e->type() == QEvent::MouseMove) PenBarMouseMove();

@@ -32,7 +32,9 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
   SetUpShell();
   SetUpFile();
   SetUpHistory();
+  SetUpAttributes();
   SetUpDrawing();
+  SetUpImageOps();
 
   qApp->installEventFilter(this);
   // The windows that live as long as the program, in their order after the

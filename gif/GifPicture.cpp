@@ -14,6 +14,7 @@ TColourReduction GifDefaultColourReduction = rmWebSafe;
 int GifDefaultReductionBits = 8;
 TDitherMode GifDefaultDitherMode = dmNearest;
 TGifCompression GifDefaultCompression = gcLZW;
+bool GifDefaultRefinePalette = false;
 
 namespace {
 
@@ -84,7 +85,8 @@ TGifPicture::TGifPicture()
     : colourReduction(GifDefaultColourReduction),
       reductionBits(GifDefaultReductionBits),
       ditherMode(GifDefaultDitherMode),
-      compression(GifDefaultCompression) {}
+      compression(GifDefaultCompression),
+      refinePalette(GifDefaultRefinePalette) {}
 
 void TGifPicture::Clear() {
   header_ = TGifHeader{};
@@ -107,7 +109,7 @@ void TGifPicture::Assign(const Bitmap& source) {
     if (source.Format() == PixelFormat::pf4bit || source.Format() == PixelFormat::pf8bit)
       frame.bitmap = source;
     else
-      frame.bitmap = ReduceColors(source, colourReduction, ditherMode, reductionBits);
+      frame.bitmap = ReduceColors(source, colourReduction, ditherMode, reductionBits, refinePalette);
     for (Colour c : frame.bitmap.Palette())
       frame.colourMap.entries.push_back({uint8_t(RedOf(c)), uint8_t(GreenOf(c)), uint8_t(BlueOf(c))});
     const int w = frame.bitmap.Width(), h = frame.bitmap.Height();

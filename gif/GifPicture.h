@@ -17,6 +17,9 @@ extern TColourReduction GifDefaultColourReduction;  // rmWebSafe until the progr
 extern int GifDefaultReductionBits;                 // 3 … 8: 2^bits colours
 extern TDitherMode GifDefaultDitherMode;
 extern TGifCompression GifDefaultCompression;
+// The refined palette (k-means passes after the octree) in place of the
+// plain octree palette; off unless the user asks for it.
+extern bool GifDefaultRefinePalette;
 
 struct TGifColourMap {
   std::vector<std::array<uint8_t, 3>> entries;  // red, green, blue
@@ -67,6 +70,7 @@ class TGifPicture {
   int reductionBits;
   TDitherMode ditherMode;
   TGifCompression compression;
+  bool refinePalette;
 
   // Clears the picture and adds one sub-image made from the bitmap: a 4- or
   // 8-bit bitmap keeps its palette and indices; any other goes through

@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
 
 #include "picture/Bitmap.h"
 #include "picture/Canvas.h"
@@ -48,6 +49,8 @@ class QLockFile;
 class QActionGroup;
 class TOpenDialog;
 class TSaveDialog;
+class QAbstractButton;
+class QHBoxLayout;
 
 class TFormMain : public QMainWindow {
  public:
@@ -55,11 +58,12 @@ class TFormMain : public QMainWindow {
   ~TFormMain() override;
 
   // ---- Shell: creation, layout, start-up, keys, close (app/) ----
-  // Layout: the control bar (ToolBar1, ToolBar3) on top, the tool panel
-  // Panel11 (or the strip Panel15) on the left, the work area ScrollBox1 in
-  // the centre, the history panel Panel13 on the right, the attribute bar
-  // PenBar and StatusBar1 at the bottom.
-  QToolBar* ToolBar1 = nullptr;   // new, open, save, undo, redo
+  // Layout (app/shell_layout.cpp): the control bar (ToolBar1, ToolBar3) on
+  // top, the tool panel Panel11 (or the strip Panel15) on the left, the work
+  // area ScrollBox1 in the centre, the right-hand panels (Panel13), the
+  // attribute bar PenBar and StatusBar1 at the bottom. Subsystems put their
+  // panels into these places from their SetUpX.
+  QToolBar* ToolBar1 = nullptr;   // new, open, save, cut, copy, paste, undo, redo; the zoom box goes last
   QToolBar* ToolBar3 = nullptr;   // the text toolbar with Memo1
   QWidget* Panel11 = nullptr;     // the tool panel
   QWidget* ToolBar2 = nullptr;    // tool buttons: a QGridLayout of two columns, filled by the tools
@@ -68,25 +72,134 @@ class TFormMain : public QMainWindow {
   QCheckBox* Snap = nullptr;      // "Привязка"
   QLabel* Label12 = nullptr;      // "< < < < <": hides the tool panel
   QWidget* Panel15 = nullptr;     // ">": shows the tool panel again
+  QHBoxLayout* workRow = nullptr; // Panel11 | Panel15 | ScrollBox1 | the right-hand panels (added by their owners)
   QWidget* PenBar = nullptr;      // the attribute bar: a QHBoxLayout
   QSpinBox* PenWidth = nullptr;   // the line width, 1 at start
   ShapeControl* Shape6 = nullptr; // the sample swatch (hint "Образец"): current pen and fill brush;
                                   // its press is connected by SetUpDrawing
   StatusBar* StatusBar1 = nullptr;  // six panels: 155, 130, 75, 150, 80, 50
   QPlainTextEdit* Memo1 = nullptr;  // the text tool's text field
+  // The standard toolbar's buttons, in their order. Each is disabled until
+  // its subsystem connects it (ConnectCommand) and enables it.
+  QToolButton* ToolButton1 = nullptr;  // new / resize ("Создать/Изменить размер")
   QToolButton* ToolButton2 = nullptr;  // open ("Открыть файл")
-  QToolButton* ToolButton4 = nullptr;  // save ("Сохранить как")
-  QMenu* FileMenu = nullptr;
-  QMenu* EditMenu = nullptr;
-  QMenu* PictureMenu = nullptr;
-  QMenu* HelpMenu = nullptr;
-  QAction* Open1 = nullptr;    // "Открыть..." Ctrl+O
-  QAction* Save1 = nullptr;    // "Сохранить" Ctrl+S
-  QAction* Exit1 = nullptr;    // "Выход"
-  QAction* N7 = nullptr;       // "О программе"
+  QToolButton* ToolButton4 = nullptr;  // save ("Сохранить как"), drop-down SaveMenu
+  QToolButton* ToolButton6 = nullptr;  // cut
+  QToolButton* ToolButton7 = nullptr;  // copy
+  QToolButton* ToolButton8 = nullptr;  // paste, drop-down PopupMenu16
+  QToolButton* ToolButton14 = nullptr; // undo, hint "Отмена (n)"
+  QToolButton* ToolButton9 = nullptr;  // redo
   TForm3* Form3 = nullptr;     // the splash
   TAbout* About = nullptr;     // the about box
   TWait* Wait = nullptr;       // "Подождите пожалуйста", a progress bar from 0 to 100
+
+  // The menus and their actions (app/shell_menus.cpp creates them all, in
+  // menu order, from one table: designer name, caption, shortcut). An item
+  // starts disabled, its key beeping, until the SetUpX of the subsystem that
+  // builds its command connects and enables it:
+  //   EnableCommand(N24, [this] { N24Click(); });
+  // Menus of a subsystem's own panel (the grid's, the line types', the
+  // colour menus, the text and stencil menus) are made by that subsystem.
+  QMenu* FileMenu = nullptr;       // "Файл"
+  QAction* New1 = nullptr;         // "Создать/Изменить размер..." Ctrl+N
+  QAction* Open1 = nullptr;        // "Открыть..." Ctrl+O
+  QAction* N68 = nullptr;          // "Импорт..."
+  QAction* N43 = nullptr;          // "Каталог картинок..." F2
+  QAction* Next = nullptr;         // "Следующий" Ins
+  QAction* Save1 = nullptr;        // "Сохранить" Ctrl+S
+  QAction* Saveas1 = nullptr;      // "Сохранить как..."
+  QAction* N69 = nullptr;          // "Экспорт..."
+  QAction* Print1 = nullptr;       // "Печать..." Ctrl+P
+  QAction* N20 = nullptr;          // "На рабочий стол" Ctrl+D
+  QAction* Exit1 = nullptr;        // "Выход"
+  QMenu* EditMenu = nullptr;       // "Правка"
+  QAction* Undo1 = nullptr;        // "Отмена" Ctrl+Z
+  QAction* Redo = nullptr;         // "Повтор" Ctrl+Alt+Z
+  QAction* Undo2 = nullptr;        // "Панель \"История\"" Ctrl+U, checked
+  QAction* Cut1 = nullptr;         // "Вырезать" Ctrl+Del
+  QAction* Copy1 = nullptr;        // "Копировать" Ctrl+C
+  QAction* Paste1 = nullptr;       // "Вставить" Ctrl+V
+  QAction* N34 = nullptr;          // "Вставить из файла..." Ctrl+F
+  QAction* Del = nullptr;          // "Удалить" Shift+Del
+  QAction* N19 = nullptr;          // "Выделить всё" Ctrl+A
+  QAction* N84 = nullptr;          // "Показать выделение"
+  QMenu* TransformMenu = nullptr;  // "Трансформация"
+  QAction* MenuItem1 = nullptr;    // "Отразить по горизонтали" Ctrl+X (PVerClick)
+  QAction* MenuItem2 = nullptr;    // "Отразить по вертикали" Ctrl+Y (PHorClick)
+  QAction* MenuItem3 = nullptr;    // "Повернуть по часовой стрелке на 90 градусов" Ctrl+R
+  QAction* N901 = nullptr;         // "Повернуть против часовой стрелки на 90 градусов" Ctrl+L
+  QAction* N24 = nullptr;          // "Повернуть..."
+  QAction* N10 = nullptr;          // "Наклонить..."
+  QMenu* ColourMenu = nullptr;     // "Работа с цветом"
+  QAction* N51 = nullptr;          // "Яркость и баланс..."
+  QAction* N50 = nullptr;          // "Цветность..."
+  QAction* N55 = nullptr;          // "Контраст..."
+  QAction* N64 = nullptr;          // "Колоризация..."
+  QAction* N41 = nullptr;          // "Инвертировать"
+  QMenu* FormatMenu = nullptr;     // "Формат рисунка"
+  QActionGroup* formatMarks = nullptr;
+  QAction* N4bit1 = nullptr;       // "4 bit (16 цветов)"
+  QAction* N8bit1 = nullptr;       // "8 bit (256 цветов)"
+  QAction* N24bit1 = nullptr;      // "24 bit", checked
+  QAction* N111 = nullptr;         // "Замена цвета"
+  QAction* N67 = nullptr;          // "Сглаживание"
+  QMenu* OptionsMenu = nullptr;    // "Опции"
+  QAction* N14 = nullptr;          // "Возможность клонирования", checked
+  QActionGroup* insertModes = nullptr;
+  QAction* N12 = nullptr;          // "Вставка двойным щелчком", checked
+  QAction* N13 = nullptr;          // "Вставка по отпусканию клавиши"
+  QAction* N16 = nullptr;          // "Привязка объектов к сетке"
+  QAction* N11 = nullptr;          // "Просмотр", an item of the menu bar itself
+  QMenu* HelpMenu = nullptr;       // "Справка"
+  QAction* N7 = nullptr;           // "О программе"
+  // The save button's drop-down.
+  QMenu* SaveMenu = nullptr;
+  QAction* BMP1 = nullptr;         // "Сохранить в BMP"
+  QAction* JPEG2 = nullptr;        // "Сжать в JPEG..."
+  QAction* JPEG1 = nullptr;        // "Сжать в JPEG (макс. качество)"
+  QAction* SGif = nullptr;         // "Сжать в GIF..."
+  QAction* GIF1 = nullptr;         // "Сжать в GIF"
+  // The paste button's drop-down.
+  QMenu* PopupMenu16 = nullptr;
+  QAction* N5 = nullptr;           // "Вставить из файла"
+  QAction* N93 = nullptr;          // "Вставить иконку"
+  QAction* N95 = nullptr;          // "Заместить рисунок"
+  // The selection's menu (Image1's context menu).
+  QMenu* PopupMenu1 = nullptr;
+  QAction* N70 = nullptr;          // "Вставить выделение в рисунок"
+  QAction* N2 = nullptr;           // "Обрезать до выделенного"
+  QAction* PCut = nullptr;         // "Вырезать" Ctrl+Del
+  QAction* PCopy = nullptr;        // "Копировать" Ctrl+C
+  QAction* PDel = nullptr;         // "Удалить" Del
+  QAction* PSaveS = nullptr;       // "Сохранить выделение"
+  QMenu* SelectionTurnMenu = nullptr;  // "Отразить/Повернуть"
+  QAction* PHor = nullptr;         // "По горизонтали" (PVerClick)
+  QAction* PVer = nullptr;         // "По вертикали" (PHorClick)
+  QAction* PRot = nullptr;         // "Повернуть по часовой стрелке на 90 градусов"
+  QAction* N902 = nullptr;         // "Повернуть против часовой стрелки на 90 градусов"
+  // The transformation context menu.
+  QMenu* PopupMenu2 = nullptr;
+  QAction* MenuItem7 = nullptr;    // "Отразить по горизонтали" (PVerClick)
+  QAction* MenuItem8 = nullptr;    // "Отразить по вертикали" (PHorClick)
+  QAction* MenuItem9 = nullptr;    // "Повернуть на 90 градусов" (counter-clockwise)
+  // The picture's context menu.
+  QMenu* PopupMenu6 = nullptr;
+  QAction* N74 = nullptr;          // "Цвет заливки"
+  QAction* N75 = nullptr;          // "Цвет линии"
+  QAction* N76 = nullptr;          // "Оба цвета"
+  QAction* N78 = nullptr;          // "Заливка"
+  QAction* N91 = nullptr;          // "Вычитание" (the fill type menu): enabled by every step, disabled by undo
+
+  // Connects a command to its menu item or button under the rule of the
+  // window: while a drag is under way a command only beeps (the live figure
+  // lies inverted over the picture and would be saved, turned or undone
+  // with it). Errors go to the error box.
+  void ConnectCommand(QAction* action, std::function<void()> command);
+  void ConnectCommand(QAbstractButton* button, std::function<void()> command);
+  // The same, and the item or button becomes enabled: for a command that is
+  // always available once built.
+  void EnableCommand(QAction* action, std::function<void()> command);
+  void EnableCommand(QAbstractButton* button, std::function<void()> command);
 
   // The first program argument: the picture opened at start-up.
   QString commandLineFile;
@@ -126,10 +239,6 @@ class TFormMain : public QMainWindow {
   QString pictureFileName;
   QString appFolder;                // no trailing separator; tails are joined with AppPath()
   bool pictureUnchanged = true;
-  QActionGroup* formatMarks = nullptr;
-  QAction* N4bit1 = nullptr;        // "4 bit (16 цветов)"
-  QAction* N8bit1 = nullptr;        // "8 bit (256 цветов)"
-  QAction* N24bit1 = nullptr;       // "24 bit"
 
   Bitmap& Picture();                // the picture's bitmap (held by Image)
   Canvas& PictureCanvas();          // its canvas (pen, brush and font persist)
@@ -159,9 +268,7 @@ class TFormMain : public QMainWindow {
   // caller put the name there and puts the old one back when it fails).
   TOpenDialog* OpenDialog1 = nullptr;
   TSaveDialog* SaveDialog1 = nullptr;
-  QAction* Saveas1 = nullptr;  // "Сохранить как..."
-  QAction* BMP1 = nullptr;     // "Сохранить в BMP", in the save button's drop-down
-  QMenu* SaveMenu = nullptr;   // the save button's drop-down
+  void SetUpFile();            // the dialogs and the open and save commands
   void Open1Click(QObject* sender);
   void Save1Click(QObject* sender);
   void SaveAs1Click(QObject* sender);
@@ -177,15 +284,11 @@ class TFormMain : public QMainWindow {
   QLabel* Label20 = nullptr;          // the column of "<" of the collapsed panel
   QListWidget* undobox = nullptr;     // line 0 empty; line n: "n. description"
   UpDownControl* UpDown12 = nullptr;  // upper arrow undo, lower arrow redo
-  QToolButton* ToolButton14 = nullptr;  // undo, hint "Отмена (n)"
-  QToolButton* ToolButton9 = nullptr;   // redo
-  QAction* Undo1 = nullptr;   // "Отмена" Ctrl+Z
-  QAction* Redo = nullptr;    // "Повтор" Ctrl+Alt+Z
-  QAction* Undo2 = nullptr;   // "Панель \"История\"" Ctrl+U, checked
-  QAction* N91 = nullptr;     // "Вычитание": enabled by every step, disabled by undo
   QLockFile* undoFolderLock = nullptr;  // marks the undo folder as in use by this instance
 
-  void CreateHistoryPanel();         // builds Panel13 (called by the layout)
+  void SetUpHistory();               // Panel13 and the undo, redo and panel commands
+  void StartHistory();               // start-up: no steps; this instance's undo folder
+  void CloseHistory(bool pictureWasUnchanged);  // close: snapshots, scratch file, undo folders
   void ChooseUndoFolder();           // start-up: the first free "VK undo" + k
   void RemoveUndoFolders(bool onlyOwn);  // close: snapshots, scratch file, folders
   QString UndoFolder() const;        // appFolder + "/temp/VK undo" + undoFolderNumber
@@ -215,6 +318,7 @@ class TFormMain : public QMainWindow {
   QWidget* Panel9 = nullptr;        // the nudge/copy panel (hidden by UNDO unless the sender is Shape6)
   QWidget* Panel12 = nullptr;       // the help panel (hidden by Undo1Click)
   void SetUpDrawing();
+  void CloseDrawing();              // a drag under way is given up, as ESC does
   bool DrawingKeyDown(QKeyEvent* event);
   bool DrawingKeyUp(QKeyEvent* event);
   void FormMouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
@@ -327,37 +431,14 @@ class TFormMain : public QMainWindow {
 
   // ---- Image operations: flips, turns, rotation, skew, colours (imageops/) ----
   // SetUpImageOps runs once in the constructor: it creates the rotation,
-  // skew and colour-correction dialogs and connects the actions of the menus
-  // "Трансформация" and "Работа с цветом" and of the selection's menu.
-  // Every operation works on the floating selection's bitmap while one is
-  // shown (through the selection seams below) and on the picture otherwise.
+  // skew and colour-correction dialogs and connects and enables the items of
+  // "Трансформация", "Работа с цветом", the selection's "Отразить/Повернуть"
+  // and PopupMenu2. Every operation works on the floating selection's bitmap
+  // while one is shown (through the selection seams below) and on the
+  // picture otherwise.
   TFormR* FormR = nullptr;          // "Поворот"
   THV* HV = nullptr;                // "Наклонить"
   TForm11* Form11 = nullptr;        // the colour correction
-  QMenu* TransformMenu = nullptr;   // "Трансформация"
-  QMenu* ColourMenu = nullptr;      // "Работа с цветом"
-  QMenu* PopupMenu2 = nullptr;      // the picture's context menu
-  QMenu* SelectionTransformMenu = nullptr;  // the selection's "Отразить/Повернуть"
-  QAction* MenuItem1 = nullptr;     // "Отразить по горизонтали" Ctrl+X
-  QAction* MenuItem2 = nullptr;     // "Отразить по вертикали" Ctrl+Y
-  QAction* MenuItem3 = nullptr;     // "Повернуть по часовой стрелке на 90 градусов" Ctrl+R
-  QAction* N901 = nullptr;          // "Повернуть против часовой стрелки на 90 градусов" Ctrl+L
-  QAction* N24 = nullptr;           // "Повернуть..."
-  QAction* N10 = nullptr;           // "Наклонить..."
-  QAction* PHor = nullptr;          // selection menu: "По горизонтали"
-  QAction* PVer = nullptr;          // selection menu: "По вертикали"
-  QAction* PRot = nullptr;          // selection menu: clockwise
-  QAction* N902 = nullptr;          // selection menu: counter-clockwise
-  QAction* MenuItem7 = nullptr;     // PopupMenu2: "Отразить по горизонтали"
-  QAction* MenuItem8 = nullptr;     // PopupMenu2: "Отразить по вертикали"
-  QAction* MenuItem9 = nullptr;     // PopupMenu2: "Повернуть на 90 градусов" (counter-clockwise)
-  QAction* N51 = nullptr;           // "Яркость и баланс..."
-  QAction* N50 = nullptr;           // "Цветность..."
-  QAction* N55 = nullptr;           // "Контраст..."
-  QAction* N64 = nullptr;           // "Колоризация..."
-  QAction* N41 = nullptr;           // "Инвертировать"
-  QAction* N111 = nullptr;          // "Замена цвета"
-  QAction* N67 = nullptr;           // "Сглаживание"
   bool colourReplacePending = false;  // N111 chosen, waiting for the press on the picture
   void SetUpImageOps();
   void PVerClick(QObject* sender);       // mirror left to right
@@ -405,9 +486,15 @@ class TFormMain : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void CreateMenus();
-  void CreateLayout();
+  void CreateMenus();                // app/shell_menus.cpp
+  void CreateLayout();               // app/shell_layout.cpp
+  void SetUpShell();                 // the shell's own commands and panels
   void UpdateWorkAreaSize();
+  // A key of a menu item that is not available: true when it beeped.
+  bool BeepForUnavailableCommand(QObject* sender, const QKeyEvent* key);
+  // The window's menu items whose shortcut is this key.
+  QList<QAction*> MenuItemsWithKey(const QKeyEvent* key) const;
+  bool AskToSaveBeforeClose();       // steps 1 and 2 of closing: false when refused
   bool shown_ = false;
   bool closing_ = false;
   // The key event last offered to the key handlers, so that its way up

@@ -12,7 +12,7 @@
 
 #include "app/FormMain.h"
 #include "formats/bmp/BmpFile.h"
-#include "history/UndoHistory.h"
+#include "history/engine/UndoHistory.h"
 #include "platform/ErrorBox.h"
 #include "platform/ImageControl.h"
 

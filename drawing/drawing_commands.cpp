@@ -4,8 +4,8 @@
 #include <QScrollBar>
 
 #include "app/FormMain.h"
-#include "drawing/FigureGeometry.h"
-#include "drawing/PointAdjust.h"
+#include "drawing/engine/FigureGeometry.h"
+#include "drawing/engine/PointAdjust.h"
 #include "platform/Controls.h"
 #include "platform/Cursors.h"
 #include "platform/ImageControl.h"

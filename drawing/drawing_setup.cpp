@@ -3,113 +3,20 @@
 // nudge/copy panel, and the tool button handlers.
 #include <QBoxLayout>
 #include <QButtonGroup>
-#include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QScrollBar>
 #include <QTabBar>
-#include <functional>
 
 #include "app/FormMain.h"
 #include "platform/Controls.h"
 #include "platform/Cursors.h"
+#include "platform/DoubleClickFilter.h"
 #include "platform/ErrorBox.h"
 #include "platform/ImageControl.h"
 #include "drawing/ToolIcons.h"
-
-namespace {
-
-// Runs a function on the double clicks of a widget.
-class DoubleClickFilter : public QObject {
- public:
-  DoubleClickFilter(QObject* parent, std::function<void()> onDoubleClick)
-      : QObject(parent), onDoubleClick_(std::move(onDoubleClick)) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonDblClick) {
-      onDoubleClick_();
-      return true;
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  std::function<void()> onDoubleClick_;
-};
-
-}  // namespace
-
-// The pictures of the tool buttons, the re-render button and the copy
-// button, drawn here.
-static QPixmap BlankIcon() {
-  QPixmap p(20, 20);
-  p.fill(Qt::transparent);
-  return p;
-}
-
-QIcon DrawingToolIcon(int index) {
-  QPixmap p = BlankIcon();
-  QPainter g(&p);
-  g.setRenderHint(QPainter::Antialiasing, true);
-  g.setPen(QPen(Qt::black, 1.5));
-  switch (index) {
-    case 0: {  // curve
-      QPainterPath path(QPointF(2, 15));
-      path.cubicTo(QPointF(6, 0), QPointF(12, 22), QPointF(18, 4));
-      g.drawPath(path);
-      break;
-    }
-    case 1: g.drawLine(3, 17, 17, 3); break;     // line
-    case 5: g.drawRect(3, 5, 14, 10); break;     // rectangle
-    case 6: g.drawEllipse(2, 4, 16, 12); break;  // ellipse
-    default: g.drawPoint(10, 10); break;
-  }
-  return QIcon(p);
-}
-
-QIcon ReRenderButtonIcon(int index) {
-  QPixmap p = BlankIcon();
-  QPainter g(&p);
-  g.setRenderHint(QPainter::Antialiasing, true);
-  g.setPen(QPen(Qt::black, 1));
-  switch (index) {
-    case 8:  // a selection
-      g.setPen(QPen(Qt::black, 1, Qt::DashLine));
-      g.drawRect(3, 3, 14, 14);
-      break;
-    case 9:  // a stencil picture
-      g.setBrush(Qt::black);
-      g.drawEllipse(5, 5, 10, 10);
-      break;
-    case 10:  // a text
-      g.setFont(QFont(QStringLiteral("DejaVu Sans"), 11, QFont::Bold));
-      g.drawText(QRect(0, 0, 20, 20), Qt::AlignCenter, QStringLiteral("T"));
-      break;
-    default:  // 6: a figure, a rectangle and a circle over it
-      g.setBrush(QColor(200, 220, 255));
-      g.drawRect(3, 4, 10, 8);
-      g.setBrush(QColor(255, 220, 160));
-      g.drawEllipse(8, 8, 9, 9);
-      break;
-  }
-  return QIcon(p);
-}
-
-QIcon CopyButtonIcon() {
-  // Two sheets, one over the other.
-  QPixmap p = BlankIcon();
-  QPainter g(&p);
-  g.setPen(QPen(Qt::black, 1));
-  g.setBrush(QColor(225, 225, 225));
-  g.drawRect(2, 2, 10, 11);
-  g.setBrush(Qt::white);
-  g.drawRect(7, 6, 10, 11);
-  return QIcon(p);
-}
 
 namespace {
 
@@ -277,32 +184,9 @@ void TFormMain::RebuildPen() {
   if (Shape6) Shape6->SetPen(currentPen);
 }
 
-// A tool button: presses itself, sets the figure family, shows its option
-// page and gives the picture the figure cursor.
-static void ChooseTool(TFormMain& f, QToolButton* button, int family, int page) {
-  if (button) button->setChecked(true);
-  if (family >= 0) f.figureFamily = family;
-  if (f.Tab && page < f.Tab->count()) f.Tab->setCurrentIndex(page);
-  if (f.Image) f.Image->SetCursorIndex(crFigure);
+// Closing during a drag gives the drag up as ESC does.
+void TFormMain::CloseDrawing() {
+  if (!drawingActive) return;
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  DrawingKeyDown(&escape);
 }
-
-void TFormMain::CurveClick() {
-  ChooseTool(*this, Curve, 0, 0);
-  // A curve goes straight into the picture and cannot be drawn again: with
-  // it chosen, re-rendering the last figure (the swatch, a nudge) would take
-  // that figure back and draw nothing in its place.
-  if (Panel9 && activeObjectKind == QLatin1String("fig")) Panel9->hide();
-}
-void TFormMain::LineButton1Click() { ChooseTool(*this, LineButton, 0, 1); }
-void TFormMain::RectangleButton1Click() { ChooseTool(*this, RectangleButton, 1, 5); }
-void TFormMain::EllipseButton1Click() { ChooseTool(*this, EllipseButton, 2, 6); }
-
-// Each lock button toggles by its click; switching one on switches the other off.
-void TFormMain::ButtonXYClick() {
-  if (ButtonXY->isChecked()) ButtonD->setChecked(false);
-}
-void TFormMain::ButtonDClick() {
-  if (ButtonD->isChecked()) ButtonXY->setChecked(false);
-}
-
-void TFormMain::Memo10DblClick() { Panel12->hide(); }

@@ -1,7 +1,7 @@
 // The figure renderer's entry, the commit of a figure, its re-render with the
 // attributes now in force, and the nudge/copy panel.
 #include "app/FormMain.h"
-#include "drawing/FigureGeometry.h"
+#include "drawing/engine/FigureGeometry.h"
 #include "drawing/ToolIcons.h"
 #include "platform/Controls.h"
 #include "platform/Cursors.h"

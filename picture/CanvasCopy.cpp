@@ -1,11 +1,15 @@
 // Rectangle copies: plain, mirrored, stretched (nearest pixel, or exact area
 // averaging in the halftone stretch mode) and the raster operations that
 // ignore the source.
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <numeric>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -17,16 +21,19 @@ using namespace canvas_detail;
 
 namespace {
 
-// Writes 0xFFRRGGBB words into row y of a bitmap of any format.
+// Writes 0xFFRRGGBB words into row y of a bitmap of any format. The rows
+// are found from the pixels' base address, taken once by the caller, so
+// that writers on several threads never touch the bitmap object itself.
 class RowWriter {
  public:
-  explicit RowWriter(Bitmap& target) : target_(target) {
+  RowWriter(Bitmap& target, uint8_t* base) : base_(base), stride_(size_t(target.BytesPerLine())) {
     if (target.Format() != PixelFormat::pf24bit) nearest_.emplace(target.Palette());
   }
+  explicit RowWriter(Bitmap& target) : RowWriter(target, target.ScanLine(0)) {}
   void Put(int x, int y, uint32_t word) {
     if (y != y_) {
       y_ = y;
-      row_ = target_.ScanLine(y);
+      row_ = base_ + size_t(y) * stride_;
     }
     if (!nearest_) {
       reinterpret_cast<uint32_t*>(row_)[x] = word | 0xFF000000u;
@@ -36,11 +43,42 @@ class RowWriter {
   }
 
  private:
-  Bitmap& target_;
+  uint8_t* base_;
+  size_t stride_;
   int y_ = -1;
   uint8_t* row_ = nullptr;
   std::optional<NearestColourCache> nearest_;
 };
+
+// Runs body(from, to) over bands of [0, rows) on several threads when the
+// work is large enough to pay for them; one after the other when no thread
+// can be had.
+template <typename Body>
+void ForRowBands(int rows, int64_t workPerRow, Body body) {
+  const int64_t work = int64_t(rows) * workPerRow;
+  const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+  const int bands = int(std::min<int64_t>({int64_t(cores), int64_t(rows), std::max<int64_t>(1, work / 250000)}));
+  if (bands < 2) return body(0, rows);
+  std::vector<std::thread> threads;
+  std::vector<std::exception_ptr> errors(static_cast<size_t>(bands));
+  auto band = [&](int i) {
+    try {
+      body(int(int64_t(rows) * i / bands), int(int64_t(rows) * (i + 1) / bands));
+    } catch (...) {
+      errors[size_t(i)] = std::current_exception();
+    }
+  };
+  int started = 1;
+  try {
+    for (; started < bands; ++started) threads.emplace_back(band, started);
+  } catch (const std::system_error&) {
+  }
+  band(0);
+  for (int i = started; i < bands; ++i) band(i);  // the bands no thread took
+  for (std::thread& t : threads) t.join();
+  for (const std::exception_ptr& e : errors)
+    if (e) std::rethrow_exception(e);
+}
 
 // One axis of an area-averaging resample from `srcLen` source pixels onto
 // `dstLen` destination pixels: destination pixel i takes the source pixels
@@ -110,34 +148,44 @@ inline uint32_t RoundedQuotient(uint64_t sum, uint64_t total, double inverse) {
   return uint32_t(q);
 }
 
-// The rows of `area` of a halftone stretch: every destination pixel the
-// exact area average of the source under it, rounded to the nearest value.
+// The horizontal taps laid out with the same count for every column (padded
+// with weight 0), so that the inner loop has a fixed length.
+template <typename Sum>
+struct FixedTaps {
+  int most = 1;
+  std::vector<int> index;
+  std::vector<Sum> weight;
+  FixedTaps(const AxisTaps& tx, size_t cols) {
+    for (size_t c = 0; c < cols; ++c) most = std::max(most, tx.count[c]);
+    index.assign(cols * size_t(most), 0);
+    weight.assign(cols * size_t(most), Sum(0));
+    for (size_t c = 0; c < cols; ++c)
+      for (int k = 0; k < most; ++k) {
+        const bool real = k < tx.count[c];
+        const size_t from = size_t(tx.first[c] + (real ? k : 0));
+        index[c * size_t(most) + size_t(k)] = tx.count[c] > 0 ? tx.index[from] : 0;
+        weight[c * size_t(most) + size_t(k)] = real ? Sum(tx.weight[from]) : Sum(0);
+      }
+  }
+};
+
+// The rows [from, to) of `area` (counted from its top) of a halftone
+// stretch: every destination pixel the exact area average of the source
+// under it, rounded to the nearest value.
 template <typename Sum, typename SrcRow>
-void HalftoneRows(const AxisTaps& tx, const AxisTaps& ty, uint64_t total, SrcRow srcRow, RowWriter& writer,
-                  const Rect& area) {
+void HalftoneRows(const FixedTaps<Sum>& taps, const AxisTaps& ty, uint64_t total, SrcRow srcRow, RowWriter& writer,
+                  const Rect& area, int from, int to) {
   const double inverse = 1.0 / double(total);
   const size_t cols = size_t(area.Width());
   std::vector<Sum> lastBuf(cols * 3), acc(cols * 3);
   int lastRow = -1;
-  // The horizontal taps laid out with the same count for every column
-  // (padded with weight 0), so that the inner loop has a fixed length.
-  int most = 1;
-  for (size_t c = 0; c < cols; ++c) most = std::max(most, tx.count[c]);
-  std::vector<int> tapIndex(cols * size_t(most));
-  std::vector<Sum> tapWeight(cols * size_t(most), Sum(0));
-  for (size_t c = 0; c < cols; ++c)
-    for (int k = 0; k < most; ++k) {
-      const bool real = k < tx.count[c];
-      const size_t from = size_t(tx.first[c] + (real ? k : 0));
-      tapIndex[c * size_t(most) + size_t(k)] = tx.count[c] > 0 ? tx.index[from] : 0;
-      tapWeight[c * size_t(most) + size_t(k)] = real ? Sum(tx.weight[from]) : Sum(0);
-    }
-  auto horizontalFixed = [&](const uint32_t* row, auto taps) {
-    constexpr int kTaps = decltype(taps)::value;
+  const int most = taps.most;
+  auto horizontalFixed = [&](const uint32_t* row, auto fixed) {
+    constexpr int kTaps = decltype(fixed)::value;
     for (size_t c = 0; c < cols; ++c) {
       Sum r = 0, g = 0, b = 0;
-      const int* idx = &tapIndex[c * kTaps];
-      const Sum* wt = &tapWeight[c * kTaps];
+      const int* idx = &taps.index[c * kTaps];
+      const Sum* wt = &taps.weight[c * kTaps];
       for (int k = 0; k < kTaps; ++k) {
         const uint32_t p = row[idx[k]];
         const Sum w = wt[k];
@@ -161,8 +209,8 @@ void HalftoneRows(const AxisTaps& tx, const AxisTaps& ty, uint64_t total, SrcRow
     }
     for (size_t c = 0; c < cols; ++c) {
       Sum r = 0, g = 0, b = 0;
-      const int* idx = &tapIndex[c * size_t(most)];
-      const Sum* wt = &tapWeight[c * size_t(most)];
+      const int* idx = &taps.index[c * size_t(most)];
+      const Sum* wt = &taps.weight[c * size_t(most)];
       for (int k = 0; k < most; ++k) {
         const uint32_t p = row[idx[k]];
         r += Sum((p >> 16) & 0xFF) * wt[k];
@@ -174,10 +222,10 @@ void HalftoneRows(const AxisTaps& tx, const AxisTaps& ty, uint64_t total, SrcRow
       lastBuf[c * 3 + 2] = b;
     }
   };
-  for (int y = area.top; y < area.bottom; ++y) {
-    const size_t j = size_t(y - area.top);
+  for (int j = from; j < to; ++j) {
+    const int y = area.top + j;
     std::fill(acc.begin(), acc.end(), Sum(0));
-    const int f = ty.first[j], n = ty.count[j];
+    const int f = ty.first[size_t(j)], n = ty.count[size_t(j)];
     for (int k = 0; k < n; ++k) {
       const int sy = ty.index[size_t(f + k)];
       const Sum w = Sum(ty.weight[size_t(f + k)]);
@@ -196,6 +244,22 @@ void HalftoneRows(const AxisTaps& tx, const AxisTaps& ty, uint64_t total, SrcRow
       writer.Put(area.left + int(c), y, (r << 16) | (g << 8) | b);
     }
   }
+}
+
+// A whole halftone stretch of `area`, its rows shared out over threads.
+template <typename Sum, typename SrcRow>
+void Halftone(const AxisTaps& tx, const AxisTaps& ty, uint64_t total, SrcRow srcRow, Bitmap& target,
+              const Rect& area) {
+  const FixedTaps<Sum> taps(tx, size_t(area.Width()));
+  uint8_t* const base = target.ScanLine(0);  // once: the threads share it
+  // Work of a row: its columns' taps over the source rows it reads.
+  int64_t rowsRead = 0;
+  for (int c : ty.count) rowsRead += c;
+  const int64_t workPerRow = int64_t(area.Width()) * taps.most * std::max<int64_t>(1, rowsRead / area.Height());
+  ForRowBands(area.Height(), workPerRow, [&](int from, int to) {
+    RowWriter writer(target, base);
+    HalftoneRows<Sum>(taps, ty, total, srcRow, writer, area, from, to);
+  });
 }
 
 }  // namespace
@@ -282,11 +346,13 @@ void Canvas::CopyRect(const Rect& destRect, const Bitmap& srcIn, const Rect& src
   const Rect a = dn.Intersected(target.Bounds());
   if (a.IsEmpty()) return;
   const QImage srcImage = src.ToRgb32();
-  auto srcRow = [&](int y) { return reinterpret_cast<const uint32_t*>(srcImage.constScanLine(y)); };
-  RowWriter writer(target);
+  const uchar* const srcBase = srcImage.constBits();
+  const size_t srcStride = size_t(srcImage.bytesPerLine());
+  auto srcRow = [=](int y) { return reinterpret_cast<const uint32_t*>(srcBase + size_t(y) * srcStride); };
 
   if (stretchMode != StretchMode::smHalftone) {
     // Nearest pixel: destination pixel i takes the source pixel under its centre.
+    RowWriter writer(target);
     std::vector<int> mapX(size_t(a.Width()));
     for (int x = a.left; x < a.right; ++x) {
       int64_t i = int64_t(x) - dn.left;
@@ -316,9 +382,9 @@ void Canvas::CopyRect(const Rect& destRect, const Bitmap& srcIn, const Rect& src
   const uint64_t total = tx.total * ty.total;
   // 32-bit sums whenever the largest sum fits: twice as fast.
   if (255.0 * double(total) < 4294967295.0)
-    HalftoneRows<uint32_t>(tx, ty, total, srcRow, writer, a);
+    Halftone<uint32_t>(tx, ty, total, srcRow, target, a);
   else
-    HalftoneRows<uint64_t>(tx, ty, total, srcRow, writer, a);
+    Halftone<uint64_t>(tx, ty, total, srcRow, target, a);
 }
 
 void Canvas::Draw(int x, int y, const Bitmap& src) {

@@ -144,7 +144,7 @@ void WriteContentsAt(int fd, const Bitmap& bitmap, const WriteLayout& l, const s
   WriteHeaders(bitmap, l, header.data());
   WriteAllAt(fd, header.data(), header.size(), 0, path);
   const int h = bitmap.Height();
-  InTwoBands(h, uint64_t(l.stride) * uint64_t(h) >= kOwnMappingBytes, [&](int begin, int end) {
+  ForEachRowBand(h, BandsFor(uint64_t(l.stride) * uint64_t(h)), [&](int begin, int end) {
     const size_t chunkRows = std::max<size_t>(1, (size_t(2) << 20) / l.stride);
     std::vector<uint8_t> buffer(std::min<size_t>(chunkRows, size_t(end - begin)) * l.stride);
     for (int row = begin; row < end;) {

@@ -1,18 +1,17 @@
 #include "formats/metafile/Metafile.h"
 
 #include <QFile>
-#include <sched.h>
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "formats/ByteReader.h"
 #include "formats/metafile/MetaPlayer.h"
 #include "formats/metafile/Records.h"
+#include "picture/RowThreads.h"
 
 namespace {
 
@@ -20,10 +19,8 @@ constexpr uint32_t kPlaceableKey = 0x9AC6CDD7u;
 constexpr uint32_t kEmfSignature = 0x464D4520u;  // " EMF"
 constexpr qint64 kMaxFileBytes = qint64(1) << 30;
 
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
+uint16_t U16(const uint8_t* p) { return formats::Le16(p); }
+uint32_t U32(const uint8_t* p) { return formats::Le32(p); }
 int32_t I32(const uint8_t* p) { return int32_t(U32(p)); }
 
 [[noreturn]] void Damaged(const char* kind, const std::string& why) {
@@ -246,11 +243,7 @@ void Metafile::LoadEmf() {
 int PlayingBands(int width, int height) {
   // Below about a megapixel the records cost more than the pixels.
   if (int64_t(width) * height < (int64_t(1) << 20) || height < 256) return 1;
-  // The processors this process may run on, not all the machine has.
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  const int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
-  return std::clamp(cores, 1, 4);
+  return std::clamp(UsableCores(), 1, 4);
 }
 
 void Metafile::Play(Canvas& canvas, const Rect& dest) const {
@@ -275,28 +268,9 @@ void Metafile::Play(Canvas& canvas, const Rect& dest) const {
       return;
     }
     target.Image().bits();  // unshared now, before the bands share its pixels
-    const int h = target.Height();
-    std::vector<std::exception_ptr> errors(static_cast<size_t>(bands));
-    auto band = [&](int i) {
-      try {
-        const int top = h * i / bands, bottom = h * (i + 1) / bands;
-        run(target, QRect(0, top, target.Width(), bottom - top));
-      } catch (...) {
-        errors[size_t(i)] = std::current_exception();
-      }
-    };
-    std::vector<std::thread> threads;
-    for (int i = 1; i < bands; ++i) {
-      try {
-        threads.emplace_back(band, i);
-      } catch (const std::system_error&) {
-        band(i);  // no thread to be had: this one draws the band
-      }
-    }
-    band(0);
-    for (std::thread& t : threads) t.join();
-    for (const std::exception_ptr& e : errors)
-      if (e) std::rethrow_exception(e);
+    ForEachRowBand(target.Height(), bands, [&](int top, int bottom) {
+      run(target, QRect(0, top, target.Width(), bottom - top));
+    });
   };
   Bitmap& target = canvas.Target();
   if (target.IsEmpty()) return;

@@ -151,7 +151,7 @@ void MetaPlayer::Rectangle(double l, double t, double r, double b) {
   const QTransform box = BoxTransform(l, t, r, b, s_.pen.style == PS_INSIDEFRAME);
   const LogPen& pen = s_.pen;
   if (!inPath_ && Aligned(t_) && PenPixels() <= 1 &&
-      (pen.null || pen.style == PS_SOLID || pen.style == PS_INSIDEFRAME || pen.style == PS_NULL)) {
+      (pen.null || !IsDashedStyle(pen.style))) {
     // The common case, without building a path: pixels L .. R of the box.
     const QRect px(int(box.dx()), int(box.dy()), int(box.m11()), int(box.m22()));
     NoteStroked(QRectF(px));

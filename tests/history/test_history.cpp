@@ -5,7 +5,7 @@
 #include <QSysInfo>
 #include <QToolButton>
 
-#include "history/UndoHistory.h"
+#include "history/engine/UndoHistory.h"
 #include "platform/Controls.h"
 #include "window/WindowTestSupport.h"
 

@@ -3,7 +3,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "formats/Jpeg.h"
 #include "formats/bmp/BmpFile.h"
+#include "picture/Palette.h"
 
 namespace {
 
@@ -69,6 +71,34 @@ class TestConvertBmp : public QObject {
     }
     QVERIFY(got == want);
     QCOMPARE(got.Pixel(0, 0), Colour(0x0000FF));  // pure red is in every palette
+  }
+
+  // The packaged photograph converts to the exact nearest palette colour of
+  // every pixel, as one lookup going through the rows in order gives it.
+  void photographConvertsExactly_data() {
+    QTest::addColumn<int>("bits");
+    QTest::newRow("8") << 8;
+    QTest::newRow("4") << 4;
+  }
+  void photographConvertsExactly() {
+    QFETCH(int, bits);
+    const QString photo = "/usr/share/backgrounds/Kleiber_by_Lukas_Baubkus.jpg";
+    if (!QFile::exists(photo)) QSKIP("the packaged photograph is not installed (scripts/install-deps)");
+    const QString out = dir_.path() + "/photo" + QString::number(bits) + ".bmp";
+    const Run r = Convert({photo, out, "--bits", QString::number(bits)});
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    const Bitmap got = ReadBmpFile(out.toStdString());
+    const Bitmap source = formats::ReadJpegFile(photo.toStdString());
+    QCOMPARE(got.Width(), source.Width());
+    QCOMPARE(got.Height(), source.Height());
+    NearestColourCache one(DefaultPalette(PixelFormat(bits)));
+    for (int y = 0; y < source.Height(); ++y) {
+      const uint32_t* src = source.Row32(y);
+      const uint8_t* dst = got.ScanLine(y);
+      for (int x = 0; x < source.Width(); ++x)
+        if (dst[x] != one.Index(Pixel32ToColour(src[x])))
+          QFAIL(qPrintable(QString("pixel %1, %2 differs").arg(x).arg(y)));
+    }
   }
 
   // An indexed file keeps its own palette through a plain conversion.

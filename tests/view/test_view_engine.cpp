@@ -1,7 +1,9 @@
 // The numbers of the view: zoom steps and the fit, wheel scrolling, overlay
 // placement, edge handle drags and releases, the size dialog's arithmetic.
 #include <QTest>
+#include <random>
 
+#include "picture/Canvas.h"
 #include "picture/Coordinates.h"
 #include "view/engine/EdgeHandles.h"
 #include "view/engine/PictureSize.h"
@@ -24,7 +26,19 @@ class TestViewEngine : public QObject {
   void sizeTexts();
   void proportionalAndPercent();
   void sizeLimits();
+  void resizedKeepsTheTopLeft();
+  void stretchedOverThreadsMatchesSmallPieces();
 };
+
+namespace {
+Bitmap Noise(int w, int h, unsigned seed) {
+  Bitmap b(w, h);
+  std::mt19937 rng(seed);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) b.Row32(y)[x] = 0xFF000000u | (rng() & 0xFFFFFF);
+  return b;
+}
+}  // namespace
 
 void TestViewEngine::zoomSteps_data() {
   QTest::addColumn<bool>("in");
@@ -269,6 +283,38 @@ void TestViewEngine::sizeLimits() {
   QVERIFY(!PictureSizeAllowed(100, -3));
   QVERIFY(!PictureSizeAllowed(int64_t(1) << 40, int64_t(1) << 40));  // the product would overflow 32 bits
   QVERIFY(PictureSizeRefusal(0, 5).contains(QStringLiteral("0 X 5")));
+}
+
+// "Изменить размер" from 200 x 100 to 300 x 50: the top 50 rows, a white
+// band on the right; with an offset (an anchor) the picture moves.
+void TestViewEngine::resizedKeepsTheTopLeft() {
+  const Bitmap old = Noise(200, 100, 1);
+  const Bitmap r = ResizedPicture(old, 300, 50);
+  QCOMPARE(r.Width(), 300);
+  QCOMPARE(r.Height(), 50);
+  for (int y = 0; y < 50; ++y)
+    for (int x = 0; x < 300; ++x) QCOMPARE(r.Pixel(x, y), x < 200 ? old.Pixel(x, y) : Colour(0xFFFFFF));
+  const Bitmap shifted = ResizedPicture(old, 200, 140, 0, 40);
+  for (int y = 0; y < 140; ++y) QCOMPARE(shifted.Pixel(7, y), y < 40 ? Colour(0xFFFFFF) : old.Pixel(7, y - 40));
+  QVERIFY_THROWS_EXCEPTION(std::runtime_error, ResizedPicture(old, 0, 10));
+}
+
+// A stretch large enough to be shared out over threads gives the pixels of
+// the same stretch made in small pieces, one at a time.
+void TestViewEngine::stretchedOverThreadsMatchesSmallPieces() {
+  const Bitmap old = Noise(1501, 997, 2);
+  for (QSize size : {QSize(700, 451), QSize(2003, 1500)}) {
+    const Bitmap whole = StretchedPicture(old, size.width(), size.height());
+    QCOMPARE(whole.Width(), size.width());
+    for (int top = 0; top < size.height(); top += 97) {
+      Bitmap piece(size.width(), 3);
+      Canvas c(piece);
+      c.stretchMode = StretchMode::smHalftone;
+      c.CopyRect({0, -top, size.width(), size.height() - top}, old, old.Bounds());
+      for (int y = 0; y < 3 && top + y < size.height(); ++y)
+        QVERIFY(std::equal(piece.Row32(y), piece.Row32(y) + size.width(), whole.Row32(top + y)));
+    }
+  }
 }
 
 QTEST_APPLESS_MAIN(TestViewEngine)

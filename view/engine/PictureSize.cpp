@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <stdexcept>
+
+#include "picture/Canvas.h"
 
 bool PictureSizeAllowed(int64_t width, int64_t height) {
   return width > 0 && height > 0 && width <= kMaxPicturePixels && height <= kMaxPicturePixels &&
@@ -25,4 +28,26 @@ int ProportionalSide(int otherSide, int newSide, int oldSide) {
 int SideAtPercent(int side, int percent) {
   const int64_t v = int64_t(side) * percent / 100;
   return int(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
+}
+
+namespace {
+Bitmap WhitePicture(int width, int height) {
+  if (!PictureSizeAllowed(width, height)) throw std::runtime_error(PictureSizeRefusal(width, height).toStdString());
+  return Bitmap(width, height);
+}
+}  // namespace
+
+Bitmap StretchedPicture(const Bitmap& old, int width, int height) {
+  Bitmap b = WhitePicture(width, height);
+  Canvas c(b);
+  c.stretchMode = StretchMode::smHalftone;
+  c.StretchDraw(b.Bounds(), old);
+  return b;
+}
+
+Bitmap ResizedPicture(const Bitmap& old, int width, int height, int dx, int dy) {
+  Bitmap b = WhitePicture(width, height);
+  Canvas c(b);
+  c.Draw(dx, dy, old);
+  return b;
 }

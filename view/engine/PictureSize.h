@@ -15,3 +15,12 @@ QString PictureSizeRefusal(int64_t width, int64_t height);
 int ProportionalSide(int otherSide, int newSide, int oldSide);
 // A side at a percentage, side x percent / 100, truncated.
 int SideAtPercent(int side, int percent);
+
+#include "picture/Bitmap.h"
+
+// "Сжать/Растянуть": the whole picture stretched over a new white 24-bit
+// bitmap of the size with halftone (area-averaging) stretching.
+Bitmap StretchedPicture(const Bitmap& old, int width, int height);
+// Cropped or extended: a new white 24-bit bitmap of the size with the old
+// picture copied unscaled to (dx, dy); what it does not cover stays white.
+Bitmap ResizedPicture(const Bitmap& old, int width, int height, int dx = 0, int dy = 0);

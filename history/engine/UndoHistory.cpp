@@ -1,4 +1,4 @@
-#include "history/UndoHistory.h"
+#include "history/engine/UndoHistory.h"
 
 #include <QDir>
 #include <QFile>

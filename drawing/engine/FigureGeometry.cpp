@@ -1,4 +1,4 @@
-#include "drawing/FigureGeometry.h"
+#include "drawing/engine/FigureGeometry.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,0 +1,244 @@
+// The layout of the main window: the control bar, the tool panel, the work
+// area with the picture, the attribute bar and the status bar. Subsystems
+// add their panels to these places from their SetUpX.
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "app/FormMain.h"
+#include "history/engine/UndoHistory.h"
+#include "platform/Controls.h"
+#include "platform/ErrorBox.h"
+#include "platform/ImageControl.h"
+
+namespace {
+
+// The palette strip: 25 x 5 swatches of 10 x 10, lines of 0x010101 between.
+const char* const kPaletteRows[5] = {
+    "FFFFFF E0DBCF C0B79F C0A06F D9AF71 F0C880 FEE683 FFF79F E6F29D C0DF9F A0D09F 80C89F 8BC8B9 8FCAD1 8FCFF0 "
+    "8FBBE0 90A8D0 9090C0 907FB0 AF87B0 C08FB0 D897B7 F09FBF F09F90 EF9F70",
+    "C0C0C0 AFA498 9F8870 A0804F CC9644 F0B750 FDD94A FFF760 D6E86C A0D06F 70C06F 2FB06F 3BB5A2 54BECD 62C4F2 "
+    "4FA0D7 5F88C0 606FAF 604F90 8F5790 AF589F CF609F EF689F EF6870 E37753",
+    "808080 787068 706050 8F6730 BF7B31 EF9800 F2BC00 F0F000 C0DD20 7FC71F 00AF30 009F5F 009D8D 00A5B7 00A7D7 "
+    "008BC7 0067AF 2F4090 3F0F70 600770 8F0070 B70077 DF007F DF0050 DF0020",
+    "444444 494241 4F403F 6F481F 855521 9F6700 AE8C02 A0A000 7A9414 4F800F 007020 00673F 006759 006D77 00779F "
+    "005B87 004070 1F285F 20074F 3F004F 5F004F 77004F 90004F 900030 900010",
+    "000000 181410 2F2820 503710 5E3D17 704800 786101 707700 586B0E 305F00 005010 00482F 004D3C 004F51 00506F "
+    "003F5F 002F50 0F1840 100030 2F0030 400030 570030 6F0030 6F0020 6F000F",
+};
+
+Bitmap MakePaletteStrip() {
+  Bitmap strip(276, 56);
+  strip.Fill(0x010101);
+  for (int row = 0; row < 5; ++row) {
+    const QStringList colours = QString::fromLatin1(kPaletteRows[row]).split(QLatin1Char(' '));
+    for (int col = 0; col < 25 && col < colours.size(); ++col) {
+      const uint rgb = colours[col].toUInt(nullptr, 16);
+      const Colour c = RGB(int(rgb >> 16), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
+      const int x0 = 1 + col * 11, y0 = 1 + row * 11;
+      for (int y = y0; y < y0 + 10; ++y)
+        for (int x = x0; x < x0 + 10; ++x) strip.SetPixel(x, y, c);
+    }
+  }
+  return strip;
+}
+
+// A button of the standard toolbar: disabled until its subsystem connects it.
+QToolButton* ToolbarButton(QToolBar* bar, const QIcon& icon, const QString& hint) {
+  auto* b = new QToolButton;
+  b->setIcon(icon);
+  b->setToolTip(hint);
+  b->setAutoRaise(true);
+  b->setIconSize(QSize(22, 22));
+  b->setEnabled(false);
+  bar->addWidget(b);
+  return b;
+}
+
+QIcon ThemeIcon(const char* name, QStyle* style, QStyle::StandardPixmap fallback) {
+  return QIcon::fromTheme(QString::fromLatin1(name), style->standardIcon(fallback));
+}
+
+}  // namespace
+
+void TFormMain::CreateLayout() {
+  QStyle* st = style();
+  ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
+  ToolBar1->setMovable(false);
+  ToolButton1 = ToolbarButton(ToolBar1, ThemeIcon("document-new", st, QStyle::SP_FileIcon),
+                              QStringLiteral("Создать/Изменить размер"));
+  ToolButton2 = ToolbarButton(ToolBar1, ThemeIcon("document-open", st, QStyle::SP_DialogOpenButton),
+                              QStringLiteral("Открыть файл"));
+  ToolButton4 = ToolbarButton(ToolBar1, ThemeIcon("document-save", st, QStyle::SP_DialogSaveButton),
+                              QStringLiteral("Сохранить как"));
+  ToolButton4->setMenu(SaveMenu);
+  ToolButton4->setPopupMode(QToolButton::MenuButtonPopup);
+  ToolBar1->addSeparator();
+  ToolButton6 = ToolbarButton(ToolBar1, ThemeIcon("edit-cut", st, QStyle::SP_TrashIcon), QStringLiteral("Вырезать"));
+  ToolButton7 = ToolbarButton(ToolBar1, ThemeIcon("edit-copy", st, QStyle::SP_FileDialogDetailedView),
+                              QStringLiteral("Копировать"));
+  ToolButton8 = ToolbarButton(ToolBar1, ThemeIcon("edit-paste", st, QStyle::SP_FileDialogContentsView),
+                              QStringLiteral("Вставить"));
+  ToolButton8->setMenu(PopupMenu16);
+  ToolButton8->setPopupMode(QToolButton::MenuButtonPopup);
+  ToolBar1->addSeparator();
+  ToolButton14 = ToolbarButton(ToolBar1, st->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Отменить"));
+  ToolButton9 = ToolbarButton(ToolBar1, st->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("Повторить"));
+  ToolBar1->addSeparator();
+
+  ToolBar3 = addToolBar(QStringLiteral("ToolBar3"));
+  ToolBar3->setMovable(false);
+  ToolBar3->addWidget(new QLabel(QStringLiteral(" Текст: ")));
+  Memo1 = new QPlainTextEdit;
+  Memo1->setObjectName(QStringLiteral("Memo1"));
+  Memo1->setFixedSize(240, 26);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  ToolBar3->addWidget(Memo1);
+
+  auto* central = new QWidget;
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  workRow = new QHBoxLayout;
+  workRow->setContentsMargins(0, 0, 0, 0);
+  workRow->setSpacing(0);
+  column->addLayout(workRow, 1);
+
+  // The tool panel.
+  auto* toolPanel = new ClickPanel;
+  Panel11 = toolPanel;
+  Panel11->setObjectName(QStringLiteral("Panel11"));
+  Panel11->setFixedWidth(156);
+  auto* tools = new QVBoxLayout(Panel11);
+  tools->setContentsMargins(3, 3, 3, 3);
+  tools->setSpacing(4);
+  ToolBar2 = new QWidget;
+  auto* grid = new QGridLayout(ToolBar2);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(2);
+  grid->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  ToolBar2->setMinimumHeight(135);  // the option pages start 142 pixels down the panel
+  tools->addWidget(ToolBar2);
+  Tab = new QTabWidget;
+  Tab->setDocumentMode(true);
+  tools->addWidget(Tab, 1);
+  Grid = new QCheckBox(QStringLiteral("Сетка"));
+  Snap = new QCheckBox(QStringLiteral("Привязка"));
+  tools->addWidget(Grid);
+  tools->addWidget(Snap);
+  auto* hide = new ClickLabel(QStringLiteral("< < < < <"));
+  Label12 = hide;
+  Label12->setToolTip(QStringLiteral("Скрыть панель\r\nинструментов"));
+  Label12->setAlignment(Qt::AlignCenter);
+  Label12->setStyleSheet(QStringLiteral("color: navy;"));
+  tools->addWidget(Label12);
+  connect(toolPanel, &ClickPanel::doubleClicked, this, Safe([this] { Panel11DblClick(); }));
+  connect(hide, &ClickLabel::clicked, this, Safe([this] { Panel11DblClick(); }));
+  connect(hide, &ClickLabel::entered, this, Safe([this] { Label12->setStyleSheet(QStringLiteral("color: blue;")); }));
+  connect(hide, &ClickLabel::left, this, Safe([this] { Label12->setStyleSheet(QStringLiteral("color: navy;")); }));
+  workRow->addWidget(Panel11);
+
+  auto* strip = new ClickLabel(QStringLiteral(">"));
+  Panel15 = strip;
+  Panel15->setToolTip(QStringLiteral("Панель инструментов"));
+  Panel15->setFixedWidth(10);
+  strip->setAlignment(Qt::AlignCenter);
+  strip->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Panel15->hide();
+  connect(strip, &ClickLabel::clicked, this, Safe([this] { Panel15Click(); }));
+  workRow->addWidget(Panel15);
+
+  // The work area and the picture.
+  ScrollBox1 = new QScrollArea;
+  ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+  ScrollBox1->setWidgetResizable(false);
+  ScrollBox1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  workArea = new WorkArea;
+  QPalette back = workArea->palette();
+  back.setColor(QPalette::Window, QColor(171, 171, 171));
+  workArea->setPalette(back);
+  ScrollBox1->setWidget(workArea);
+  ScrollBox1->viewport()->installEventFilter(this);
+  Image = new ImageControl(workArea);
+  Image->setObjectName(QStringLiteral("Image"));
+  Image->move(0, 0);
+  workRow->addWidget(ScrollBox1, 1);
+
+  connect(Image, &ImageControl::mouseDown, this, Safe([this](QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    FormMouseDown(Image, e->button(), e->modifiers(), p.x(), p.y());
+  }));
+  connect(Image, &ImageControl::mouseMove, this, Safe([this](QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    FormMouseMove(Image, e->buttons(), e->modifiers(), p.x(), p.y());
+  }));
+  connect(Image, &ImageControl::mouseUp, this, Safe([this](QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    FormMouseUp(Image, e->button(), e->modifiers(), p.x(), p.y());
+  }));
+  connect(workArea, &WorkArea::mouseDown, this, Safe([this](QMouseEvent* e) {
+    const QPoint p = e->position().toPoint() - Image->pos();
+    FormMouseDown(ScrollBox1, e->button(), e->modifiers(), p.x(), p.y());
+  }));
+  connect(workArea, &WorkArea::mouseMove, this, Safe([this](QMouseEvent* e) {
+    const QPoint p = e->position().toPoint() - Image->pos();
+    FormMouseMove(ScrollBox1, e->buttons(), e->modifiers(), p.x(), p.y());
+  }));
+  connect(workArea, &WorkArea::mouseUp, this, Safe([this](QMouseEvent* e) {
+    const QPoint p = e->position().toPoint() - Image->pos();
+    FormMouseUp(ScrollBox1, e->button(), e->modifiers(), p.x(), p.y());
+  }));
+
+  for (ImageControl** hidden : {&Image4, &Image5, &ImPal}) {
+    *hidden = new ImageControl(this);
+    (*hidden)->hide();
+  }
+
+  // The attribute bar.
+  PenBar = new QFrame;
+  static_cast<QFrame*>(PenBar)->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  PenBar->setObjectName(QStringLiteral("PenBar"));
+  auto* attributes = new QHBoxLayout(PenBar);
+  attributes->setContentsMargins(6, 3, 6, 3);
+  attributes->setSpacing(8);
+  Shape6 = new ShapeControl;
+  Shape6->setToolTip(QStringLiteral("Образец"));
+  Shape6->setFixedSize(56, 40);
+  Shape6->SetBrush(Brush::Solid(0xFFFFFF));
+  Pen sample;
+  sample.colour = 0;
+  sample.width = 1;
+  Shape6->SetPen(sample);
+  attributes->addWidget(Shape6);
+  attributes->addWidget(new QLabel(QStringLiteral("Толщина:")));
+  PenWidth = new QSpinBox;
+  PenWidth->setRange(1, 100);
+  PenWidth->setValue(1);
+  PenWidth->setToolTip(QStringLiteral("Толщина линии"));
+  attributes->addWidget(PenWidth);
+  Image2 = new ImageControl;
+  Image2->SetPicture(MakePaletteStrip());
+  Image2->FitToPicture();
+  Image2->setFixedSize(Image2->size());
+  attributes->addWidget(Image2);
+  attributes->addStretch(1);
+  column->addWidget(PenBar);
+
+  setCentralWidget(central);
+
+  StatusBar1 = new StatusBar({155, 130, 75, 150, 80, 50});
+  setStatusBar(StatusBar1);
+  StatusBar1->SetText(4, QStringLiteral("Клонирование"));
+  StatusBar1->SetText(5, HistoryCounterText(0, 0));
+}
+
+void TFormMain::UpdateWorkAreaSize() {
+  if (!workArea || !ScrollBox1) return;
+  const QSize view = ScrollBox1->viewport()->size();
+  const QRect picture = Image->geometry();
+  workArea->resize(std::max(view.width(), picture.right() + 1), std::max(view.height(), picture.bottom() + 1));
+}

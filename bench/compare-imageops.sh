@@ -88,10 +88,13 @@ side_by_side "quarter turn clockwise" "--turn cw" "-rotate 90"
 side_by_side "mirror left to right" "--mirror" "-flop"
 side_by_side "inversion" "--invert" "-negate"
 
-# The smoothed pictures agree but for rounding: ImageMagick rounds, we round down.
+# Inside the border (which we keep and ImageMagick smooths as well) the
+# smoothed pictures agree but for rounding: ImageMagick rounds, we round down.
 kv --smooth
 im -define convolve:scale=! -morphology Convolve 3x3:1,2,1,2,5,2,1,2,1
-printf 'smoothing: largest channel difference to ImageMagick %s (of 65535)\n' \
-  "$(compare -metric PAE "$tmp/korvelin.bmp" "$tmp/magick.bmp" null: 2>&1 | cut -d' ' -f1 || true)"
+$IM "$tmp/korvelin.bmp" -shave 1x1 "$tmp/korvelin-inside.bmp"
+$IM "$tmp/magick.bmp" -shave 1x1 "$tmp/magick-inside.bmp"
+printf 'smoothing: largest channel difference to ImageMagick inside the border %s (of 65535; 257 is 1 of 255)\n' \
+  "$(compare -metric PAE "$tmp/korvelin-inside.bmp" "$tmp/magick-inside.bmp" null: 2>&1 | cut -d' ' -f1 || true)"
 
 "$build/bench/bench_imageops" 2>/dev/null | grep BM_ || true

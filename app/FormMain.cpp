@@ -32,6 +32,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
   SetUpShell();
   SetUpFile();
   SetUpHistory();
+  SetUpAttributes();
   SetUpDrawing();
   SetUpImageOps();
 

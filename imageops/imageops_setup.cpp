@@ -49,25 +49,30 @@ void TFormMain::SetUpImageOps() {
   Form11 = new TForm11(this);
   Form11->setParent(this, Form11->windowFlags());
 
-  // The items of the menu table. The main menu's mirror items carry
-  // Ctrl+X and Ctrl+Y; PopupMenu2's, which show the same keys, take them only
-  // while that menu is open.
+  // The actions come from the menu table; every command waits for the end
+  // of a drag (EnableCommand), since the live figure lies inverted over the
+  // picture and would be turned or recoloured with it.
+  auto on = [this](QAction* action, void (TFormMain::*handler)(QObject*)) {
+    EnableCommand(action, [this, action, handler] { (this->*handler)(action); });
+  };
+  // The main menu's mirror items carry Ctrl+X and Ctrl+Y; PopupMenu2's,
+  // which show the same keys, take them only while that menu is open.
   for (QAction* a : {MenuItem7, MenuItem8}) a->setShortcutContext(Qt::WidgetShortcut);
-  for (QAction* a : {MenuItem1, PHor, MenuItem7}) EnableCommand(a, [this, a] { PVerClick(a); });
-  for (QAction* a : {MenuItem2, PVer, MenuItem8}) EnableCommand(a, [this, a] { PHorClick(a); });
-  for (QAction* a : {MenuItem3, PRot, N901, N902, MenuItem9}) EnableCommand(a, [this, a] { MenuItem9Click(a); });
-  EnableCommand(N24, [this] { N24Click(N24); });
-  EnableCommand(N10, [this] { N10Click(N10); });
-  EnableCommand(N51, [this] { N51Click(N51); });
-  EnableCommand(N50, [this] { N50Click(N50); });
-  EnableCommand(N55, [this] { N55Click(N55); });
-  EnableCommand(N64, [this] { N64Click(N64); });
-  EnableCommand(N41, [this] { N41Click(N41); });
-  EnableCommand(N111, [this] { N111Click(N111); });
-  EnableCommand(N67, [this] { N67Click(N67); });
-  EnableCommand(N4bit1, [this] { N4bit1Click(N4bit1); });
-  EnableCommand(N8bit1, [this] { N8bit1Click(N8bit1); });
-  EnableCommand(N24bit1, [this] { N24bit1Click(N24bit1); });
+  for (QAction* a : {MenuItem1, PHor, MenuItem7}) on(a, &TFormMain::PVerClick);
+  for (QAction* a : {MenuItem2, PVer, MenuItem8}) on(a, &TFormMain::PHorClick);
+  for (QAction* a : {MenuItem3, PRot, N901, N902, MenuItem9}) on(a, &TFormMain::MenuItem9Click);
+  on(N24, &TFormMain::N24Click);
+  on(N10, &TFormMain::N10Click);
+  on(N51, &TFormMain::N51Click);
+  on(N50, &TFormMain::N50Click);
+  on(N55, &TFormMain::N55Click);
+  on(N64, &TFormMain::N64Click);
+  on(N41, &TFormMain::N41Click);
+  on(N111, &TFormMain::N111Click);
+  on(N67, &TFormMain::N67Click);
+  on(N4bit1, &TFormMain::N4bit1Click);
+  on(N8bit1, &TFormMain::N8bit1Click);
+  on(N24bit1, &TFormMain::N24bit1Click);
 
   auto* replace = new ColourReplaceFilter(this);
   Image->installEventFilter(replace);

@@ -14,6 +14,7 @@
 
 #include "WindowTestSupport.h"
 #include "app/ShellWindows.h"
+#include "history/engine/SnapshotStore.h"
 
 namespace {
 // A file named .bmp that the reader refuses.
@@ -224,6 +225,7 @@ class TestWindowShell : public QObject {
     WriteTestBmp(Bitmap(2, 2), folder.UndoFolder(1) + "/1.bmp");
     auto form = StartEditor();
     QCOMPARE(form->undoFolderNumber, QStringLiteral("2"));
+    QVERIFY(answers.messages.isEmpty());  // its picture is not offered back
     ChangePicture(*form, QStringLiteral("Рисование"), 0, {0, 0, 3, 3});
     answers.replies = {mrNo};
     QVERIFY(form->close());
@@ -274,7 +276,7 @@ class TestWindowShell : public QObject {
     QVERIFY(form->Picture() == before);
     QCOMPARE(HistoryLines(*form), lines);
     QCOMPARE(form->currentStep, 2);
-    QVERIFY(QFileInfo::exists(folder.UndoFolder(1) + "/2.bmp"));
+    QVERIFY(SnapshotExists(folder.UndoFolder(1), 2));
     // The history still works.
     form->Undo1Click(form->ToolButton14);
     QCOMPARE(form->Picture().Pixel(35, 15), Colour(0xFFFFFF));

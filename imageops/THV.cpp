@@ -88,8 +88,16 @@ void THV::done(int result) {
     ghost->setAttribute(Qt::WA_ShowWithoutActivating);
     const QRect frame = frameGeometry();
     QScreen* screen = this->screen();
-    ghost->setPixmap(screen ? screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()) : grab());
-    ghost->setGeometry(frame);
+    // The screen's picture holds the title bar too; where the screen cannot
+    // be read (Wayland) the dialog paints its own.
+    QPixmap picture = screen ? screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()) : QPixmap();
+    QRect place = frame;
+    if (picture.isNull()) {
+      picture = grab();
+      place = geometry();
+    }
+    ghost->setPixmap(picture);
+    ghost->setGeometry(place);
     ghost->show();
     auto* fade = new QPropertyAnimation(ghost, "windowOpacity", ghost);
     fade->setDuration(kFadeMilliseconds);

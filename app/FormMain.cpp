@@ -124,6 +124,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
   Image->FitToPicture();
   UpdateWorkAreaSize();
   SetUpDrawing();
+  SetUpView();
   qApp->installEventFilter(this);
   // The windows that live as long as the program, in their order after the
   // main window (the size dialog, the viewer, the rotate and HTML colour
@@ -421,10 +422,6 @@ void TFormMain::SyncFormatMarks() {
     strip.SetFormat(f);
     Image2->SetPicture(strip);
   }
-}
-
-void TFormMain::PlaceEdgeHandles() {
-  StatusBar1->SetText(3, QStringLiteral("Размеры: %1 X %2").arg(pictureWidth).arg(pictureHeight));
 }
 
 void TFormMain::ToggleGridMarks() {}

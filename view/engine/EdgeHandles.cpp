@@ -12,6 +12,14 @@ EdgeHandles HandlesAround(const Rect& image) {
   return h;
 }
 
+EdgeHandles HandlesForSize(int width, int height, float zoom, int imageLeft, int imageTop) {
+  EdgeHandles h;
+  h.cornerLeft = int(float(width) * zoom + float(imageLeft));
+  h.cornerTop = int(float(height) * zoom + float(imageTop));
+  FollowCorner(h, imageLeft, imageTop);
+  return h;
+}
+
 void FollowCorner(EdgeHandles& h, int imageLeft, int imageTop) {
   h.rightHeight = h.cornerTop - imageTop;
   h.bottomWidth = h.cornerLeft - imageLeft;

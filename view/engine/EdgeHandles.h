@@ -21,6 +21,9 @@ struct EdgeHandles {
 
 // The handles on the edges of a picture control.
 EdgeHandles HandlesAround(const Rect& image);
+// The handles showing a size (picture pixels) over the picture: the preview
+// of the size dialog.
+EdgeHandles HandlesForSize(int width, int height, float zoom, int imageLeft, int imageTop);
 // RIGHT and BOT follow the corner (their length and position).
 void FollowCorner(EdgeHandles& h, int imageLeft, int imageTop);
 

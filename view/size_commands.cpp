@@ -125,12 +125,11 @@ void MoveHandle(TFormMain& f, EdgeHandleKind kind, Qt::MouseButtons buttons, Qt:
   DragHandle(h, kind, dx, dy, shift & Qt::ShiftModifier, f.pictureWidth, f.pictureHeight, f.Image->x(),
              f.Image->y());
   f.ShowEdgeHandles(h);
-  if (kind == EdgeHandleKind::Right)
-    f.RIGHT->setToolTip(QStringLiteral("Ширина: ") + EdgeHintNumber(float(h.rightLeft - f.Image->x()) / f.zoomFactor));
-  if (kind == EdgeHandleKind::Bottom)
-    f.BOT->setToolTip(QStringLiteral("Высота: ") + EdgeHintNumber(float(h.bottomTop - f.Image->y()) / f.zoomFactor));
-  f.StatusBar1->SetText(3, EdgeSizeText(double(float(h.bottomWidth) / f.zoomFactor),
-                                        double(float(h.rightHeight) / f.zoomFactor)));
+  const float width = ShownSide(h.bottomWidth, f.pictureWidth, f.zoomFactor);
+  const float height = ShownSide(h.rightHeight, f.pictureHeight, f.zoomFactor);
+  if (kind == EdgeHandleKind::Right) f.RIGHT->setToolTip(QStringLiteral("Ширина: ") + EdgeHintNumber(width));
+  if (kind == EdgeHandleKind::Bottom) f.BOT->setToolTip(QStringLiteral("Высота: ") + EdgeHintNumber(height));
+  f.StatusBar1->SetText(3, EdgeSizeText(width, height));
 }
 
 }  // namespace

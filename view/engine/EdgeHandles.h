@@ -37,6 +37,12 @@ int AlignToPicturePixel(int v, float zoom);
 void DragHandle(EdgeHandles& h, EdgeHandleKind kind, int dx, int dy, bool keepProportion, int pictureWidth,
                 int pictureHeight, int imageLeft, int imageTop);
 
+// A side of the picture in picture pixels as a handle shows it: a handle
+// length still that of the picture's own side gives that side exactly (at
+// a fractional zoom, length / zoom would lose pixels of a side that was not
+// dragged); any other length is divided by the zoom.
+float ShownSide(int viewLength, int pictureSide, float zoom);
+
 // The release.
 struct EdgeReleaseInput {
   EdgeHandleKind kind = EdgeHandleKind::Corner;
@@ -50,7 +56,7 @@ struct EdgeReleaseInput {
   bool anchorRight = false;       // "Привязка вправо": columns come and go at the left
 };
 struct EdgeRelease {
-  bool unchanged = false;         // the corner stands exactly on the picture's size
+  bool unchanged = false;         // the corner stands on the picture's size
   int width = 0, height = 0;      // the new picture
   int dx = 0, dy = 0;             // where the old picture goes when cropped or extended
 };

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
@@ -26,11 +27,15 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
+#include <memory>
 
+#include "drawing/engine/ToolOptions.h"
 #include "picture/Bitmap.h"
 #include "picture/Canvas.h"
 #include "picture/Coordinates.h"
 #include "view/engine/EdgeHandles.h"
+#include "drawing/DragState.h"
 
 class ImageControl;
 class ShapeControl;
@@ -40,15 +45,29 @@ class WorkArea;
 class TForm3;
 class TAbout;
 class TWait;
+class TFormR;
+class THV;
+class TForm11;
 class QKeyEvent;
 class QMouseEvent;
 class QLockFile;
+class SnapshotStore;
 class QActionGroup;
 class TOpenDialog;
+class TSaveDialog;
 class QComboBox;
 class EdgeHandleControl;
 class TNewBMPForm;
-class TSaveDialog;
+class QAbstractButton;
+class QHBoxLayout;
+class TColorDialog;
+class THTMLColor;
+class ClickLabel;
+class QLineEdit;
+class QSlider;
+class QComboBox;
+class RadioGroup;
+class PieControl;
 
 class TFormMain : public QMainWindow {
  public:
@@ -56,38 +75,145 @@ class TFormMain : public QMainWindow {
   ~TFormMain() override;
 
   // ---- Shell: creation, layout, start-up, keys, close (app/) ----
-  // Layout: the control bar (ToolBar1, ToolBar3) on top, the tool panel
-  // Panel11 (or the strip Panel15) on the left, the work area ScrollBox1 in
-  // the centre, the history panel Panel13 on the right, the attribute bar
-  // PenBar and StatusBar1 at the bottom.
-  QToolBar* ToolBar1 = nullptr;   // new, open, save, undo, redo
+  // Layout (app/shell_layout.cpp): the control bar (ToolBar1, ToolBar3) on
+  // top, the tool panel Panel11 (or the strip Panel15) on the left, the work
+  // area ScrollBox1 in the centre, the right-hand panels (Panel13), the
+  // attribute bar PenBar and StatusBar1 at the bottom. Subsystems put their
+  // panels into these places from their SetUpX.
+  QToolBar* ToolBar1 = nullptr;   // new, open, save, cut, copy, paste, undo, redo; the zoom box goes last
   QToolBar* ToolBar3 = nullptr;   // the text toolbar with Memo1
   QWidget* Panel11 = nullptr;     // the tool panel
-  QWidget* ToolBar2 = nullptr;    // tool buttons: a QGridLayout of two columns, filled by the tools
+  QWidget* ToolBar2 = nullptr;    // tool buttons: a QGridLayout, filled by the tools
   QTabWidget* Tab = nullptr;      // tool option pages (top at 142 in the panel)
   QCheckBox* Grid = nullptr;      // "Сетка"
   QCheckBox* Snap = nullptr;      // "Привязка"
   QLabel* Label12 = nullptr;      // "< < < < <": hides the tool panel
   QWidget* Panel15 = nullptr;     // ">": shows the tool panel again
-  QWidget* PenBar = nullptr;      // the attribute bar: a QHBoxLayout
-  QSpinBox* PenWidth = nullptr;   // the line width, 1 at start
-  ShapeControl* Shape6 = nullptr; // the sample swatch (hint "Образец"): current pen and fill brush;
-                                  // its press is connected by SetUpDrawing
+  QHBoxLayout* workRow = nullptr; // Panel11 | Panel15 | ScrollBox1 | the right-hand panels (added by their owners)
+  QWidget* PenBar = nullptr;      // the attribute bar: a QHBoxLayout, filled by SetUpAttributes
   StatusBar* StatusBar1 = nullptr;  // six panels: 155, 130, 75, 150, 80, 50
   QPlainTextEdit* Memo1 = nullptr;  // the text tool's text field
+  // The standard toolbar's buttons, in their order. Each is disabled until
+  // its subsystem connects it (ConnectCommand) and enables it.
+  QToolButton* ToolButton1 = nullptr;  // new / resize ("Создать/Изменить размер")
   QToolButton* ToolButton2 = nullptr;  // open ("Открыть файл")
-  QToolButton* ToolButton4 = nullptr;  // save ("Сохранить как")
-  QMenu* FileMenu = nullptr;
-  QMenu* EditMenu = nullptr;
-  QMenu* PictureMenu = nullptr;
-  QMenu* HelpMenu = nullptr;
-  QAction* Open1 = nullptr;    // "Открыть..." Ctrl+O
-  QAction* Save1 = nullptr;    // "Сохранить" Ctrl+S
-  QAction* Exit1 = nullptr;    // "Выход"
-  QAction* N7 = nullptr;       // "О программе"
+  QToolButton* ToolButton4 = nullptr;  // save ("Сохранить как"), drop-down SaveMenu
+  QToolButton* ToolButton6 = nullptr;  // cut
+  QToolButton* ToolButton7 = nullptr;  // copy
+  QToolButton* ToolButton8 = nullptr;  // paste, drop-down PopupMenu16
+  QToolButton* ToolButton14 = nullptr; // undo, hint "Отмена (n)"
+  QToolButton* ToolButton9 = nullptr;  // redo
   TForm3* Form3 = nullptr;     // the splash
   TAbout* About = nullptr;     // the about box
   TWait* Wait = nullptr;       // "Подождите пожалуйста", a progress bar from 0 to 100
+
+  // The menus and their actions (app/shell_menus.cpp creates them all, in
+  // menu order, from one table: designer name, caption, shortcut). An item
+  // starts disabled, its key beeping, until the SetUpX of the subsystem that
+  // builds its command connects and enables it:
+  //   EnableCommand(N24, [this] { N24Click(); });
+  // Menus of a subsystem's own panel (the grid's, the line types', the
+  // colour menus, the text and stencil menus) are made by that subsystem.
+  QMenu* FileMenu = nullptr;       // "Файл"
+  QAction* New1 = nullptr;         // "Создать/Изменить размер..." Ctrl+N
+  QAction* Open1 = nullptr;        // "Открыть..." Ctrl+O
+  QAction* N68 = nullptr;          // "Импорт..."
+  QAction* N43 = nullptr;          // "Каталог картинок..." F2
+  QAction* Next = nullptr;         // "Следующий" Ins
+  QAction* Save1 = nullptr;        // "Сохранить" Ctrl+S
+  QAction* Saveas1 = nullptr;      // "Сохранить как..."
+  QAction* N69 = nullptr;          // "Экспорт..."
+  QAction* Print1 = nullptr;       // "Печать..." Ctrl+P
+  QAction* N20 = nullptr;          // "На рабочий стол" Ctrl+D
+  QAction* Exit1 = nullptr;        // "Выход"
+  QMenu* EditMenu = nullptr;       // "Правка"
+  QAction* Undo1 = nullptr;        // "Отмена" Ctrl+Z
+  QAction* Redo = nullptr;         // "Повтор" Ctrl+Alt+Z
+  QAction* Undo2 = nullptr;        // "Панель \"История\"" Ctrl+U, checked
+  QAction* Cut1 = nullptr;         // "Вырезать" Ctrl+Del
+  QAction* Copy1 = nullptr;        // "Копировать" Ctrl+C
+  QAction* Paste1 = nullptr;       // "Вставить" Ctrl+V
+  QAction* N34 = nullptr;          // "Вставить из файла..." Ctrl+F
+  QAction* Del = nullptr;          // "Удалить" Shift+Del
+  QAction* N19 = nullptr;          // "Выделить всё" Ctrl+A
+  QAction* N84 = nullptr;          // "Показать выделение"
+  QMenu* TransformMenu = nullptr;  // "Трансформация"
+  QAction* MenuItem1 = nullptr;    // "Отразить по горизонтали" Ctrl+X (PVerClick)
+  QAction* MenuItem2 = nullptr;    // "Отразить по вертикали" Ctrl+Y (PHorClick)
+  QAction* MenuItem3 = nullptr;    // "Повернуть по часовой стрелке на 90 градусов" Ctrl+R
+  QAction* N901 = nullptr;         // "Повернуть против часовой стрелки на 90 градусов" Ctrl+L
+  QAction* N24 = nullptr;          // "Повернуть..."
+  QAction* N10 = nullptr;          // "Наклонить..."
+  QMenu* ColourMenu = nullptr;     // "Работа с цветом"
+  QAction* N51 = nullptr;          // "Яркость и баланс..."
+  QAction* N50 = nullptr;          // "Цветность..."
+  QAction* N55 = nullptr;          // "Контраст..."
+  QAction* N64 = nullptr;          // "Колоризация..."
+  QAction* N41 = nullptr;          // "Инвертировать"
+  QMenu* FormatMenu = nullptr;     // "Формат рисунка"
+  QActionGroup* formatMarks = nullptr;
+  QAction* N4bit1 = nullptr;       // "4 bit (16 цветов)"
+  QAction* N8bit1 = nullptr;       // "8 bit (256 цветов)"
+  QAction* N24bit1 = nullptr;      // "24 bit", checked
+  QAction* N111 = nullptr;         // "Замена цвета"
+  QAction* N67 = nullptr;          // "Сглаживание"
+  QMenu* OptionsMenu = nullptr;    // "Опции"
+  QAction* N14 = nullptr;          // "Возможность клонирования", checked
+  QActionGroup* insertModes = nullptr;
+  QAction* N12 = nullptr;          // "Вставка двойным щелчком", checked
+  QAction* N13 = nullptr;          // "Вставка по отпусканию клавиши"
+  QAction* N16 = nullptr;          // "Привязка объектов к сетке"
+  QAction* N11 = nullptr;          // "Просмотр", an item of the menu bar itself
+  QMenu* HelpMenu = nullptr;       // "Справка"
+  QAction* N7 = nullptr;           // "О программе"
+  // The save button's drop-down.
+  QMenu* SaveMenu = nullptr;
+  QAction* BMP1 = nullptr;         // "Сохранить в BMP"
+  QAction* JPEG2 = nullptr;        // "Сжать в JPEG..."
+  QAction* JPEG1 = nullptr;        // "Сжать в JPEG (макс. качество)"
+  QAction* SGif = nullptr;         // "Сжать в GIF..."
+  QAction* GIF1 = nullptr;         // "Сжать в GIF"
+  // The paste button's drop-down.
+  QMenu* PopupMenu16 = nullptr;
+  QAction* N5 = nullptr;           // "Вставить из файла"
+  QAction* N93 = nullptr;          // "Вставить иконку"
+  QAction* N95 = nullptr;          // "Заместить рисунок"
+  // The selection's menu (Image1's context menu).
+  QMenu* PopupMenu1 = nullptr;
+  QAction* N70 = nullptr;          // "Вставить выделение в рисунок"
+  QAction* N2 = nullptr;           // "Обрезать до выделенного"
+  QAction* PCut = nullptr;         // "Вырезать" Ctrl+Del
+  QAction* PCopy = nullptr;        // "Копировать" Ctrl+C
+  QAction* PDel = nullptr;         // "Удалить" Del
+  QAction* PSaveS = nullptr;       // "Сохранить выделение"
+  QMenu* SelectionTurnMenu = nullptr;  // "Отразить/Повернуть"
+  QAction* PHor = nullptr;         // "По горизонтали" (PVerClick)
+  QAction* PVer = nullptr;         // "По вертикали" (PHorClick)
+  QAction* PRot = nullptr;         // "Повернуть по часовой стрелке на 90 градусов"
+  QAction* N902 = nullptr;         // "Повернуть против часовой стрелки на 90 градусов"
+  // The transformation context menu.
+  QMenu* PopupMenu2 = nullptr;
+  QAction* MenuItem7 = nullptr;    // "Отразить по горизонтали" (PVerClick)
+  QAction* MenuItem8 = nullptr;    // "Отразить по вертикали" (PHorClick)
+  QAction* MenuItem9 = nullptr;    // "Повернуть на 90 градусов" (counter-clockwise)
+  // The picture's context menu.
+  QMenu* PopupMenu6 = nullptr;
+  QAction* N74 = nullptr;          // "Цвет заливки"
+  QAction* N75 = nullptr;          // "Цвет линии"
+  QAction* N76 = nullptr;          // "Оба цвета"
+  QAction* N78 = nullptr;          // "Заливка"
+  QAction* N91 = nullptr;          // "Вычитание" (the fill type menu): enabled by every step, disabled by undo
+
+  // Connects a command to its menu item or button under the rule of the
+  // window: while a drag is under way a command only beeps (the live figure
+  // lies inverted over the picture and would be saved, turned or undone
+  // with it). Errors go to the error box.
+  void ConnectCommand(QAction* action, std::function<void()> command);
+  void ConnectCommand(QAbstractButton* button, std::function<void()> command);
+  // The same, and the item or button becomes enabled: for a command that is
+  // always available once built.
+  void EnableCommand(QAction* action, std::function<void()> command);
+  void EnableCommand(QAbstractButton* button, std::function<void()> command);
 
   // The first program argument: the picture opened at start-up.
   QString commandLineFile;
@@ -118,8 +244,6 @@ class TFormMain : public QMainWindow {
   WorkArea* workArea = nullptr;     // ScrollBox1's content; holds Image and its overlays
   ImageControl* Image4 = nullptr;   // hidden: the before-copy
   ImageControl* Image5 = nullptr;   // hidden: scratch of the smoothed rendering
-  ImageControl* Image2 = nullptr;   // the palette strip on the attribute bar
-  ImageControl* ImPal = nullptr;    // hidden: the unconverted palette strip
   Bitmap temp, temp1;               // work bitmaps of the text and stencil objects
   int pictureWidth = 225;
   int pictureHeight = 217;
@@ -127,10 +251,6 @@ class TFormMain : public QMainWindow {
   QString pictureFileName;
   QString appFolder;                // no trailing separator; tails are joined with AppPath()
   bool pictureUnchanged = true;
-  QActionGroup* formatMarks = nullptr;
-  QAction* N4bit1 = nullptr;        // "4 bit (16 цветов)"
-  QAction* N8bit1 = nullptr;        // "8 bit (256 цветов)"
-  QAction* N24bit1 = nullptr;       // "24 bit"
 
   Bitmap& Picture();                // the picture's bitmap (held by Image)
   Canvas& PictureCanvas();          // its canvas (pen, brush and font persist)
@@ -142,12 +262,12 @@ class TFormMain : public QMainWindow {
   void FitPictureControl();
   // The pixel-format marks and the palette strip follow the picture.
   void SyncFormatMarks();
-  // Edge handles and the size text (status panel 3).
+  // Edge handles and the size text (status panel 3; view/view_seams.cpp).
   void PlaceEdgeHandles();
   // The grid dots: takes them out of the picture and puts them back; nothing
-  // while there is no grid.
+  // while there is no grid (drawing/grid_seams.cpp).
   void ToggleGridMarks();
-  // Hides the rubber band and the floating selection (nothing yet).
+  // Hides the rubber band and the floating selection (objects/selection_seams.cpp).
   void HideFloatingSelection();
 
   // ---- File: opening and saving BMP ----
@@ -160,9 +280,7 @@ class TFormMain : public QMainWindow {
   // caller put the name there and puts the old one back when it fails).
   TOpenDialog* OpenDialog1 = nullptr;
   TSaveDialog* SaveDialog1 = nullptr;
-  QAction* Saveas1 = nullptr;  // "Сохранить как..."
-  QAction* BMP1 = nullptr;     // "Сохранить в BMP", in the save button's drop-down
-  QMenu* SaveMenu = nullptr;   // the save button's drop-down
+  void SetUpFile();            // the dialogs and the open and save commands
   void Open1Click(QObject* sender);
   void Save1Click(QObject* sender);
   void SaveAs1Click(QObject* sender);
@@ -178,15 +296,16 @@ class TFormMain : public QMainWindow {
   QLabel* Label20 = nullptr;          // the column of "<" of the collapsed panel
   QListWidget* undobox = nullptr;     // line 0 empty; line n: "n. description"
   UpDownControl* UpDown12 = nullptr;  // upper arrow undo, lower arrow redo
-  QToolButton* ToolButton14 = nullptr;  // undo, hint "Отмена (n)"
-  QToolButton* ToolButton9 = nullptr;   // redo
-  QAction* Undo1 = nullptr;   // "Отмена" Ctrl+Z
-  QAction* Redo = nullptr;    // "Повтор" Ctrl+Alt+Z
-  QAction* Undo2 = nullptr;   // "Панель \"История\"" Ctrl+U, checked
-  QAction* N91 = nullptr;     // "Вычитание": enabled by every step, disabled by undo
   QLockFile* undoFolderLock = nullptr;  // marks the undo folder as in use by this instance
+  std::shared_ptr<SnapshotStore> undoStore;  // the snapshots of the undo folder
 
-  void CreateHistoryPanel();         // builds Panel13 (called by the layout)
+  void SetUpHistory();               // Panel13 and the undo, redo and panel commands
+  void StartHistory();               // start-up: no steps; this instance's undo folder
+  void CloseHistory(bool pictureWasUnchanged);  // close: snapshots, scratch file, undo folders
+  // Start-up: the folders of editors that did not close; asks once whether
+  // the newest picture in them comes back (as an unsaved picture), then
+  // removes them.
+  void RecoverStaleUndoFolders();
   void ChooseUndoFolder();           // start-up: the first free "VK undo" + k
   void RemoveUndoFolders(bool onlyOwn);  // close: snapshots, scratch file, folders
   QString UndoFolder() const;        // appFolder + "/temp/VK undo" + undoFolderNumber
@@ -202,7 +321,126 @@ class TFormMain : public QMainWindow {
   void Label20MouseEnter();
   void Label20MouseLeave();
   void LoadSnapshot(int n);          // the picture from snapshot n, when it exists
+  Bitmap SnapshotBitmap(int n);      // snapshot n as a bitmap (throws when it is missing)
   static bool UndoFolderHeldHere(int n);  // a main window of this process uses folder n
+
+  // ---- Attributes: pen, fill brush and colours (attributes/) ----
+  // SetUpAttributes fills the attribute bar PenBar (before SetUpDrawing,
+  // which adds the angle locks and the nudge panel after it). The swatch
+  // Shape6 carries the pen and the fill brush every figure is committed with.
+  void SetUpAttributes();
+  ShapeControl* Shape6 = nullptr;   // the sample swatch (hint "Образец"); its press is connected by SetUpDrawing
+  int penStyle = 0;                 // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 8 alternate
+  uint32_t penEndCap = 0;           // 0 round, 0x200 flat
+  uint32_t penJoin = 0x2000;        // 0 round, 0x1000 bevel, 0x2000 miter
+  uint32_t penFlags = 0;            // the style word of the last pen made
+  Brush penBrush = Brush::Solid(0); // the pen's brush: solid in the line colour, or clear for none
+  Pen currentPen;
+  void RebuildPen();
+
+  // Line type, width, joins and caps, fill type.
+  QToolButton* ToolButton12 = nullptr;  // "Тип линии", drops PopupMenu13
+  QMenu* PopupMenu13 = nullptr;
+  QAction *w1 = nullptr, *w2 = nullptr, *w3 = nullptr, *w4 = nullptr, *w6 = nullptr, *w5 = nullptr;
+  QAction* chosenLineType = nullptr;
+  QSpinBox* PenWidth = nullptr;     // the width's up-down, 1 to 25
+  QLineEdit* PenSize = nullptr;     // its edit (hint "Толщина линии")
+  ImageControl* Image6 = nullptr;   // the drag handle of the width
+  ValueDrag widthDrag;              // a drag on Image6: a quarter of a width per pixel upward
+  QToolButton* ToolButton13 = nullptr;  // "Параметры", drops PopupMenu15
+  QMenu* PopupMenu15 = nullptr;
+  QAction *N87 = nullptr, *N88 = nullptr, *N89 = nullptr, *N36 = nullptr;
+  QToolButton* ToolButton11 = nullptr;  // "Тип заливки", drops PopupMenu12
+  QMenu* PopupMenu12 = nullptr;
+  QAction *N99 = nullptr, *q8 = nullptr, *q9 = nullptr, *q10 = nullptr, *N90 = nullptr;  // pattern fills
+  QAction *q1 = nullptr, *q2 = nullptr, *q3 = nullptr, *q4 = nullptr, *q5 = nullptr, *q6 = nullptr, *q7 = nullptr;
+  QAction* chosenFillType = nullptr;
+  QSlider* TrackBar1 = nullptr;     // the transparency, 0 to 100
+  QLabel* Label21 = nullptr;        // "Прозрачность, %"
+  QCheckBox* CheckBox1 = nullptr;   // "При рисовании"
+  QCheckBox* CheckBox2 = nullptr;   // "При вставке"
+  QCheckBox* CheckBox3 = nullptr;   // "Рендеринг"
+  void SetPenStyle(QAction* item);
+  void PenSizeChange();
+  void Image6MouseDown(int y);
+  void Image6MouseMove(Qt::MouseButtons buttons, int y);
+  void Image6DblClick();
+  void N87Click();
+  void N88Click();
+  void N89Click();
+  void N36Click();
+  void SetBrushStyle(QAction* item);
+  void PopupMenu12Popup();
+  void TrackBar1Change();
+
+  // Colours.
+  Colour fillColour = 0xFFFFFF;
+  Colour lineColour = 0x000000;
+  bool fillNone = false;            // the fill brush is clear
+  bool lineNone = false;            // penBrush is null
+  QList<Colour> recentColours;      // entry n is recentColours[n - 1]
+  int swatchCount = 1;              // swatches so far, the "none" swatch 0 included
+  int fillSwatch = 1, lineSwatch = 2;   // the swatch each colour button shows
+  ImageControl* ImageCol = nullptr; // hidden: the strip of 16 x 16 swatches
+  QList<QIcon> ImageList10;         // the strip cut into swatches
+  ImageControl* Image2 = nullptr;   // the palette strip, in the picture's pixel format
+  ImageControl* ImPal = nullptr;    // hidden: the unconverted palette strip
+  ClickLabel* Label9 = nullptr;     // "Заливка"
+  ClickLabel* Label10 = nullptr;    // "Линия"
+  QToolButton* ToolButton16 = nullptr;  // "Цвет заливки", drops PopupMenu9
+  QToolButton* ToolButton17 = nullptr;  // "Цвет линии", drops PopupMenu11
+  QMenu* PopupMenu9 = nullptr;
+  QMenu* PopupMenu11 = nullptr;
+  QAction* NoColor = nullptr;       // "Нет" of the fill menu
+  QAction* NoColor2 = nullptr;      // "Нет" of the line menu
+  QToolButton* SpeedButton1 = nullptr;  // "Поменять цвета"
+  QToolButton* down = nullptr;      // fill colour to the line
+  QToolButton* up = nullptr;        // line colour to the fill
+  QToolButton* SpeedButton2 = nullptr;  // "Смешать цвета"
+  int mixY = 0;                     // the pointer's height at the last press or move on the mixer
+  int mixRise = 0;                  // pixels moved upward since the press
+  double mixWeight = 0.5;           // 0.5 + 0.01 per pixel upward: 1 the fill colour, 0 the line colour
+  Colour mixFill = 0, mixLine = 0;  // the two colours at the press
+  QToolButton* drop = nullptr;      // "Выбор цвета из рисунка": the picking mode
+  ShapeControl* Shape5 = nullptr;   // the colour under the pointer while choosing
+  THTMLColor* HTMLColor = nullptr;
+  TColorDialog* ColorDialog1 = nullptr;
+
+  void SetFillColour(Colour c);
+  void SetLineColour(Colour c);
+  void ShowRecentColour(QToolButton* button, Colour c);
+  void AddRecentColour(Colour c);
+  void Image2MouseDown(Qt::MouseButton button, int x, int y);
+  void Image2MouseMove(int x, int y);
+  void Image2MouseUp(Qt::MouseButton button, int x, int y);
+  void PenBarMouseMove();
+  void ToolButton16Click(QObject* sender);
+  void ToolButton17Click(QObject* sender);
+  void colormenuClick(QAction* entry);
+  void colormenu2Click(QAction* entry);
+  void NoColorClick();
+  void NoColor2Click();
+  void SpeedButton1Click();
+  void downClick();
+  void upClick();
+  void SpeedButton2MouseDown(Qt::MouseButton button, int y);
+  void SpeedButton2MouseMove(Qt::MouseButtons buttons, int y);
+  void SpeedButton2MouseUp();
+  void SpeedButton2Click();
+  void Label9MouseEnter();
+  void Label10MouseEnter();
+  void Label9MouseLeave();
+  void Label10MouseLeave();
+  void ImageContextPopup(QPoint globalPos);
+  void N74Click(QObject* sender);
+  void N78Click();
+  void dropClick();
+  // The picking mode, for the pointer handlers of the picture.
+  bool ColourPicking() const;
+  void ShowColourUnder(int x, int y);            // view pixels of the picture
+  void PickColour(Qt::MouseButton button, int x, int y);
+  void EndColourPicking();
+  // ---- end of Attributes ----
 
   // ---- Drawing: pointer interaction and the live figure (drawing/) ----
   // Owned and filled by the drawing subsystem. The shell routes the mouse
@@ -216,6 +454,7 @@ class TFormMain : public QMainWindow {
   QWidget* Panel9 = nullptr;        // the nudge/copy panel (hidden by UNDO unless the sender is Shape6)
   QWidget* Panel12 = nullptr;       // the help panel (hidden by Undo1Click)
   void SetUpDrawing();
+  void CloseDrawing();              // a drag under way is given up, as ESC does
   bool DrawingKeyDown(QKeyEvent* event);
   bool DrawingKeyUp(QKeyEvent* event);
   void FormMouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
@@ -225,32 +464,16 @@ class TFormMain : public QMainWindow {
   // Interaction state, picture pixels unless said otherwise.
   bool drawingActive = false;       // a drag that draws (or selects) is in progress
   QPoint pressPoint;                // the press point (a middle press: the raw view point)
-  // The button whose press began the drag or panning now under way; another
-  // button pressed meanwhile takes no part in it.
-  Qt::MouseButton dragButton = Qt::NoButton;
   QPoint startPoint;                // the live figure's start
   QPoint startPointScaled;          // the start for the smoothed rendering (x 2.4)
   QPoint endPoint;                  // the live figure's end
   bool moveFigureMode = false;      // CTRL held: the whole figure follows the pointer
   QPoint moveOriginStart, moveOriginEnd;
   bool figureReopened = false;      // the last figure was taken back by CTRL+press
-  bool pressStepRecorded = false;   // the press of this drag recorded a step (ESC takes it back)
-  bool liveFigureDrawn = false;     // this drag shows a live figure (a left drag; ESC erases it, ENTER copies it)
-  bool reopenedDrag = false;        // this drag moves the last figure, taken back by CTRL+press
-  QPoint reopenedStart, reopenedEnd;  // where that figure stood (ESC puts it back there)
+  DragState drag;                   // our own bookkeeping of the drag under way
   QString activeObjectKind;         // "fig", "sel", "txt" or "pic": what the nudge panel moves
   QPoint insertPoint;               // where the last object was inserted
   int figureFamily = 0;             // 0 line-like, 1 rectangle, 2 ellipse, 3 rounded rectangle
-
-  // The pen the figures are committed with, made from the line type, caps,
-  // joins and PenWidth (the attribute bar refines these).
-  int penStyle = 0;                 // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 8 alternate
-  uint32_t penEndCap = 0;           // 0 round, 0x200 flat
-  uint32_t penJoin = 0x2000;        // 0 round, 0x1000 bevel, 0x2000 miter
-  uint32_t penFlags = 0;            // the style word of the last pen made
-  Brush penBrush = Brush::Solid(0); // the pen's brush: solid in the line colour, or clear for none
-  Pen currentPen;
-  void RebuildPen();
 
   // Tool palette. Tools not built yet stay null and count as up.
   QToolButton* Curve = nullptr;            // "Кривая"
@@ -270,10 +493,79 @@ class TFormMain : public QMainWindow {
   QToolButton* ButtonD = nullptr;          // "Привязка к диагоналям"
   void CurveClick();
   void LineButton1Click();
+  void ArrowClick();
+  void ArcClick();
+  void RoundRectButton1Click();
   void RectangleButton1Click();
   void EllipseButton1Click();
+  void polyClick();
+  void GradClick();
+  void FillClick();
   void ButtonXYClick();
   void ButtonDClick();
+
+  // The tool palette's buttons and option pages (drawing/tool_palette_setup.cpp,
+  // drawing/tool_options.cpp). The figure code reads the options when it draws.
+  void SetUpToolPalette();
+  QCheckBox* Pnt = nullptr;                // line: "С точкой"
+  QSpinBox* arr = nullptr;                 // arrow: head length, 6 to 50 (its up-down UpDown6 steps 10)
+  QSpinBox* ang = nullptr;                 // arrow: barb angle, 15 to 45 (UpDown7)
+  QComboBox* atype = nullptr;              // arrow: "Вид стрелки", items "1", "2", "3"
+  QCheckBox* Acol = nullptr;               // arrow: "Цветная"
+  RadioGroup* Radio = nullptr;             // arc: "Дуга", "Сектор", "Сегмент", "Круг"
+  QSpinBox* R1 = nullptr;                  // arc: opening angle, 0 to 360 (UpDown4)
+  PieControl* Pie1 = nullptr;              // arc: the opening's preview
+  QCheckBox* Cen2 = nullptr;               // arc: "Центр"
+  QWidget* divPanel = nullptr;             // arc: "Разбить", only for "Круг"
+  QCheckBox* Div = nullptr;
+  QWidget* sexPanel = nullptr;             // arc: the sector count, only with Div
+  QSpinBox* sex = nullptr;                 // 2 to 20
+  QLabel* sexLabel = nullptr;              // "равных секторов" / "равных сектора"
+  QSpinBox* ROUND = nullptr;               // rounded rectangle: corner percentage, 0 to 99 (UpDown3)
+  QCheckBox* eq = nullptr;                 // rounded rectangle: round by a circle
+  QCheckBox* stri = nullptr;               // rectangle: "Полоса"
+  QCheckBox* Check = nullptr;              // rectangle: "Клетка"
+  QWidget* cellPanel = nullptr;            // the cell options, while Check
+  QCheckBox *X = nullptr, *Y = nullptr;
+  QSpinBox *DX = nullptr, *DY = nullptr;   // 2 to 25
+  QCheckBox* D3 = nullptr;                 // rectangle: "3D"
+  QWidget* d3Panel = nullptr;              // D3h, D3r and IO, while D3
+  QSpinBox* D3h = nullptr;                 // 1 to 6
+  QCheckBox* D3r = nullptr;                // "Скруглить"
+  RadioGroup* IO = nullptr;                // "Освещение": "Сверху-слева", "Снизу-справа"
+  RadioGroup* Begin = nullptr;             // ellipse: "Начинать": "Из угла", "Из центра"
+  QCheckBox* Cen = nullptr;                // ellipse: "Центр"
+  RadioGroup* type = nullptr;              // polygon: "Правильные", "Набор"
+  QWidget* cornerPanel = nullptr;          // the corner count and the star, for "Правильные"
+  QSpinBox* num = nullptr;                 // 3 to 15
+  QCheckBox* Star = nullptr;               // "Звезда"
+  QWidget* starPanel = nullptr;            // the star options, while Star
+  QSpinBox* StarR = nullptr;               // "Форма", 1 to 8 x num + 12 (UpDown8)
+  QCheckBox* CheckBox4 = nullptr;          // "Правильная"
+  QWidget* starCover = nullptr;            // covers StarR while CheckBox4 is ticked
+  QCheckBox* Cen1 = nullptr;               // polygon: "Центр"
+  QWidget* rhombusPanel = nullptr;         // b1 to b4 and their note, for "Набор"
+  QToolButton *b1 = nullptr, *b2 = nullptr, *b3 = nullptr, *b4 = nullptr;  // b2 always down
+  // Labels that change their value when dragged sideways.
+  QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr;
+  QLabel *Label6 = nullptr, *Label7 = nullptr, *Label13 = nullptr;
+  ValueDrag labelDrag;                     // the drag under way on one of them
+  QMenu* PopupMenu5 = nullptr;             // the figure presets
+  QAction *N21 = nullptr, *N22 = nullptr, *N25 = nullptr, *N23 = nullptr, *N26 = nullptr, *N27 = nullptr;
+  QAction *N28 = nullptr, *N29 = nullptr, *N30 = nullptr, *N33 = nullptr, *N32 = nullptr;
+  void RadioClick();
+  void DivClick();
+  void sexChange();
+  void R1Change();
+  void StarClick();
+  void CheckBox4Click();
+  void numChange();
+  void typeClick();
+  void CheckClick();
+  void D3Click();
+  void OptionLabelMouseDown(QLabel* label, int x);
+  void OptionLabelMouseMove(QLabel* label, Qt::MouseButtons buttons, int x);
+  void PresetClick(QAction* item);
 
   // The help panel and the nudge/copy panel.
   QPlainTextEdit* Memo10 = nullptr;
@@ -305,26 +597,74 @@ class TFormMain : public QMainWindow {
   bool ToolDown(const QToolButton* button) const { return button && button->isChecked(); }
   void SetLiveFigurePen();
 
-  // Calls into subsystems built later; each does nothing (or gives the design
-  // value) until its subsystem fills it in (drawing/drawing_seams.cpp).
-  bool GridMarksShown() const;       // the grid dots are in the picture
+  // Calls into subsystems built later. Each does nothing (or gives the
+  // design value) in a <folder>/*_seams.cpp of the folder that will own it,
+  // which its builder replaces.
+  bool GridMarksShown() const;       // the grid dots are in the picture (drawing/grid_seams.cpp)
   int GridStep() const;              // the grid dialog's step S
   bool GridUsesX() const;            // the grid dialog's axes
   bool GridUsesY() const;
-  bool RenderingTicked() const;      // "Рендеринг"
-  void RenderFigureSmoothed(QPoint releaseView);
+  bool RenderingTicked() const;      // "Рендеринг" (attributes/attributes_seams.cpp)
   int TransparencyPercent() const;   // TrackBar1
   bool TransparencyWhileDrawing() const;  // "При рисовании"
+  void RenderFigureSmoothed(QPoint releaseView);  // drawing/rendering_seams.cpp
   void ApplyTransparency();
-  bool FloatingSelectionShown() const;
-  void InsertFloatingSelection();    // ENTER with a floating selection
-  void FloodFillAt(QPoint picturePoint);
+  void FloodFillAt(QPoint picturePoint);          // drawing/fill_seams.cpp
   void GradientBetween(QPoint from, QPoint to);
-  void StampBrushMark(int x, int y);
-  void ReinsertObject(const QString& kind);  // "txt", "sel", "pic": insert again at insertPoint
+  bool FloatingSelectionShown() const;            // objects/selection_seams.cpp
+  void InsertFloatingSelection();    // ENTER with a floating selection
   void DrawRubberBand(int x, int y);
   void MakeSelectionFromBand(int x, int y);
+  void StampBrushMark(int x, int y);              // objects/objects_seams.cpp
+  void ReinsertObject(const QString& kind);  // "txt", "sel", "pic": insert again at insertPoint
   // ---- end of Drawing ----
+
+  // ---- Image operations: flips, turns, rotation, skew, colours (imageops/) ----
+  // SetUpImageOps runs once in the constructor: it creates the rotation,
+  // skew and colour-correction dialogs and connects the actions of the menus
+  // "Трансформация" and "Работа с цветом" and of the selection's menu.
+  // Every operation works on the floating selection's bitmap while one is
+  // shown (through the selection seams below) and on the picture otherwise.
+  TFormR* FormR = nullptr;          // "Поворот"
+  THV* HV = nullptr;                // "Наклонить"
+  TForm11* Form11 = nullptr;        // the colour correction
+  bool colourReplacePending = false;  // N111 chosen, waiting for the press on the picture
+  void SetUpImageOps();
+  void PVerClick(QObject* sender);       // mirror left to right
+  void PHorClick(QObject* sender);       // mirror top to bottom
+  void MenuItem9Click(QObject* sender);  // quarter turn: MenuItem3 and PRot clockwise, others counter-clockwise
+  void N24Click(QObject* sender);        // rotation by an angle
+  void N10Click(QObject* sender);        // skew
+  void N51Click(QObject* sender);
+  void N50Click(QObject* sender);
+  void N55Click(QObject* sender);
+  void N64Click(QObject* sender);
+  void OpenColourCorrection(QObject* sender, int mode);
+  void N41Click(QObject* sender);        // invert
+  void N4bit1Click(QObject* sender);
+  void N8bit1Click(QObject* sender);
+  void N24bit1Click(QObject* sender);
+  void N111Click(QObject* sender);       // colour replacement: arms the next press
+  void ReplaceColourAt(QObject* sender, int viewX, int viewY);
+  void CancelColourReplace();
+  void N67Click(QObject* sender);        // smoothing
+  // The wait window of long operations (shown above 60000 pixels): fades in,
+  // shows the engine's progress in steps of 20 %, fades out.
+  void ShowWaitWindow();
+  void SetWaitProgress(int percent);
+  void CloseWaitWindow();
+  // The fill colour of the sample swatch Shape6.
+  Colour SwatchFillColour() const;
+  // Seams to the floating selection (objects/), which is built later; today
+  // there is never a selection. SetSelectionBitmap replaces the selection's
+  // bitmap, sizing Image1 and the frame Shape3 from it at the zoom and keeping
+  // their top-left corner.
+  enum class SelectionSource { bitmap, icon, metafile, gif };
+  SelectionSource SelectionObjectSource() const;  // objectSource
+  Bitmap SelectionBitmap() const;                 // Image1's bitmap
+  void SetSelectionBitmap(const Bitmap& bitmap);
+  void RepaintSelection();
+  // ---- end of Image operations ----
 
   // ---- View: zoom and picture size (view/) ----
   // SetUpView runs once in the constructor: it puts the zoom box, its spin
@@ -383,9 +723,15 @@ class TFormMain : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void CreateMenus();
-  void CreateLayout();
+  void CreateMenus();                // app/shell_menus.cpp
+  void CreateLayout();               // app/shell_layout.cpp
+  void SetUpShell();                 // the shell's own commands and panels
   void UpdateWorkAreaSize();
+  // A key of a menu item that is not available: true when it beeped.
+  bool BeepForUnavailableCommand(QObject* sender, const QKeyEvent* key);
+  // The window's menu items whose shortcut is this key.
+  QList<QAction*> MenuItemsWithKey(const QKeyEvent* key) const;
+  bool AskToSaveBeforeClose();       // steps 1 and 2 of closing: false when refused
   bool shown_ = false;
   bool closing_ = false;
   // The key event last offered to the key handlers, so that its way up

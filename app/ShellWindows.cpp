@@ -13,10 +13,11 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "platform/Captions.h"
 #include "platform/Cursors.h"
 
 TForm3::TForm3() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
-  setWindowTitle(QStringLiteral("VOSTRELA KORVELIN 1.0"));
+  setWindowTitle(kSplashCaption);
   setAttribute(Qt::WA_TranslucentBackground, true);
   setAttribute(Qt::WA_ShowWithoutActivating, true);
   setMouseTracking(true);

@@ -4,12 +4,13 @@
 
 #include "app/FormMain.h"
 #include "formats/bmp/BmpFile.h"
+#include "platform/Captions.h"
 #include "platform/Dialogs.h"
 #include "platform/ImageControl.h"
 
 bool TFormMain::OpenPictureFile(const QString& path) {
   if (QFileInfo(path).suffix().toLower() != QStringLiteral("bmp")) {
-    MessageDlg(QStringLiteral("Данный файл не может быть открыт: \n") + path, QStringLiteral("VK Korvelin"),
+    MessageDlg(QStringLiteral("Данный файл не может быть открыт: \n") + path, kMessageCaption,
                MsgDlgType::mtError, mbOK, this);
     return false;
   }
@@ -18,11 +19,12 @@ bool TFormMain::OpenPictureFile(const QString& path) {
   Image->SetPicture(picture);
   pictureFileName = path;
   // The completion steps.
-  setWindowTitle(QStringLiteral("Vostrela's KORVELIN  ") + pictureFileName);
+  setWindowTitle(WindowCaptionFor(pictureFileName));
   ScrollBox1->horizontalScrollBar()->setValue(0);
   ScrollBox1->verticalScrollBar()->setValue(0);
   zoomFactor = 1.0f;
   FitPictureControl();
+  RealClick();
   SyncFormatMarks();
   PlaceEdgeHandles();
   HideFloatingSelection();
@@ -78,7 +80,7 @@ void TFormMain::SaveAs1Click(QObject* sender) {
   const QString name = SaveDialog1->FileName;
   if (QFileInfo::exists(name)) {
     const int answer = MessageDlg(QStringLiteral("Вы хотите записать поверх существующего файла ?"),
-                                  QStringLiteral("VK Korvelin"), MsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel,
+                                  kMessageCaption, MsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel,
                                   this);
     if (answer == mrCancel) return;
     if (answer == mrNo) {
@@ -87,6 +89,6 @@ void TFormMain::SaveAs1Click(QObject* sender) {
     }
   }
   pictureFileName = name;
-  setWindowTitle(QStringLiteral("Vostrela's KORVELIN  ") + pictureFileName);
+  setWindowTitle(WindowCaptionFor(pictureFileName));
   WritePictureFile();
 }

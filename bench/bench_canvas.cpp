@@ -3,6 +3,8 @@
 // conversion to the palette formats.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchPhoto.h"
+
 #include <cstring>
 #include <vector>
 
@@ -154,6 +156,19 @@ void BM_ConvertPhotoToPalette(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(b.Converted(format));
   SetMegapixels(state, double(kW) * kH);
 }
-BENCHMARK(BM_ConvertPhotoToPalette)->Arg(8)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertPhotoToPalette)->Arg(8)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same on the packaged photograph (about 20 megapixels).
+void BM_ConvertPackagedPhotoToPalette(benchmark::State& state) {
+  const Bitmap* photo = BenchPhoto();
+  if (!photo) {
+    state.SkipWithError("no photograph: install lomiri-wallpapers-20.04 (scripts/install-deps) or set KV_PHOTO");
+    return;
+  }
+  const PixelFormat format = state.range(0) == 8 ? PixelFormat::pf8bit : PixelFormat::pf4bit;
+  for (auto _ : state) benchmark::DoNotOptimize(photo->Converted(format));
+  SetMegapixels(state, double(photo->Width()) * photo->Height());
+}
+BENCHMARK(BM_ConvertPackagedPhotoToPalette)->Arg(8)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -1,174 +1,26 @@
-// The drawing controls of the main window: the figure tool buttons, the
-// curve's option, the axis and diagonal lock buttons, the help panel and the
-// nudge/copy panel, and the tool button handlers.
+// The drawing controls of the main window: the tool palette (its own file),
+// the axis and diagonal lock buttons, the help panel and the nudge/copy panel.
 #include <QBoxLayout>
 #include <QButtonGroup>
-#include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QScrollBar>
 #include <QTabBar>
-#include <functional>
 
 #include "app/FormMain.h"
 #include "platform/Controls.h"
 #include "platform/Cursors.h"
+#include "platform/DoubleClickFilter.h"
 #include "platform/ErrorBox.h"
 #include "platform/ImageControl.h"
 #include "drawing/ToolIcons.h"
 
-namespace {
-
-// Runs a function on the double clicks of a widget.
-class DoubleClickFilter : public QObject {
- public:
-  DoubleClickFilter(QObject* parent, std::function<void()> onDoubleClick)
-      : QObject(parent), onDoubleClick_(std::move(onDoubleClick)) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonDblClick) {
-      onDoubleClick_();
-      return true;
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  std::function<void()> onDoubleClick_;
-};
-
-}  // namespace
-
-// The pictures of the tool buttons, the re-render button and the copy
-// button, drawn here.
-static QPixmap BlankIcon() {
-  QPixmap p(20, 20);
-  p.fill(Qt::transparent);
-  return p;
-}
-
-QIcon DrawingToolIcon(int index) {
-  QPixmap p = BlankIcon();
-  QPainter g(&p);
-  g.setRenderHint(QPainter::Antialiasing, true);
-  g.setPen(QPen(Qt::black, 1.5));
-  switch (index) {
-    case 0: {  // curve
-      QPainterPath path(QPointF(2, 15));
-      path.cubicTo(QPointF(6, 0), QPointF(12, 22), QPointF(18, 4));
-      g.drawPath(path);
-      break;
-    }
-    case 1: g.drawLine(3, 17, 17, 3); break;     // line
-    case 5: g.drawRect(3, 5, 14, 10); break;     // rectangle
-    case 6: g.drawEllipse(2, 4, 16, 12); break;  // ellipse
-    default: g.drawPoint(10, 10); break;
-  }
-  return QIcon(p);
-}
-
-QIcon ReRenderButtonIcon(int index) {
-  QPixmap p = BlankIcon();
-  QPainter g(&p);
-  g.setRenderHint(QPainter::Antialiasing, true);
-  g.setPen(QPen(Qt::black, 1));
-  switch (index) {
-    case 8:  // a selection
-      g.setPen(QPen(Qt::black, 1, Qt::DashLine));
-      g.drawRect(3, 3, 14, 14);
-      break;
-    case 9:  // a stencil picture
-      g.setBrush(Qt::black);
-      g.drawEllipse(5, 5, 10, 10);
-      break;
-    case 10:  // a text
-      g.setFont(QFont(QStringLiteral("DejaVu Sans"), 11, QFont::Bold));
-      g.drawText(QRect(0, 0, 20, 20), Qt::AlignCenter, QStringLiteral("T"));
-      break;
-    default:  // 6: a figure, a rectangle and a circle over it
-      g.setBrush(QColor(200, 220, 255));
-      g.drawRect(3, 4, 10, 8);
-      g.setBrush(QColor(255, 220, 160));
-      g.drawEllipse(8, 8, 9, 9);
-      break;
-  }
-  return QIcon(p);
-}
-
-QIcon CopyButtonIcon() {
-  // Two sheets, one over the other.
-  QPixmap p = BlankIcon();
-  QPainter g(&p);
-  g.setPen(QPen(Qt::black, 1));
-  g.setBrush(QColor(225, 225, 225));
-  g.drawRect(2, 2, 10, 11);
-  g.setBrush(Qt::white);
-  g.drawRect(7, 6, 10, 11);
-  return QIcon(p);
-}
-
-namespace {
-
-QToolButton* MakeToolButton(QWidget* parent, const QString& hint, int picture) {
-  auto* b = new QToolButton(parent);
-  b->setCheckable(true);
-  b->setAutoRaise(true);
-  b->setToolTip(hint);
-  b->setIcon(DrawingToolIcon(picture));
-  b->setIconSize(QSize(20, 20));
-  b->setFixedSize(28, 28);
-  return b;
-}
-
-}  // namespace
 
 void TFormMain::SetUpDrawing() {
-  // Tool buttons in their places of the two-column palette (pictures 0 to 11
-  // in palette order), one exclusive group.
-  auto* tools = new QButtonGroup(this);
-  tools->setExclusive(true);
-  auto* grid = ToolBar2 ? qobject_cast<QGridLayout*>(ToolBar2->layout()) : nullptr;
-  auto place = [&](QToolButton* b, int picture) {
-    tools->addButton(b);
-    if (grid) grid->addWidget(b, picture / 2, picture % 2);
-  };
-  Curve = MakeToolButton(ToolBar2, QStringLiteral("Кривая"), 0);
-  LineButton = MakeToolButton(ToolBar2, QStringLiteral("Прямая"), 1);
-  RectangleButton = MakeToolButton(ToolBar2, QStringLiteral("Прямоугольник"), 5);
-  EllipseButton = MakeToolButton(ToolBar2, QStringLiteral("Эллипс"), 6);
-  Curve->setObjectName(QStringLiteral("Curve"));
-  LineButton->setObjectName(QStringLiteral("LineButton"));
-  RectangleButton->setObjectName(QStringLiteral("RectangleButton"));
-  EllipseButton->setObjectName(QStringLiteral("EllipseButton"));
-  place(Curve, 0);
-  place(LineButton, 1);
-  place(RectangleButton, 5);
-  place(EllipseButton, 6);
-  LineButton->setChecked(true);
-  connect(Curve, &QToolButton::clicked, this, Safe([this] { CurveClick(); }));
-  connect(LineButton, &QToolButton::clicked, this, Safe([this] { LineButton1Click(); }));
-  connect(RectangleButton, &QToolButton::clicked, this, Safe([this] { RectangleButton1Click(); }));
-  connect(EllipseButton, &QToolButton::clicked, this, Safe([this] { EllipseButton1Click(); }));
-
-  // The option pages of the tools, one per palette position; the curve's
-  // page holds "Замкнуть". The pages are switched by the tool buttons only.
-  if (Tab) {
-    static const char* const kPages[] = {"Кривая",   "Прямая", "Стрелка",  "Дуга",    "Скругление", "Прямоугольник",
-                                         "Эллипс",   "Фигуры", "Градиент", "Заливка", "Кисть",      "Трафарет"};
-    for (int i = Tab->count(); i < 12; ++i) Tab->addTab(new QWidget, QString::fromUtf8(kPages[i]));
-    closeCurve = new QCheckBox(QStringLiteral("Замкнуть"), Tab->widget(0));
-    closeCurve->setObjectName(QStringLiteral("close"));
-    closeCurve->move(8, 8);
-    Tab->tabBar()->hide();
-    Tab->setCurrentIndex(1);  // the page of the straight line, the tool down at start
-  } else {
-    closeCurve = new QCheckBox(QStringLiteral("Замкнуть"), this);
-    closeCurve->hide();
-  }
+  // The tool buttons and their option pages.
+  SetUpToolPalette();
 
   // The angle locks on the attribute bar, under the heading "Угловая привязка".
   auto* locks = new QWidget(PenBar ? PenBar : this);
@@ -260,49 +112,12 @@ void TFormMain::SetUpDrawing() {
       Shape6MouseDown(Shape6, e->button(), e->modifiers(), int(e->position().x()), int(e->position().y()));
     }));
   }
-  if (PenWidth) connect(PenWidth, &QSpinBox::valueChanged, this, Safe([this] { RebuildPen(); }));
-  RebuildPen();
   if (Image) Image->SetCursorIndex(crFigure);
 }
 
-void TFormMain::RebuildPen() {
-  const int width = PenWidth ? PenWidth->value() : 1;
-  if (penBrush.style == BrushStyle::bsClear)
-    penFlags = uint32_t(penStyle) | PS_GEOMETRIC | penEndCap | penJoin;
-  else if (width == 1 || penStyle == 8)
-    penFlags = uint32_t(penStyle);
-  else
-    penFlags = uint32_t(penStyle) | PS_GEOMETRIC | penEndCap | penJoin;
-  currentPen = Pen::Extended(penFlags, width, penBrush.colour, penBrush.style != BrushStyle::bsClear);
-  if (Shape6) Shape6->SetPen(currentPen);
+// Closing during a drag gives the drag up as ESC does.
+void TFormMain::CloseDrawing() {
+  if (!drawingActive) return;
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  DrawingKeyDown(&escape);
 }
-
-// A tool button: presses itself, sets the figure family, shows its option
-// page and gives the picture the figure cursor.
-static void ChooseTool(TFormMain& f, QToolButton* button, int family, int page) {
-  if (button) button->setChecked(true);
-  if (family >= 0) f.figureFamily = family;
-  if (f.Tab && page < f.Tab->count()) f.Tab->setCurrentIndex(page);
-  if (f.Image) f.Image->SetCursorIndex(crFigure);
-}
-
-void TFormMain::CurveClick() {
-  ChooseTool(*this, Curve, 0, 0);
-  // A curve goes straight into the picture and cannot be drawn again: with
-  // it chosen, re-rendering the last figure (the swatch, a nudge) would take
-  // that figure back and draw nothing in its place.
-  if (Panel9 && activeObjectKind == QLatin1String("fig")) Panel9->hide();
-}
-void TFormMain::LineButton1Click() { ChooseTool(*this, LineButton, 0, 1); }
-void TFormMain::RectangleButton1Click() { ChooseTool(*this, RectangleButton, 1, 5); }
-void TFormMain::EllipseButton1Click() { ChooseTool(*this, EllipseButton, 2, 6); }
-
-// Each lock button toggles by its click; switching one on switches the other off.
-void TFormMain::ButtonXYClick() {
-  if (ButtonXY->isChecked()) ButtonD->setChecked(false);
-}
-void TFormMain::ButtonDClick() {
-  if (ButtonD->isChecked()) ButtonXY->setChecked(false);
-}
-
-void TFormMain::Memo10DblClick() { Panel12->hide(); }

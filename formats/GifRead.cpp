@@ -49,7 +49,9 @@ class CodeStream {
 
 // Decodes width x height indices into `out` (row order already resolved by
 // `rowOf`, which maps the n-th stored row to its place in the picture).
-void DecodeLzw(const ByteReader& r, size_t pos, int minCodeSize, int width, int height,
+// False when the data holds no pixel at all (it ends, or gives its end
+// code, before the first one): the image draws nothing.
+bool DecodeLzw(const ByteReader& r, size_t pos, int minCodeSize, int width, int height,
                const std::vector<int>& rowOf, Bitmap& out, int& maxIndex) {
   const int clear = 1 << minCodeSize, endCode = clear + 1;
   std::vector<uint16_t> prefix(4096);
@@ -76,12 +78,18 @@ void DecodeLzw(const ByteReader& r, size_t pos, int minCodeSize, int width, int 
 
   while (done < total) {
     int code;
-    if (!codes.Next(codeWidth, code)) throw std::runtime_error(std::string(kWhat) + ": the image data is truncated");
+    if (!codes.Next(codeWidth, code)) {
+      if (done == 0) return false;
+      throw std::runtime_error(std::string(kWhat) + ": the image data is truncated");
+    }
     if (code == clear) {
       next = clear + 2, codeWidth = minCodeSize + 1, prev = -1;
       continue;
     }
-    if (code == endCode) throw std::runtime_error(std::string(kWhat) + ": the image data ends before the picture");
+    if (code == endCode) {
+      if (done == 0) return false;
+      throw std::runtime_error(std::string(kWhat) + ": the image data ends before the picture");
+    }
     int length = 0;
     if (prev < 0) {
       if (code >= clear) throw std::runtime_error(std::string(kWhat) + ": invalid LZW code");
@@ -115,6 +123,7 @@ void DecodeLzw(const ByteReader& r, size_t pos, int minCodeSize, int width, int 
     prev = code;
   }
   maxIndex = maxSeen;
+  return true;
 }
 
 std::vector<Colour> ReadColourTable(const ByteReader& r, size_t pos, int entries) {
@@ -135,13 +144,78 @@ size_t SkipSubBlocks(const ByteReader& r, size_t pos) {
   }
 }
 
+// Every LZW code of at least 2 bits gives at most 4096 pixels.
+constexpr uint64_t kMaxPixelsPerByte = 16384;
+
+// The pixels the images of the file can paint on the screen, from the
+// first image's data on: each image counts its area on the screen, but no
+// more than its data can code. Reading stops quietly where the file does
+// not go on as a GIF; only the first image is decoded.
+uint64_t CoveredPixels(const ByteReader& r, size_t pos, uint64_t firstArea, int screenW, int screenH) {
+  uint64_t covered = 0;
+  uint64_t area = firstArea;
+  for (;;) {
+    // pos: an image's LZW code size byte, then its data sub-blocks.
+    uint64_t bytes = 0;
+    ++pos;
+    while (r.Has(pos, 1)) {
+      const uint8_t length = r.Data()[pos++];
+      if (length == 0) break;
+      const uint64_t have = std::min<uint64_t>(length, r.Size() - pos);
+      bytes += have;
+      pos += size_t(have);
+    }
+    covered += std::min(area, bytes * kMaxPixelsPerByte);
+    // Extensions up to the next image.
+    for (;;) {
+      if (!r.Has(pos, 1)) return covered;
+      const uint8_t block = r.Data()[pos];
+      if (block == 0x21 && r.Has(pos, 2)) {
+        pos += 2;
+        while (r.Has(pos, 1) && r.Data()[pos] != 0) pos += size_t(r.Data()[pos]) + 1;
+        ++pos;
+        continue;
+      }
+      if (block != 0x2C || !r.Has(pos, 10)) return covered;
+      const int left = r.U16(pos + 1), top = r.U16(pos + 3), w = r.U16(pos + 5), h = r.U16(pos + 7);
+      const uint8_t flags = r.U8(pos + 9);
+      pos += 10;
+      if (flags & 0x80) pos += size_t(3) << ((flags & 7) + 1);
+      const int64_t visibleW = std::clamp<int64_t>(int64_t(std::min(left + w, screenW)) - left, 0, w);
+      const int64_t visibleH = std::clamp<int64_t>(int64_t(std::min(top + h, screenH)) - top, 0, h);
+      area = uint64_t(visibleW) * uint64_t(visibleH);
+      break;
+    }
+  }
+}
+
+// A screen this large must be painted by its images, not only by its
+// background: a few bytes must not claim gigabytes of blank picture.
+constexpr uint64_t kBlankScreenPixels = uint64_t(4096) * 4096;
+constexpr uint64_t kScreenPerCoveredPixel = 64;
+
+std::string Printable(const uint8_t* p, size_t n) {
+  std::string out;
+  for (size_t i = 0; i < n; ++i) {
+    if (p[i] >= 0x20 && p[i] < 0x7F) {
+      out += char(p[i]);
+    } else {
+      static const char hex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += hex[p[i] >> 4];
+      out += hex[p[i] & 15];
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 GifPicture DecodeGif(const uint8_t* data, size_t size) {
   const ByteReader r(data, size, kWhat);
   if (size < 6 || std::memcmp(data, "GIF", 3) != 0) throw std::runtime_error("Not a GIF file");
   if (std::memcmp(data + 3, "87a", 3) != 0 && std::memcmp(data + 3, "89a", 3) != 0)
-    throw std::runtime_error("Unsupported GIF version " + std::string(reinterpret_cast<const char*>(data) + 3, 3));
+    throw std::runtime_error("Unsupported GIF version " + Printable(data + 3, 3));
   GifPicture gif;
   const int screenWidth = r.U16(6, "the header is truncated"), screenHeight = r.U16(8, "the header is truncated");
   const uint8_t screenFlags = r.U8(10, "the header is truncated");
@@ -185,19 +259,30 @@ GifPicture DecodeGif(const uint8_t* data, size_t size) {
       pos += size_t(entries) * 3;
     }
     if (table.empty()) throw std::runtime_error(std::string(kWhat) + ": the image has no colour table");
-    CheckPictureSize("GIF file", uint64_t(width), uint64_t(height));
-    gif.width = std::max(screenWidth, gif.left + width);
-    gif.height = std::max(screenHeight, gif.top + height);
+    const uint64_t area = uint64_t(width) * uint64_t(height);
+    if (area > 0) CheckPictureSize("GIF file", uint64_t(width), uint64_t(height));
+    gif.width = area > 0 ? std::max(screenWidth, gif.left + width) : screenWidth;
+    gif.height = area > 0 ? std::max(screenHeight, gif.top + height) : screenHeight;
     CheckPictureSize("GIF file", uint64_t(gif.width), uint64_t(gif.height));
+    // An image of no pixels, or whose data holds none, draws nothing: the
+    // screen shows its background.
+    gif.frame = Bitmap(0, 0, PixelFormat::pf8bit, table);
+    gif.transparentIndex = transparent >= 0 && size_t(transparent) < table.size() ? transparent : -1;
+    const uint64_t screen = uint64_t(gif.width) * uint64_t(gif.height);
+    if (screen > kBlankScreenPixels &&
+        screen > kScreenPerCoveredPixel * CoveredPixels(r, pos, area, gif.width, gif.height))
+      throw std::runtime_error(std::string(kWhat) + ": its logical screen of " + std::to_string(gif.width) + " x " +
+                               std::to_string(gif.height) + " pixels is far larger than its images");
+    const bool noData = !r.Has(pos, 2) || r.Data()[pos + 1] == 0;
+    if (area == 0 || noData) return gif;
 
     const int minCodeSize = r.U8(pos, "the image data is missing");
     ++pos;
     if (minCodeSize < 1 || minCodeSize > 8)
       throw std::runtime_error(std::string(kWhat) + ": invalid LZW code size " + std::to_string(minCodeSize));
-    // Every code of at least 2 bits gives at most 4096 pixels: a picture
-    // larger than the rest of the file can hold is refused before its
-    // memory is taken.
-    if (uint64_t(width) * uint64_t(height) > uint64_t(size - pos) * 16384)
+    // A picture larger than the rest of the file can hold is refused
+    // before its memory is taken.
+    if (area > uint64_t(size - pos) * kMaxPixelsPerByte)
       throw std::runtime_error(std::string(kWhat) + ": the image data is truncated");
 
     std::vector<int> rowOf(static_cast<size_t>(height));
@@ -209,14 +294,15 @@ GifPicture DecodeGif(const uint8_t* data, size_t size) {
     } else {
       for (int y = 0; y < height; ++y) rowOf[size_t(y)] = y;
     }
-    gif.frame = Bitmap(width, height, PixelFormat::pf8bit, table);
+    Bitmap frame(width, height, PixelFormat::pf8bit, table);
     int maxIndex = 0;
-    DecodeLzw(r, pos, minCodeSize, width, height, rowOf, gif.frame, maxIndex);
+    if (!DecodeLzw(r, pos, minCodeSize, width, height, rowOf, frame, maxIndex)) return gif;
     // Indices past the colour table show black.
     if (size_t(maxIndex) >= table.size()) {
       table.resize(size_t(maxIndex) + 1, 0);
-      gif.frame.SetPalette(table);
+      frame.SetPalette(table);
     }
+    gif.frame = std::move(frame);
     gif.transparentIndex = transparent >= 0 && size_t(transparent) < table.size() ? transparent : -1;
     return gif;
   }

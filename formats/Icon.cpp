@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <stdexcept>
 
 #include "formats/ByteReader.h"
@@ -199,6 +200,35 @@ IconImage DecodeIconImage(const uint8_t* data, size_t size, const std::string& w
   return DecodeDib(data, size, what);
 }
 
+uint64_t IconImagePixels(const uint8_t* data, size_t size) {
+  const ByteReader r(data, size, "");
+  if (IsPng(data, size)) return r.Has(16, 8) ? uint64_t(BigEndian32(data + 16)) * BigEndian32(data + 20) : 0;
+  if (!r.Has(0, 16)) return 0;
+  if (r.U32(0) == 12) return uint64_t(r.U16(4)) * (r.U16(6) / 2);
+  const int64_t w = r.I32(4), h = r.I32(8) / 2;
+  return w > 0 && h > 0 ? uint64_t(w) * uint64_t(h) : 0;
+}
+
+void DecodeSharedImages(const uint8_t* data, const std::vector<IconImageSpan>& spans, const std::string& what,
+                        Icon& icon, const std::function<void(size_t, IconImage&)>& adjust) {
+  // The same bytes named by several entries are decoded once and shared,
+  // and the images the entries name together are held to the picture limit
+  // by their headers, before any of them is decoded.
+  std::map<std::pair<size_t, size_t>, size_t> first;
+  uint64_t pixels = 0;
+  for (size_t i = 0; i < spans.size(); ++i) {
+    if (!first.emplace(std::make_pair(spans[i].offset, spans[i].size), i).second) continue;
+    pixels += IconImagePixels(data + spans[i].offset, spans[i].size);
+    if (pixels > MaxPixels()) throw std::runtime_error(what + ": its images are too large together");
+  }
+  for (size_t i = 0; i < spans.size(); ++i) {
+    const size_t f = first.at(std::make_pair(spans[i].offset, spans[i].size));
+    IconImage image = f == i ? DecodeIconImage(data + spans[i].offset, spans[i].size, spans[i].what) : icon.images[f];
+    if (adjust) adjust(i, image);
+    icon.images.push_back(std::move(image));
+  }
+}
+
 Icon DecodeIconFile(const uint8_t* data, size_t size) {
   const ByteReader r(data, size, "Damaged icon file");
   if (r.U16(0, "the file is too short") != 0) r.Fail("no icon directory");
@@ -209,22 +239,21 @@ Icon DecodeIconFile(const uint8_t* data, size_t size) {
   r.Need(6, size_t(count) * 16, "the icon directory is truncated");
   Icon icon;
   icon.cursor = type == 2;
-  uint64_t pixels = 0;
+  std::vector<IconImageSpan> spans;
   for (int i = 0; i < count; ++i) {
     const size_t entry = 6 + size_t(i) * 16;
     const uint32_t length = r.U32(entry + 8), offset = r.U32(entry + 12);
     const std::string what = "Damaged icon file: image " + std::to_string(i + 1);
     if (!r.Has(offset, length) || offset < 6 + size_t(count) * 16)
       throw std::runtime_error(what + " lies outside the file");
-    IconImage image = DecodeIconImage(data + offset, length, what);
-    // Entries may share one large image: what they take together is bounded.
-    pixels += uint64_t(image.Width()) * uint64_t(image.Height());
-    if (pixels > MaxPixels()) r.Fail("its images are too large together");
-    if (i == 0 && icon.cursor) icon.hotspotX = r.U16(entry + 4), icon.hotspotY = r.U16(entry + 6);
-    // An icon entry stating a colour depth the PNG stream does not tell.
-    if (image.png && !icon.cursor && r.U16(entry + 6) != 0) image.bitCount = r.U16(entry + 6);
-    icon.images.push_back(std::move(image));
+    spans.push_back({offset, length, what});
   }
+  if (icon.cursor) icon.hotspotX = r.U16(6 + 4), icon.hotspotY = r.U16(6 + 6);
+  DecodeSharedImages(data, spans, r.What(), icon, [&](size_t i, IconImage& image) {
+    // An icon entry stating a colour depth the PNG stream does not tell.
+    const uint16_t bits = r.U16(6 + i * 16 + 6);
+    if (image.png && !icon.cursor && bits != 0) image.bitCount = bits;
+  });
   return icon;
 }
 

@@ -2,6 +2,7 @@
 #include <QImage>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,20 @@ Icon DecodeAniFile(const uint8_t* data, size_t size);
 // One image as stored in an icon resource or an icon file entry: a DIB with
 // the doubled height and the AND mask after the colours, or a PNG stream.
 IconImage DecodeIconImage(const uint8_t* data, size_t size, const std::string& what);
+
+// The pixels an image declares in its header (0 when it has none to tell).
+uint64_t IconImagePixels(const uint8_t* data, size_t size);
+
+// Where one directory entry's image lies in `data`, and the message prefix
+// of its errors.
+struct IconImageSpan {
+  size_t offset = 0, size = 0;
+  std::string what;
+};
+// Decodes the entries' images into icon.images, one per entry in order
+// (`what`: the icon's message prefix); `adjust` (may be empty) sees each entry's image before it is kept.
+void DecodeSharedImages(const uint8_t* data, const std::vector<IconImageSpan>& spans, const std::string& what,
+                        Icon& icon, const std::function<void(size_t, IconImage&)>& adjust);
 
 // The file's kind is told by its first bytes: ICO, CUR or ANI.
 Icon ReadIconFile(const std::string& path);

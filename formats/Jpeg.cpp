@@ -1,6 +1,5 @@
 #include "formats/Jpeg.h"
 
-#include <QSaveFile>
 #include <sys/mman.h>
 
 #include <csetjmp>
@@ -10,6 +9,7 @@
 #include <stdexcept>
 
 #include "formats/FormatLimits.h"
+#include "formats/files/SafeFile.h"
 
 extern "C" {
 #include <jerror.h>
@@ -56,7 +56,11 @@ void EmitMessage(j_common_ptr cinfo, int level) {
       err->sawEof = true;
     }
   } else if (cinfo->err->msg_code == JWRN_HIT_MARKER || cinfo->err->msg_code == JWRN_MUST_RESYNC) {
-    truncated = err->sawEof && !err->scanlinesDone;
+    // The end marker met where the decoder still needs bits is the same
+    // damage as the end of the file: a cut file with the marker put back.
+    const bool atEnd = err->sawEof || (cinfo->is_decompressor &&
+                                       reinterpret_cast<j_decompress_ptr>(cinfo)->unread_marker == JPEG_EOI);
+    truncated = atEnd && !err->scanlinesDone;
   }
   if (truncated) {
     std::snprintf(err->message, sizeof err->message, "%s", kTruncated);
@@ -118,6 +122,22 @@ QImage AllocateRgb32(int width, int height) {
   return QImage(static_cast<uchar*>(p), width, height, qsizetype(stride), QImage::Format_RGB32, std::free, p);
 }
 
+// Whether the data after the first scan header can code every block the
+// frame declares, so that a tiny file claiming a huge picture is refused
+// before its pixels and coefficients are allocated. A Huffman-coded block
+// takes at least a DC code and an end-of-block code of one bit each; in a
+// progressive file the first DC scan alone codes every block with at least
+// one bit (the AC scans may skip whole runs of blocks). Arithmetic coding
+// has no such floor.
+bool CanHoldItsBlocks(const jpeg_decompress_struct& cinfo) {
+  if (cinfo.arith_code) return true;
+  uint64_t blocks = 0;
+  for (int c = 0; c < cinfo.num_components; ++c)
+    blocks += uint64_t(cinfo.comp_info[c].width_in_blocks) * cinfo.comp_info[c].height_in_blocks;
+  const uint64_t bitsPerBlock = cinfo.progressive_mode ? 1 : 2;
+  return blocks * bitsPerBlock <= uint64_t(cinfo.src->bytes_in_buffer) * 8;
+}
+
 inline uint8_t Mul255(unsigned a, unsigned b) { return uint8_t((a * b + 127) / 255); }
 
 // Everything here that lives across setjmp is reached through `s`, so the
@@ -143,6 +163,12 @@ bool DecodeInto(DecodeState* s, ErrorManager* err) {
     CheckPictureSize("JPEG file", cinfo.image_width, cinfo.image_height);
   } catch (const std::exception& e) {
     s->limitError = e.what();
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  if (!CanHoldItsBlocks(cinfo)) {
+    s->limitError = "Damaged JPEG file: its data cannot hold a picture of " + std::to_string(cinfo.image_width) +
+                    " x " + std::to_string(cinfo.image_height) + " pixels";
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
@@ -309,13 +335,7 @@ std::vector<uint8_t> EncodeJpeg(const Bitmap& picture, int quality) {
 }
 
 void WriteJpegFile(const Bitmap& picture, const std::string& path, int quality) {
-  const std::vector<uint8_t> bytes = EncodeJpeg(picture, quality);
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly))
-    throw std::runtime_error("Cannot create file " + path + ": " + file.errorString().toStdString());
-  if (file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()) ||
-      !file.commit())
-    throw std::runtime_error("Cannot write file " + path + ": " + file.errorString().toStdString());
+  WriteWholeFile(path, EncodeJpeg(picture, quality));
 }
 
 }  // namespace formats

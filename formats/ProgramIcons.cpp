@@ -1,6 +1,7 @@
 #include "formats/ProgramIcons.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -101,10 +102,13 @@ class PeResources {
           path.insert(nameTarget);
           const auto languages = Entries(nameTarget, "the resource directory");
           path.erase(nameTarget);
-          if (languages.empty()) continue;
-          const auto& first = languages.front();
-          if (std::get<3>(first)) r_.Fail("the resource directory is nested too deeply");
-          data = DataEntry(std::get<2>(first));
+          // A language entry leading to a directory (itself, as some damaged
+          // files have it) holds no resource: the next language serves,
+          // and a name without any is left out.
+          const auto language = std::find_if(languages.begin(), languages.end(),
+                                             [](const Entry& e) { return !std::get<3>(e); });
+          if (language == languages.end()) continue;
+          data = DataEntry(std::get<2>(*language));
         } else {
           data = DataEntry(nameTarget);
         }
@@ -228,23 +232,20 @@ Icon IconFromGroup(const uint8_t* data, size_t size, const IconResources& res, i
   const uint16_t count = r.U16(4, "the icon directory is truncated");
   r.Need(6, size_t(count) * 14, "the icon directory is truncated");
   Icon icon;
-  uint64_t pixels = 0;
+  std::vector<IconImageSpan> spans;
+  std::vector<size_t> entries;  // the directory entry of each span
   for (size_t i = 0; i < count; ++i) {
     const uint16_t id = r.U16(6 + i * 14 + 12);
     const auto it = res.images.find(id);
     if (it == res.images.end()) continue;  // an image the program lacks; the others still serve
-    IconImage image = DecodeIconImage(data + it->second.offset, it->second.size,
-                                      what + ", image " + std::to_string(i + 1));
-    // Entries may name one large image many times: what they take together is bounded.
-    pixels += uint64_t(image.Width()) * uint64_t(image.Height());
-    if (pixels > MaxPixels()) r.Fail("its images are too large together");
-    if (image.png) {
-      const uint16_t bits = r.U16(6 + i * 14 + 6);
-      if (bits) image.bitCount = bits;
-    }
-    icon.images.push_back(std::move(image));
+    spans.push_back({it->second.offset, it->second.size, what + ", image " + std::to_string(i + 1)});
+    entries.push_back(i);
   }
-  if (icon.images.empty()) r.Fail("none of its images is in the file");
+  if (spans.empty()) r.Fail("none of its images is in the file");
+  DecodeSharedImages(data, spans, what, icon, [&](size_t k, IconImage& image) {
+    const uint16_t bits = r.U16(6 + entries[k] * 14 + 6);
+    if (image.png && bits) image.bitCount = bits;
+  });
   return icon;
 }
 

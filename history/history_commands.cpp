@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/FormMain.h"
-#include "history/UndoHistory.h"
+#include "history/engine/UndoHistory.h"
 #include "platform/Controls.h"
 #include "platform/ErrorBox.h"
 #include "platform/ImageControl.h"
@@ -18,61 +18,6 @@ namespace {
 const QString kHistoryLabelStyle = QStringLiteral("color: palette(dark); background: palette(button);");
 const QString kHistoryLabelHover = QStringLiteral("color: rgb(64, 121, 203); background: palette(midlight);");
 }  // namespace
-
-void TFormMain::CreateHistoryPanel() {
-  auto* panel = new ClickPanel;
-  Panel13 = panel;
-  Panel13->setObjectName(QStringLiteral("Panel13"));
-  Panel13->setFixedWidth(148);
-  auto* outer = new QHBoxLayout(Panel13);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-
-  auto* label = new ClickLabel(QString());
-  Label20 = label;
-  QString column;
-  for (int i = 0; i < 40; ++i) column += QStringLiteral("<\n");
-  Label20->setText(column);
-  Label20->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  Label20->setToolTip(QStringLiteral("Открыть панель\r\n\"История\""));
-  Label20->setFixedWidth(8);
-  Label20->setAutoFillBackground(true);
-  Label20->setStyleSheet(kHistoryLabelStyle);
-  Label20->hide();
-  outer->addWidget(Label20);
-
-  Panel13Body = new QWidget;
-  auto* body = new QVBoxLayout(Panel13Body);
-  body->setContentsMargins(3, 3, 3, 3);
-  body->setSpacing(3);
-  auto* head = new QHBoxLayout;
-  auto* title = new QLabel(QStringLiteral("История"));
-  QFont bold = title->font();
-  bold.setBold(true);
-  title->setFont(bold);
-  head->addWidget(title, 1);
-  UpDown12 = new UpDownControl(Qt::Vertical);
-  UpDown12->UpButton()->setToolTip(QStringLiteral("Отменить"));
-  UpDown12->DownButton()->setToolTip(QStringLiteral("Повторить"));
-  head->addWidget(UpDown12);
-  body->addLayout(head);
-  undobox = new QListWidget;
-  undobox->setObjectName(QStringLiteral("undobox"));
-  // Lines of one height: a new line costs the same with thousands listed.
-  undobox->setUniformItemSizes(true);
-  undobox->addItem(QString());
-  body->addWidget(undobox, 1);
-  outer->addWidget(Panel13Body);
-
-  connect(panel, &ClickPanel::clicked, this, Safe([this] { Panel13Click(); }));
-  connect(label, &ClickLabel::clicked, this, Safe([this] { Label20Click(); }));
-  connect(label, &ClickLabel::entered, this, Safe([this] { Label20MouseEnter(); }));
-  connect(label, &ClickLabel::left, this, Safe([this] { Label20MouseLeave(); }));
-  connect(undobox, &QListWidget::itemClicked, this, Safe([this] { undoboxClick(); }));
-  connect(undobox, &QListWidget::itemDoubleClicked, this, Safe([this] { undoboxDblClick(); }));
-  connect(UpDown12, &UpDownControl::changingEx, this,
-          Safe([this](UpDownDirection d) { UpDown12ChangingEx(d == UpDownDirection::Up); }));
-}
 
 QString TFormMain::UndoFolder() const { return UndoFolderPath(appFolder, undoFolderNumber.toInt()); }
 
@@ -83,6 +28,15 @@ void TFormMain::ChooseUndoFolder() {
   undoFolderLock = new QLockFile(UndoFolderLockPath(UndoFolder()));
   undoFolderLock->setStaleLockTime(0);
   undoFolderLock->tryLock(0);
+  undoStore = std::make_shared<SnapshotStore>(UndoFolder());
+}
+
+// The store of the undo folder (made here when a step comes before the
+// start-up chose the folder).
+static SnapshotStore& Snapshots(TFormMain* f) {
+  if (!f->undoStore || f->undoStore->Folder() != f->UndoFolder())
+    f->undoStore = std::make_shared<SnapshotStore>(f->UndoFolder());
+  return *f->undoStore;
 }
 
 static void SetUndoEnabled(TFormMain* f, bool on) {
@@ -120,12 +74,14 @@ void TFormMain::UNDO(QObject* sender, const QString& description) {
   SetRedoEnabled(this, false);
   if (N91) N91->setEnabled(true);
   ToggleGridMarks();
-  WriteSnapshot(Picture(), UndoFolder(), currentStep);
+  Snapshots(this).Write(Picture(), currentStep);
 }
 
+Bitmap TFormMain::SnapshotBitmap(int n) { return Snapshots(this).Read(n); }
+
 void TFormMain::LoadSnapshot(int n) {
-  const QString folder = UndoFolder();
-  if (SnapshotExists(folder, n)) Image->SetPicture(ReadSnapshot(folder, n));
+  SnapshotStore& store = Snapshots(this);
+  if (store.Exists(n)) Image->SetPicture(store.Read(n));
   SyncFormatMarks();
   FitPictureControl();
   PlaceEdgeHandles();
@@ -207,6 +163,7 @@ void TFormMain::RemoveUndoFolders(bool onlyOwn) {
   if (own <= 0) return;
   delete undoFolderLock;  // unlocks: the folder can go
   undoFolderLock = nullptr;
+  undoStore.reset();
   for (int n = onlyOwn ? own : 1; n <= own; ++n) {
     const QString folder = UndoFolderPath(appFolder, n);
     // The folder of another running instance is never touched.

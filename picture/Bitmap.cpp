@@ -1,8 +1,15 @@
 #include "picture/Bitmap.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <cstring>
+#include <exception>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "picture/Palette.h"
 
@@ -20,6 +27,36 @@ QImage Allocate(int width, int height, QImage::Format format) {
 
 QImage::Format StorageFormat(PixelFormat f) {
   return f == PixelFormat::pf24bit ? QImage::Format_RGB32 : QImage::Format_Indexed8;
+}
+
+// Runs body(top, bottom) over bands of [0, height) on up to eight threads
+// (one for a small picture); the first error is rethrown after all finished.
+template <class Body>
+void ForRowBands(int height, int64_t pixels, Body body) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  const int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+  const int bands = pixels < (int64_t(1) << 18) ? 1 : std::clamp(std::min(cores, height), 1, 8);
+  std::vector<std::exception_ptr> errors(static_cast<size_t>(bands));
+  auto run = [&](int i) {
+    try {
+      body(int(int64_t(height) * i / bands), int(int64_t(height) * (i + 1) / bands));
+    } catch (...) {
+      errors[size_t(i)] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int i = 1; i < bands; ++i) {
+    try {
+      threads.emplace_back(run, i);
+    } catch (const std::system_error&) {
+      run(i);  // no thread to be had: this one does the band
+    }
+  }
+  run(0);
+  for (std::thread& t : threads) t.join();
+  for (const std::exception_ptr& e : errors)
+    if (e) std::rethrow_exception(e);
 }
 
 }  // namespace
@@ -150,14 +187,23 @@ Bitmap Bitmap::Converted(PixelFormat format) const {
   out.palette_ = DefaultPalette(format);
   out.image_ = Allocate(Width(), Height(), QImage::Format_Indexed8);
   out.SyncColourTable();
-  NearestColourCache nearest(out.palette_);
   if (format_ == PixelFormat::pf24bit) {
-    for (int y = 0; y < Height(); ++y) {
-      const uint32_t* src = Row32(y);
-      uint8_t* dst = out.ScanLine(y);
-      for (int x = 0; x < Width(); ++x) dst[x] = uint8_t(nearest.Index(Pixel32ToColour(src[x])));
-    }
+    // The nearest entry of each pixel does not depend on the others, so the
+    // rows go to threads, each with a lookup cache of its own. The row
+    // pointers come from one bits() call: scanLine() would touch the
+    // image's shared bookkeeping from every thread.
+    uint8_t* const base = out.image_.bits();
+    const qsizetype stride = out.image_.bytesPerLine();
+    ForRowBands(Height(), int64_t(Width()) * Height(), [&](int top, int bottom) {
+      NearestColourCache nearest(out.palette_);
+      for (int y = top; y < bottom; ++y) {
+        const uint32_t* src = Row32(y);
+        uint8_t* dst = base + stride * y;
+        for (int x = 0; x < Width(); ++x) dst[x] = uint8_t(nearest.Index(Pixel32ToColour(src[x])));
+      }
+    });
   } else {
+    NearestColourCache nearest(out.palette_);
     uint8_t lut[256];
     for (int i = 0; i < 256; ++i) lut[i] = uint8_t(nearest.Index(size_t(i) < palette_.size() ? palette_[i] : 0));
     for (int y = 0; y < Height(); ++y) {

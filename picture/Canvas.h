@@ -7,6 +7,7 @@
 
 #include "picture/Bitmap.h"
 #include "picture/Colour.h"
+#include "picture/PenStyles.h"
 #include "picture/Rect.h"
 
 enum class PenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame, psAlternate };
@@ -15,12 +16,6 @@ enum class BrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal,
 enum class FillStyle { fsSurface, fsBorder };
 enum class CopyMode { cmSrcCopy, cmDstInvert, cmWhiteness };
 enum class StretchMode { smColorOnColor, smHalftone };
-
-// Style-word bits of an extended pen.
-constexpr uint32_t PS_GEOMETRIC = 0x10000;
-constexpr uint32_t PS_ENDCAP_ROUND = 0x0, PS_ENDCAP_SQUARE = 0x100, PS_ENDCAP_FLAT = 0x200;
-constexpr uint32_t PS_JOIN_ROUND = 0x0, PS_JOIN_BEVEL = 0x1000, PS_JOIN_MITER = 0x2000;
-constexpr uint32_t PS_STYLE_MASK = 0xF, PS_ENDCAP_MASK = 0xF00, PS_JOIN_MASK = 0xF000;
 
 struct Pen {
   Colour colour = 0;

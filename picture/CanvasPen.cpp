@@ -2,50 +2,33 @@
 #include <QPainterPath>
 
 #include "picture/CanvasFigures.h"
+#include "picture/PenStyles.h"
 
 namespace canvas_detail {
 
 namespace {
 
-// The style codes of a style word.
-enum : int { kSolid = 0, kDash = 1, kDot = 2, kDashDot = 3, kDashDotDot = 4, kNull = 5, kInsideFrame = 6,
-             kUserStyle = 7, kAlternate = 8 };
-
 int StyleCode(PenStyle s) {
   switch (s) {
-    case PenStyle::psSolid: return kSolid;
-    case PenStyle::psDash: return kDash;
-    case PenStyle::psDot: return kDot;
-    case PenStyle::psDashDot: return kDashDot;
-    case PenStyle::psDashDotDot: return kDashDotDot;
-    case PenStyle::psClear: return kNull;
-    case PenStyle::psInsideFrame: return kInsideFrame;
-    case PenStyle::psAlternate: return kAlternate;
+    case PenStyle::psSolid: return PS_SOLID;
+    case PenStyle::psDash: return PS_DASH;
+    case PenStyle::psDot: return PS_DOT;
+    case PenStyle::psDashDot: return PS_DASHDOT;
+    case PenStyle::psDashDotDot: return PS_DASHDOTDOT;
+    case PenStyle::psClear: return PS_NULL;
+    case PenStyle::psInsideFrame: return PS_INSIDEFRAME;
+    case PenStyle::psAlternate: return PS_ALTERNATE;
   }
-  return kSolid;
-}
-
-std::vector<int> CosmeticPattern(int code) {
-  switch (code) {
-    case kDash: return {18, 6};
-    case kDot: return {3, 3};
-    case kDashDot: return {9, 6, 3, 6};
-    case kDashDotDot: return {9, 3, 3, 3, 3, 3};
-    case kAlternate: return {1, 1};
-    default: return {};
-  }
+  return PS_SOLID;
 }
 
 std::vector<qreal> WidePattern(int code, bool flatCaps) {
-  // Caps reach half a width beyond each dash: widen the gaps by as much.
-  const qreal gap = flatCaps ? 1 : 2;
-  switch (code) {
-    case kDash: return {3, gap};
-    case kDot: return {1, gap};
-    case kDashDot: return {3, gap, 1, gap};
-    case kDashDotDot: return {3, gap, 1, gap, 1, gap};
-    default: return {};
-  }
+  std::vector<qreal> dashes;
+  const QList<qreal> base = WideDashes(code);
+  for (qsizetype i = 0; i < base.size(); ++i)
+    // Caps reach half a width beyond each dash: widen the gaps by as much.
+    dashes.push_back(base[i] + (i % 2 == 1 && !flatCaps ? 1 : 0));
+  return dashes;
 }
 
 }  // namespace
@@ -58,27 +41,19 @@ PenInfo Resolve(const Pen& pen) {
     code = int(pen.styleWord & PS_STYLE_MASK);
     geometric = (pen.styleWord & PS_GEOMETRIC) != 0;
     if (!pen.extendedBrushSolid) info.none = true;
-    switch (pen.styleWord & PS_ENDCAP_MASK) {
-      case PS_ENDCAP_FLAT: info.cap = Qt::FlatCap; break;
-      case PS_ENDCAP_SQUARE: info.cap = Qt::SquareCap; break;
-      default: info.cap = Qt::RoundCap; break;
-    }
-    switch (pen.styleWord & PS_JOIN_MASK) {
-      case PS_JOIN_BEVEL: info.join = Qt::BevelJoin; break;
-      case PS_JOIN_MITER: info.join = Qt::MiterJoin; break;
-      default: info.join = Qt::RoundJoin; break;
-    }
+    info.cap = CapOfStyle(pen.styleWord);
+    info.join = JoinOfStyle(pen.styleWord);
   } else {
     code = StyleCode(pen.style);
     geometric = pen.width > 1;
   }
-  if (code == kNull) info.none = true;
+  if (code == PS_NULL) info.none = true;
   // The alternate style exists only as a one-pixel pen; so does any pen one
   // pixel wide. A cosmetic pen asked for a larger width draws one pixel wide.
-  info.cosmetic = !geometric || code == kAlternate || pen.width <= 1;
+  info.cosmetic = !geometric || code == PS_ALTERNATE || pen.width <= 1;
   if (info.cosmetic) {
     info.width = 1;
-    info.pattern = CosmeticPattern(code);
+    for (qreal on : CosmeticDashes(code)) info.pattern.push_back(int(on));
   } else {
     info.width = pen.width;
     info.dashes = WidePattern(code, info.cap == Qt::FlatCap);

@@ -1,5 +1,7 @@
 #include "picture/CanvasSurface.h"
 
+#include "picture/Hatches.h"
+
 namespace canvas_detail {
 
 Surface::Surface(Bitmap& target, const Rect& wanted) : target_(target) {
@@ -64,17 +66,8 @@ void Surface::Finish() {
 }
 
 bool HatchOn(BrushStyle style, int x, int y) {
-  x &= 7;
-  y &= 7;
-  switch (style) {
-    case BrushStyle::bsHorizontal: return y == 0;
-    case BrushStyle::bsVertical: return x == 0;
-    case BrushStyle::bsFDiagonal: return x == y;
-    case BrushStyle::bsBDiagonal: return x + y == 7;
-    case BrushStyle::bsCross: return x == 0 || y == 0;
-    case BrushStyle::bsDiagCross: return x == y || x + y == 7;
-    default: return false;
-  }
+  const int hatch = int(style) - int(BrushStyle::bsHorizontal);
+  return hatch >= 0 && hatch < kHatchCount && HatchPaints(hatch, x, y);
 }
 
 uint32_t Surface::WordFor(const Bitmap& target, Colour c) {

@@ -69,8 +69,7 @@ int NearestPaletteIndex(const std::vector<Colour>& palette, Colour c) {
   return best;
 }
 
-NearestColourCache::NearestColourCache(const std::vector<Colour>& palette)
-    : palette_(palette), key_(32768, kNoPixel), value_(32768, 0), candidatesAt_(32768, -1), candidateCount_(32768, 0) {}
+NearestColourCache::NearestColourCache(const std::vector<Colour>& palette) : palette_(palette), cells_(32768) {}
 
 // The entries that are nearest to at least one colour of the cell: those
 // whose smallest distance to the cell's box is no more than the largest
@@ -80,7 +79,7 @@ NearestColourCache::NearestColourCache(const std::vector<Colour>& palette)
 void NearestColourCache::FindCandidates(int cell) {
   const int lo[3] = {((cell >> 10) & 31) << 3, ((cell >> 5) & 31) << 3, (cell & 31) << 3};
   auto channels = [](Colour c) { return std::array<int, 3>{RedOf(c), GreenOf(c), BlueOf(c)}; };
-  std::vector<int> nearDistance(palette_.size());
+  nearDistance_.resize(palette_.size());
   int bound = 1 << 30;
   for (size_t i = 0; i < palette_.size(); ++i) {
     const std::array<int, 3> p = channels(palette_[i]);
@@ -92,27 +91,37 @@ void NearestColourCache::FindCandidates(int cell) {
       nearD += inside * inside;
       farD += far * far;
     }
-    nearDistance[i] = nearD;
+    nearDistance_[i] = nearD;
     bound = std::min(bound, farD);
   }
-  candidatesAt_[size_t(cell)] = int32_t(candidates_.size());
+  Cell& c = cells_[size_t(cell)];
+  c.at = int32_t(candidates_.size());
   for (size_t i = 0; i < palette_.size(); ++i)
-    if (nearDistance[i] <= bound) candidates_.push_back(uint16_t(i));
-  candidateCount_[size_t(cell)] = uint16_t(candidates_.size() - size_t(candidatesAt_[size_t(cell)]));
+    if (nearDistance_[i] <= bound) candidates_.push_back(uint16_t(i));
+  c.count = uint16_t(candidates_.size() - size_t(c.at));
+  if (c.count == 1) {
+    // One entry is nearest to the whole cell: every colour of it has its answer.
+    c.value = int16_t(candidates_.back());
+    candidates_.pop_back();
+  }
 }
 
 int NearestColourCache::Index(Colour c) {
   c &= 0xFFFFFF;
   const int cell = ((RedOf(c) >> 3) << 10) | ((GreenOf(c) >> 3) << 5) | (BlueOf(c) >> 3);
-  if (key_[size_t(cell)] == c) return value_[size_t(cell)];
-  key_[size_t(cell)] = c;
+  Cell& e = cells_[size_t(cell)];
+  if (e.key == c || e.count == 1) return e.value;
+  e.key = c;
   if (palette_.size() > 65535) {
-    value_[size_t(cell)] = int16_t(NearestPaletteIndex(palette_, c));
-    return value_[size_t(cell)];
+    e.value = int16_t(NearestPaletteIndex(palette_, c));
+    return e.value;
   }
-  if (candidatesAt_[size_t(cell)] < 0) FindCandidates(cell);
-  const uint16_t* list = candidates_.data() + candidatesAt_[size_t(cell)];
-  const int n = candidateCount_[size_t(cell)];
+  if (e.at < 0) {
+    FindCandidates(cell);
+    if (e.count == 1) return e.value;
+  }
+  const uint16_t* list = candidates_.data() + e.at;
+  const int n = e.count;
   const int r = RedOf(c), g = GreenOf(c), b = BlueOf(c);
   int best = 0, bestDist = 1 << 30;
   for (int k = 0; k < n; ++k) {
@@ -125,6 +134,6 @@ int NearestColourCache::Index(Colour c) {
       if (d == 0) break;
     }
   }
-  value_[size_t(cell)] = int16_t(best);
+  e.value = int16_t(best);
   return best;
 }

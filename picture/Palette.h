@@ -26,10 +26,18 @@ class NearestColourCache {
  private:
   void FindCandidates(int cell);
 
+  // One cell of 5-5-5 bits: the colour last looked up in it and its answer,
+  // and where the cell's candidate entries are (count 1: the answer is the
+  // same for the whole cell and `value` holds it).
+  struct Cell {
+    Colour key = kNoPixel;
+    int32_t at = -1;  // into candidates_, -1 before the cell's first miss
+    uint16_t count = 0;
+    int16_t value = 0;
+  };
+
   const std::vector<Colour>& palette_;
-  std::vector<Colour> key_;
-  std::vector<int16_t> value_;
-  std::vector<int32_t> candidatesAt_;  // per cell: where its entries start in candidates_, -1 before the first miss
-  std::vector<uint16_t> candidateCount_;
+  std::vector<Cell> cells_;
   std::vector<uint16_t> candidates_;
+  std::vector<int> nearDistance_;
 };

@@ -22,7 +22,7 @@ void ShowErrorBox(const QString& message) {
   showing = true;
   QString text = message;
   if (!text.isEmpty() && !text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
-  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok,
+  QMessageBox box(QMessageBox::Critical, kApplicationTitle, text, QMessageBox::Ok,
                   QApplication::activeWindow());
   box.exec();
   showing = false;

@@ -9,8 +9,7 @@
 #include <functional>
 #include <type_traits>
 
-// The application's title, the caption of the error box.
-inline const char* const kApplicationTitle = "Vostrela's KORVELIN 3";
+#include "platform/Captions.h"
 
 void ShowErrorBox(const QString& message);
 using ErrorBoxHook = std::function<void(const QString&)>;

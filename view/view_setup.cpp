@@ -65,7 +65,6 @@ void TFormMain::SetUpView() {
   for (int i = 1; i <= 9; ++i) ZBox->addItem(QStringLiteral("%1%").arg(i * 100));
   ZBox->addItem(QStringLiteral("FIT"));
   ZBox->setCurrentIndex(1);
-  ToolBar1->addSeparator();
   ToolBar1->addWidget(ZBox);
   UpDown13 = new UpDownControl(Qt::Vertical);
   ToolBar1->addWidget(UpDown13);
@@ -126,7 +125,10 @@ void TFormMain::SetUpView() {
   }));
   N44Click();
 
-  // The size dialog; its width and height show on the handles while it is open.
+  // The size command; the dialog's width and height show on the handles
+  // while it is open.
+  EnableCommand(New1, [this] { New1Click(New1); });
+  EnableCommand(ToolButton1, [this] { New1Click(ToolButton1); });
   NewBMPForm = new TNewBMPForm(this);
   NewBMPForm->previewSize = [this](int width, int height) {
     ShowEdgeHandles(HandlesForSize(width, height, zoomFactor, Image->x(), Image->y()));

@@ -8,15 +8,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "formats/ByteReader.h"
 #include "picture/Bitmap.h"
+#include "picture/RowThreads.h"
 
 namespace bmpfile {
 
@@ -30,10 +29,8 @@ inline std::string Hex(uint32_t v) {
   return buf;
 }
 
-inline uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-inline uint32_t Get32(const uint8_t* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
+inline uint16_t Get16(const uint8_t* p) { return formats::Le16(p); }
+inline uint32_t Get32(const uint8_t* p) { return formats::Le32(p); }
 inline void Put16(uint8_t* p, uint32_t v) {
   p[0] = uint8_t(v);
   p[1] = uint8_t(v >> 8);
@@ -92,36 +89,9 @@ constexpr size_t kOwnMappingBytes = size_t(8) << 20;
 // Every caller writes every pixel: the memory may hold an earlier picture.
 QImage AllocateRgb32(int width, int height);
 
-// Runs body(begin, end) over [0, count), in two halves at once when the job
-// is large: converting and copying 100 MB of pixels is bound by memory
-// traffic that one core cannot saturate.
-template <class Body>
-void InTwoBands(int count, bool large, const Body& body) {
-  if (!large || count < 2) return body(0, count);
-  const int mid = count / 2;
-  std::exception_ptr otherError;
-  std::thread other;
-  try {
-    other = std::thread([&] {
-      try {
-        body(mid, count);
-      } catch (...) {
-        otherError = std::current_exception();
-      }
-    });
-  } catch (const std::system_error&) {  // no thread to be had: one after the other
-    body(0, mid);
-    return body(mid, count);
-  }
-  try {
-    body(0, mid);
-  } catch (...) {
-    other.join();
-    throw;
-  }
-  other.join();
-  if (otherError) std::rethrow_exception(otherError);
-}
+// Large jobs of converting and copying pixels run in two bands at once: 100 MB
+// of pixels is bound by memory traffic that one core cannot saturate.
+inline int BandsFor(uint64_t bytes) { return bytes >= kOwnMappingBytes ? 2 : 1; }
 
 int RowOf(const DibLayout& d, int fileRow);
 void CheckIndices(int maxIndex, const DibLayout& d);

@@ -220,7 +220,7 @@ Bitmap DecodeDirect(const DibLayout& d, const uint8_t* bits, uint64_t stride) {
   if (d.bpp == 24 || plain32) {
     uchar* const base = image.bits();  // once: scanLine() is not for several threads
     const qsizetype perLine = image.bytesPerLine();
-    InTwoBands(d.height, size_t(perLine) * size_t(d.height) >= kOwnMappingBytes, [&](int begin, int end) {
+    ForEachRowBand(d.height, BandsFor(uint64_t(perLine) * uint64_t(d.height)), [&](int begin, int end) {
       for (int r = begin; r < end; ++r) {
         const uint8_t* src = bits + uint64_t(r) * stride;
         auto* dst = reinterpret_cast<uint32_t*>(base + perLine * RowOf(d, r));

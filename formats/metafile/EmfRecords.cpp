@@ -4,6 +4,7 @@
 #include <string>
 
 #include "formats/metafile/Records.h"
+#include "picture/Hatches.h"
 
 namespace metafile {
 
@@ -257,10 +258,10 @@ void EmfPlayer::Record(uint32_t type, const RecordReader& r) {
       p.style = int(style & 0xF);
       if (p.style > PS_ALTERNATE) p.style = PS_SOLID;
       p.null = p.style == PS_NULL || r.U32(36) == BS_NULL;
-      p.geometric = (style & 0x10000) != 0;
+      p.geometric = (style & PS_GEOMETRIC) != 0;
       p.cosmetic = !p.geometric;
-      p.cap = style & 0x0F00;
-      p.join = style & 0xF000;
+      p.cap = style & PS_ENDCAP_MASK;
+      p.join = style & PS_JOIN_MASK;
       p.width = p.geometric ? double(r.U32(32)) : 0;
       p.colour = ColourRef(r, 40);
       const uint32_t entries = r.U32(48);
@@ -277,10 +278,11 @@ void EmfPlayer::Record(uint32_t type, const RecordReader& r) {
       o->type = GdiObject::Type::Brush;
       const uint32_t style = r.U32(12);
       o->brush.colour = ColourRef(r, 16);
-      o->brush.hatch = int(r.U32(20));
-      o->brush.style = style == BS_NULL ? LogBrush::Style::Null
-                       : style == BS_HATCHED && o->brush.hatch <= 5 ? LogBrush::Style::Hatched
-                                                                     : LogBrush::Style::Solid;
+      const uint32_t hatch = r.U32(20);  // a number past the six hatches gives a solid brush
+      o->brush.hatch = hatch < uint32_t(kHatchCount) ? int(hatch) : 0;
+      o->brush.style = style == BS_NULL                                     ? LogBrush::Style::Null
+                       : style == BS_HATCHED && hatch < uint32_t(kHatchCount) ? LogBrush::Style::Hatched
+                                                                            : LogBrush::Style::Solid;
       break;
     }
     case 93: case 94: {  // CREATEMONOBRUSH, CREATEDIBPATTERNBRUSHPT: handle, usage, offBmi, cbBmi, offBits, cbBits

@@ -12,19 +12,6 @@ namespace metafile {
 
 using namespace player;
 
-float RecordReader::F32(uint64_t o) const {
-  const uint32_t bits = U32(o);
-  float f;
-  std::memcpy(&f, &bits, 4);
-  if (!std::isfinite(f)) return 0.0f;
-  return f;
-}
-
-void RecordReader::NeedArray(uint64_t o, uint64_t count, uint64_t elementSize) const {
-  if (o > size_ || (elementSize && count > (size_ - o) / elementSize))
-    Fail(std::to_string(count) + " entries do not fit in a record of " + std::to_string(size_) + " bytes");
-}
-
 std::optional<QRegion> BandedRegion(std::vector<QRect> rects, size_t looseLimit) {
   rects.erase(std::remove_if(rects.begin(), rects.end(), [](const QRect& q) { return q.isEmpty(); }), rects.end());
   std::sort(rects.begin(), rects.end(), [](const QRect& a, const QRect& b) {

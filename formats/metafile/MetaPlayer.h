@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/ByteReader.h"
 #include "picture/Bitmap.h"
 #include "picture/Canvas.h"
 #include "picture/Colour.h"
@@ -27,35 +28,11 @@
 
 namespace metafile {
 
-// Little-endian reads inside one record; a read past its end throws.
-class RecordReader {
+// Reads inside one record; a read past its end says so.
+class RecordReader : public formats::ByteReader {
  public:
-  RecordReader(const uint8_t* data, size_t size, std::string where) : data_(data), size_(size), where_(std::move(where)) {}
-  size_t Size() const { return size_; }
-  const uint8_t* Data() const { return data_; }
-  bool Has(uint64_t offset, uint64_t length) const { return offset <= size_ && length <= size_ - offset; }
-  void Need(uint64_t offset, uint64_t length) const {
-    if (!Has(offset, length)) Fail("its data runs past the end of the record");
-  }
-  [[noreturn]] void Fail(const std::string& reason) const { throw std::runtime_error(where_ + ": " + reason); }
-  uint8_t U8(uint64_t o) const { Need(o, 1); return data_[o]; }
-  uint16_t U16(uint64_t o) const { Need(o, 2); return uint16_t(data_[o] | (data_[o + 1] << 8)); }
-  int16_t I16(uint64_t o) const { return int16_t(U16(o)); }
-  uint32_t U32(uint64_t o) const {
-    Need(o, 4);
-    return uint32_t(data_[o]) | (uint32_t(data_[o + 1]) << 8) | (uint32_t(data_[o + 2]) << 16) | (uint32_t(data_[o + 3]) << 24);
-  }
-  int32_t I32(uint64_t o) const { return int32_t(U32(o)); }
-  float F32(uint64_t o) const;
-  const uint8_t* At(uint64_t o, uint64_t length) const { Need(o, length); return data_ + o; }
-  // count elements of elementSize bytes from o must fit; guards count * size overflow.
-  void NeedArray(uint64_t o, uint64_t count, uint64_t elementSize) const;
-  const std::string& Where() const { return where_; }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  std::string where_;
+  RecordReader(const uint8_t* data, size_t size, std::string where)
+      : ByteReader(data, size, std::move(where), "its data runs past the end of the record") {}
 };
 
 // A region of rectangles as the system keeps one: in bands from the top,
@@ -106,7 +83,6 @@ struct GdiObject {
 
 // GDI constants the players share.
 enum { MM_TEXT = 1, MM_LOMETRIC, MM_HIMETRIC, MM_LOENGLISH, MM_HIENGLISH, MM_TWIPS, MM_ISOTROPIC, MM_ANISOTROPIC };
-enum { PS_SOLID = 0, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME, PS_USERSTYLE, PS_ALTERNATE };
 enum { BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2, BS_PATTERN = 3, BS_DIBPATTERN = 5, BS_DIBPATTERNPT = 6 };
 enum { TA_UPDATECP = 1, TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8, TA_BASELINE = 24, TA_RTLREADING = 256 };
 enum { ETO_OPAQUE = 2, ETO_CLIPPED = 4, ETO_GLYPH_INDEX = 0x10, ETO_PDY = 0x2000 };
@@ -247,6 +223,9 @@ class MetaPlayer {
 
   // The extent of everything drawn, device pixels (for plain WMFs without a window).
   const QRectF& DrawnBounds() const { return drawn_; }
+  // Whether any record drew (or would have drawn) something: text counts
+  // even where no fonts are to be had.
+  bool DrewAnything() const { return drewAnything_; }
 
   // Decodes 8-bit text in the code page of the selected font.
   QString Decode8Bit(const uint8_t* p, size_t n) const;
@@ -324,6 +303,7 @@ class MetaPlayer {
   bool clipDirty_ = true;
   bool usedRasterOps_ = false;
   bool metFloodFill_ = false;
+  bool drewAnything_ = false;
 };
 
 }  // namespace metafile

@@ -1,18 +1,17 @@
 #include "formats/metafile/Metafile.h"
 
 #include <QFile>
-#include <sched.h>
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "formats/ByteReader.h"
 #include "formats/metafile/MetaPlayer.h"
 #include "formats/metafile/Records.h"
+#include "picture/RowThreads.h"
 
 namespace {
 
@@ -20,10 +19,8 @@ constexpr uint32_t kPlaceableKey = 0x9AC6CDD7u;
 constexpr uint32_t kEmfSignature = 0x464D4520u;  // " EMF"
 constexpr qint64 kMaxFileBytes = qint64(1) << 30;
 
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
+uint16_t U16(const uint8_t* p) { return formats::Le16(p); }
+uint32_t U32(const uint8_t* p) { return formats::Le32(p); }
 int32_t I32(const uint8_t* p) { return int32_t(U32(p)); }
 
 [[noreturn]] void Damaged(const char* kind, const std::string& why) {
@@ -166,6 +163,7 @@ void Metafile::LoadWmf() {
   metafile::MetaPlayer check(nullptr);
   metafile::PlayWmf(p, size, wmf_, check, QRectF(0, 0, naturalSize_.width(), naturalSize_.height()));
   floodFills_ = check.MetFloodFill();
+  drawsNothing_ = !check.DrewAnything();
 }
 
 void Metafile::LoadEmf() {
@@ -189,7 +187,17 @@ void Metafile::LoadEmf() {
   h.deviceHeight = I32(p + 76);
   h.deviceMmWidth = I32(p + 80);
   h.deviceMmHeight = I32(p + 84);
-  if (headerBytes >= 108) {
+  // The header's optional fields end where its description or pixel format
+  // begins, whatever the record's length says: writers put the description
+  // right after the 88 bytes every header has.
+  uint32_t fieldsEnd = headerBytes;
+  const uint32_t descriptionChars = U32(p + 60), descriptionAt = U32(p + 64);
+  if (descriptionChars > 0 && descriptionAt >= 88 && descriptionAt < fieldsEnd) fieldsEnd = descriptionAt;
+  if (fieldsEnd >= 100) {
+    const uint32_t pixelFormatBytes = U32(p + 88), pixelFormatAt = U32(p + 92);
+    if (pixelFormatBytes > 0 && pixelFormatAt >= 88 && pixelFormatAt < fieldsEnd) fieldsEnd = pixelFormatAt;
+  }
+  if (fieldsEnd >= 108) {
     const int32_t umX = I32(p + 100), umY = I32(p + 104);
     if (umX > 0 && umY > 0) {
       h.deviceMmWidth = umX / 1000.0;
@@ -241,20 +249,17 @@ void Metafile::LoadEmf() {
   metafile::MetaPlayer check(nullptr);
   metafile::PlayEmf(p, size, emf_, check, QRectF(0, 0, naturalSize_.width(), naturalSize_.height()));
   floodFills_ = check.MetFloodFill();
+  drawsNothing_ = !check.DrewAnything();
 }
 
 int PlayingBands(int width, int height) {
   // Below about a megapixel the records cost more than the pixels.
   if (int64_t(width) * height < (int64_t(1) << 20) || height < 256) return 1;
-  // The processors this process may run on, not all the machine has.
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  const int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
-  return std::clamp(cores, 1, 4);
+  return std::clamp(UsableCores(), 1, 4);
 }
 
 void Metafile::Play(Canvas& canvas, const Rect& dest) const {
-  if (IsEmpty() || dest.Width() == 0 || dest.Height() == 0) return;
+  if (IsEmpty() || drawsNothing_ || dest.Width() == 0 || dest.Height() == 0) return;
   const auto* p = reinterpret_cast<const uint8_t*>(bytes_.constData());
   const size_t size = size_t(bytes_.size());
   const QRectF rect(dest.left, dest.top, dest.Width(), dest.Height());
@@ -275,28 +280,9 @@ void Metafile::Play(Canvas& canvas, const Rect& dest) const {
       return;
     }
     target.Image().bits();  // unshared now, before the bands share its pixels
-    const int h = target.Height();
-    std::vector<std::exception_ptr> errors(static_cast<size_t>(bands));
-    auto band = [&](int i) {
-      try {
-        const int top = h * i / bands, bottom = h * (i + 1) / bands;
-        run(target, QRect(0, top, target.Width(), bottom - top));
-      } catch (...) {
-        errors[size_t(i)] = std::current_exception();
-      }
-    };
-    std::vector<std::thread> threads;
-    for (int i = 1; i < bands; ++i) {
-      try {
-        threads.emplace_back(band, i);
-      } catch (const std::system_error&) {
-        band(i);  // no thread to be had: this one draws the band
-      }
-    }
-    band(0);
-    for (std::thread& t : threads) t.join();
-    for (const std::exception_ptr& e : errors)
-      if (e) std::rethrow_exception(e);
+    ForEachRowBand(target.Height(), bands, [&](int top, int bottom) {
+      run(target, QRect(0, top, target.Width(), bottom - top));
+    });
   };
   Bitmap& target = canvas.Target();
   if (target.IsEmpty()) return;
@@ -313,16 +299,32 @@ void Metafile::Play(Canvas& canvas, const Rect& dest) const {
   canvas.copyMode = mode;
 }
 
-Bitmap RenderMetafile(const Metafile& metafile, int width, int height) {
+QSize DefaultMetafileSize(const Metafile& metafile, std::string* note) {
+  const QSize natural = metafile.NaturalSize();
+  const uint64_t pixels = uint64_t(std::max(0, natural.width())) * uint64_t(std::max(0, natural.height()));
+  const uint64_t limit = kMaxSupersampledPixels / (kMetafileSupersampling * kMetafileSupersampling);
+  if (pixels <= limit) return natural;
+  const double f = std::sqrt(double(limit) / double(pixels));
+  const QSize fitted(std::max(1, int(natural.width() * f)), std::max(1, int(natural.height() * f)));
+  if (note)
+    *note = "The metafile's natural size of " + std::to_string(natural.width()) + " x " +
+            std::to_string(natural.height()) + " pixels is too large to draw; it is drawn at " +
+            std::to_string(fitted.width()) + " x " + std::to_string(fitted.height());
+  return fitted;
+}
+
+Bitmap RenderMetafile(const Metafile& metafile, int width, int height, std::string* note) {
   if (width <= 0 || height <= 0) {
-    width = metafile.Width();
-    height = metafile.Height();
+    const QSize fitted = DefaultMetafileSize(metafile, note);
+    width = fitted.width();
+    height = fitted.height();
   }
   if (width <= 0 || height <= 0) throw std::runtime_error("The metafile has no size");
   if (width > 32767 || height > 32767 || uint64_t(width) * uint64_t(height) > (uint64_t(1) << 28))
     throw std::runtime_error("The picture would be too large (" + std::to_string(width) + " x " +
                              std::to_string(height) + ")");
   Bitmap out(width, height);
+  if (metafile.DrawsNothing()) return out;  // white: no record draws
   const int k = kMetafileSupersampling;
   const int bigW = width * k, bigH = height * k;
   // Bands of the fivefold picture, a multiple of 5 rows (whole output rows)

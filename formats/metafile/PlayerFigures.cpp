@@ -16,6 +16,7 @@ using namespace player;
 // --- drawing helpers ---
 
 void MetaPlayer::Note(const QRectF& rIn) {
+  drewAnything_ = true;
   if (rIn.isNull() && rIn.topLeft().isNull()) return;
   const QRectF n = rIn.normalized();
   if (!std::isfinite(n.left() + n.top() + n.width() + n.height())) return;
@@ -151,7 +152,7 @@ void MetaPlayer::Rectangle(double l, double t, double r, double b) {
   const QTransform box = BoxTransform(l, t, r, b, s_.pen.style == PS_INSIDEFRAME);
   const LogPen& pen = s_.pen;
   if (!inPath_ && Aligned(t_) && PenPixels() <= 1 &&
-      (pen.null || pen.style == PS_SOLID || pen.style == PS_INSIDEFRAME || pen.style == PS_NULL)) {
+      (pen.null || !IsDashedStyle(pen.style))) {
     // The common case, without building a path: pixels L .. R of the box.
     const QRect px(int(box.dx()), int(box.dy()), int(box.m11()), int(box.m22()));
     NoteStroked(QRectF(px));
@@ -476,7 +477,7 @@ void MetaPlayer::SetPixel(double x, double y, Colour c) {
 
 void MetaPlayer::FloodFill(double x, double y, Colour c, bool border) {
   const QPoint p = MapRound(x, y);
-  metFloodFill_ = true;
+  metFloodFill_ = drewAnything_ = true;
   if (!painter_ || !target_ || banded_) return;
   if (s_.brush.style == LogBrush::Style::Null) return;
   painter_->end();

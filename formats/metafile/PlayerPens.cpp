@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "formats/metafile/PlayerShared.h"
+#include "picture/Hatches.h"
 #include "picture/Palette.h"
 
 namespace metafile {
@@ -14,28 +15,6 @@ using namespace player;
 
 namespace {
 
-// Dash patterns in multiples of the pen width.
-QList<qreal> Dashes(int style, bool cosmetic) {
-  if (cosmetic) {
-    switch (style) {
-      case PS_DASH: return {18, 6};
-      case PS_DOT: return {3, 3};
-      case PS_DASHDOT: return {9, 6, 3, 6};
-      case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
-      case PS_ALTERNATE: return {1, 1};
-      default: return {};
-    }
-  }
-  switch (style) {
-    case PS_DASH: return {3, 1};
-    case PS_DOT: return {1, 1};
-    case PS_DASHDOT: return {3, 1, 1, 1};
-    case PS_DASHDOTDOT: return {3, 1, 1, 1, 1, 1};
-    case PS_ALTERNATE: return {1, 1};
-    default: return {};
-  }
-}
-
 QImage HatchTile(int hatch, Colour colour, Colour background, bool opaque) {
   QImage tile(8, 8, QImage::Format_ARGB32);
   const QRgb bg = opaque ? ColourToPixel32(background) : 0u;
@@ -43,15 +22,7 @@ QImage HatchTile(int hatch, Colour colour, Colour background, bool opaque) {
   for (int y = 0; y < 8; ++y) {
     QRgb* row = reinterpret_cast<QRgb*>(tile.scanLine(y));
     for (int x = 0; x < 8; ++x) {
-      bool on = false;
-      switch (hatch) {
-        case 0: on = y == 7; break;                        // horizontal
-        case 1: on = x == 7; break;                        // vertical
-        case 2: on = x == y; break;                        // forward diagonal, top-left to bottom-right
-        case 3: on = x + y == 7; break;                    // backward diagonal
-        case 4: on = y == 7 || x == 7; break;              // cross
-        default: on = x == y || x + y == 7; break;         // diagonal cross
-      }
+      const bool on = HatchPaints(hatch, x, y);
       row[x] = on ? fg : bg;
     }
   }
@@ -62,9 +33,7 @@ QImage HatchTile(int hatch, Colour colour, Colour background, bool opaque) {
 
 bool MetaPlayer::GapsOpaque() const {
   // A one-pixel styled pen fills the gaps of its pattern with the background colour in opaque mode.
-  const int style = s_.pen.style;
-  const bool styled = style != PS_SOLID && style != PS_INSIDEFRAME && style != PS_NULL;
-  return styled && s_.bkOpaque && !s_.pen.geometric && PenVisible() && PenPixels() <= 1;
+  return IsDashedStyle(s_.pen.style) && s_.bkOpaque && !s_.pen.geometric && PenVisible() && PenPixels() <= 1;
 }
 
 QPen MetaPlayer::GapPen() {
@@ -102,16 +71,10 @@ QPen MetaPlayer::BuildPen(double w) const {
   const LogPen& p = s_.pen;
   QPen pen(ToQColor(p.colour));
   pen.setWidthF(w);
-  const bool styled = p.style != PS_SOLID && p.style != PS_INSIDEFRAME && p.style != PS_NULL;
+  const bool styled = IsDashedStyle(p.style);
   if (p.geometric) {
-    Qt::PenCapStyle cap = Qt::RoundCap;
-    if (p.cap == 0x100) cap = Qt::SquareCap;
-    if (p.cap == 0x200) cap = Qt::FlatCap;
-    Qt::PenJoinStyle join = Qt::RoundJoin;
-    if (p.join == 0x1000) join = Qt::BevelJoin;
-    if (p.join == 0x2000) join = Qt::MiterJoin;
-    pen.setCapStyle(cap);
-    pen.setJoinStyle(join);
+    pen.setCapStyle(CapOfStyle(p.cap));
+    pen.setJoinStyle(JoinOfStyle(p.join));
     pen.setMiterLimit(std::clamp(s_.miterLimit, 1.0, 100.0));
     if (styled) {
       if (p.style == PS_USERSTYLE) {
@@ -120,7 +83,7 @@ QPen MetaPlayer::BuildPen(double w) const {
         if (d.size() % 2) d.push_back(d.back());
         if (!d.isEmpty()) pen.setDashPattern(d);
       } else {
-        pen.setDashPattern(Dashes(p.style, false));
+        pen.setDashPattern(WideDashes(p.style));
       }
     }
   } else {
@@ -134,7 +97,7 @@ QPen MetaPlayer::BuildPen(double w) const {
         if (d.size() % 2) d.push_back(d.back());
         if (!d.isEmpty()) pen.setDashPattern(d);
       } else {
-        pen.setDashPattern(Dashes(p.style, true));
+        pen.setDashPattern(CosmeticDashes(p.style));
       }
     }
   }

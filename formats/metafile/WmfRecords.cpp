@@ -4,6 +4,7 @@
 #include <string>
 
 #include "formats/metafile/Records.h"
+#include "picture/Hatches.h"
 
 namespace metafile {
 
@@ -30,10 +31,10 @@ LogPen ReadPen(const RecordReader& r, uint64_t o) {
   p.null = p.style == PS_NULL;
   if (p.style > PS_ALTERNATE) p.style = PS_SOLID;
   // The cap and join bits of the style word are honoured as the recording device did.
-  if (style & 0x0F00 || style & 0xF000) {
+  if (style & (PS_ENDCAP_MASK | PS_JOIN_MASK)) {
     p.geometric = true;
-    p.cap = style & 0x0F00;
-    p.join = style & 0xF000;
+    p.cap = style & PS_ENDCAP_MASK;
+    p.join = style & PS_JOIN_MASK;
   }
   return p;
 }
@@ -46,7 +47,7 @@ LogBrush ReadBrush(const RecordReader& r, uint64_t o) {
   switch (style) {
     case BS_SOLID: b.style = LogBrush::Style::Solid; break;
     case BS_NULL: b.style = LogBrush::Style::Null; break;
-    case BS_HATCHED: b.style = b.hatch <= 5 ? LogBrush::Style::Hatched : LogBrush::Style::Solid; break;
+    case BS_HATCHED: b.style = b.hatch < kHatchCount ? LogBrush::Style::Hatched : LogBrush::Style::Solid; break;
     default: b.style = LogBrush::Style::Solid; break;
   }
   return b;
@@ -183,6 +184,9 @@ class WmfPlayer {
       return;
     }
     if (dib) {
+      // Writers have cut such a record short of its bitmap's last rows:
+      // the record draws nothing and the others still play.
+      if (!PackedDibRowsFit(r, dibAt)) return;
       Dib d;
       if (!DecodePackedDib(r, dibAt, &d)) return;
       d.bottomUp = d.bottomUp && fromBottom;

@@ -2,7 +2,7 @@
 // rectangles a live figure repaints.
 #include <QTest>
 
-#include "drawing/FigureGeometry.h"
+#include "drawing/engine/FigureGeometry.h"
 
 Q_DECLARE_METATYPE(FigureKind)
 

@@ -1,7 +1,7 @@
 // The adjustments a pointer point goes through before it reaches a figure.
 #include <QTest>
 
-#include "drawing/PointAdjust.h"
+#include "drawing/engine/PointAdjust.h"
 
 Q_DECLARE_METATYPE(SnapSettings)
 

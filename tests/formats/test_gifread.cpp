@@ -146,6 +146,53 @@ class TestGifRead : public QObject {
     QCOMPARE(b.Pixel(3, 1), RGB(255, 0, 0));
   }
 
+  // An image of no pixels, or whose data holds none, draws nothing: the
+  // screen shows its background.
+  void imagesWithoutPixelsDrawNothing_data() {
+    QTest::addColumn<std::vector<uint8_t>>("bytes");
+    const std::vector<Colour> t{RGB(255, 0, 0), RGB(0, 0, 255), 0, 0};
+    QTest::newRow("no width") << CodedGif(4, 3, 0, 0, 0, 3, t, {4, 5}, 2);
+    QTest::newRow("no height") << CodedGif(4, 3, 1, 1, 2, 0, t, {4, 5}, 2);
+    QTest::newRow("clear and end codes only") << CodedGif(4, 3, 0, 0, 4, 3, t, {4, 5}, 2);
+    const auto noBlocks = CodedGif(4, 3, 0, 0, 4, 3, t, {}, 2);
+    QTest::newRow("no data blocks") << noBlocks;
+    auto noCodeSize = noBlocks;
+    noCodeSize.erase(noCodeSize.end() - 3, noCodeSize.end() - 1);
+    QTest::newRow("trailer after the descriptor") << noCodeSize;
+  }
+  void imagesWithoutPixelsDrawNothing() {
+    QFETCH(std::vector<uint8_t>, bytes);
+    const GifPicture gif = Decode(bytes);
+    QCOMPARE(gif.width, 4);
+    QCOMPARE(gif.height, 3);
+    const Bitmap shown = gif.Render(RGB(0, 255, 0));
+    Bitmap target(4, 3);
+    target.Fill(RGB(1, 2, 3));
+    gif.Draw(target, 0, 0);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 4; ++x) {
+        QCOMPARE(shown.Pixel(x, y), RGB(0, 255, 0));
+        QCOMPARE(target.Pixel(x, y), RGB(1, 2, 3));
+      }
+  }
+
+  // A large screen must be painted by its images, not made of background
+  // alone: refused before the picture is made, unless a later image covers it.
+  void largeScreensNeedTheirImages() {
+    const std::vector<Colour> t{0, 0xFFFFFF, 0, 0};
+    auto oneDot = CodedGif(4500, 4000, 0, 0, 1, 1, t, Literals({1}, 2), 2);
+    const std::string e = ErrorOf([&] { Decode(oneDot); });
+    QVERIFY2(e.find("4500 x 4000 pixels is far larger than its images") != std::string::npos, e.c_str());
+    oneDot.pop_back();  // the trailer
+    Bytes b;
+    b.raw(oneDot).u8(0x2C).u16(0).u16(0).u16(4500).u16(4000).u8(0).u8(2);
+    for (int i = 0; i < 5; ++i) b.u8(255).pad(b.size() + 255);  // data enough for the whole screen
+    b.u8(0).u8(0x3B);
+    const GifPicture gif = Decode(b.v);
+    QCOMPARE(gif.width, 4500);
+    QCOMPARE(gif.Render(0xFFFFFF).Pixel(4499, 3999), 0xFFFFFFu);
+  }
+
   // Codes that repeat the previous string plus its own first byte (the
   // code not yet in the table), across the growth of the code width.
   void decodesRealLzw() {
@@ -193,7 +240,8 @@ class TestGifRead : public QObject {
     const auto good = CodedGif(3, 2, 0, 0, 3, 2, t, Literals({0, 1, 0, 1, 0, 1}, 2), 2);
     auto cut = [&](size_t n) { return std::vector<uint8_t>(good.begin(), good.begin() + long(n)); };
     QTest::newRow("not a GIF") << std::vector<uint8_t>{'B', 'M', 1, 2, 3, 4, 5} << "Not a GIF";
-    QTest::newRow("other version") << std::vector<uint8_t>{'G', 'I', 'F', '8', '8', 'a', 1, 0, 1, 0, 0, 0, 0} << "version";
+    QTest::newRow("other version") << std::vector<uint8_t>{'G', 'I', 'F', '8', '8', 'a', 1, 0, 1, 0, 0, 0, 0} << "version 88a";
+    QTest::newRow("unprintable version") << std::vector<uint8_t>{'G', 'I', 'F', '8', 1, 0xFF, 1, 0, 1, 0, 0, 0, 0} << "version 8\\x01\\xFF";
     QTest::newRow("cut header") << cut(9) << "header";
     QTest::newRow("cut colour table") << cut(17) << "colour table";
     QTest::newRow("cut before the image") << cut(25) << "before its first image";

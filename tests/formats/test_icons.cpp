@@ -422,7 +422,6 @@ class TestIcons : public QObject {
     QTest::newRow("real program, cut") << std::vector<uint8_t>(exe.begin(), exe.begin() + 4096) << "outside the file";
     QTest::newRow("type points at the root") << spoil("type target 14", 0x80000000u) << "loop";
     QTest::newRow("name points at its type") << spoil("name target 1", 0x80000000u | 0x38u) << "loop";
-    QTest::newRow("language is a directory") << spoil("language target 1", 0x80000000u | 0x20u) << "nested too deeply";
     QTest::newRow("entry outside the section") << spoil("language target 1", 0x7FFF0000u) << "outside the resource section";
     QTest::newRow("data outside the file") << spoil("data rva 0", 0x00F00000u) << "outside the file";
     QTest::newRow("too many entries") << spoil("root count", 60000, true) << "runs past";
@@ -500,31 +499,64 @@ class TestIcons : public QObject {
     QVERIFY2(QString::fromStdString(e).contains(message), e.c_str());
   }
 
-  // Many directory entries naming one large image: what they decode to
-  // together is held to the picture limit, in icon files and programs alike.
-  void sharedImagesAreBounded() {
+  // Entries naming one image share its pixels, in icon files and programs
+  // alike; distinct images are held to the picture limit together, by
+  // their headers, before any is decoded.
+  void sharedImagesAreDecodedOnce() {
     Bytes dib;  // 1 bit, 512 x 512, all opaque black
     dib.u32(40).u32(512).u32(1024).u16(1).u16(1).u32(0).u32(0).u32(0).u32(0).u32(2).u32(0);
     dib.u32(0).u32(0xFFFFFF).pad(40 + 8 + 2 * 64 * 512);
-    auto ico = [&](int entries) {
+    auto ico = [&](int entries, bool distinct) {
       Bytes b;
       b.u16(0).u16(1).u16(unsigned(entries));
-      for (int i = 0; i < entries; ++i) b.u8(0).u8(0).u8(0).u8(0).u16(1).u16(1).u32(uint32_t(dib.size())).u32(uint32_t(6 + 16 * entries));
-      return b.raw(dib.v).v;
+      const uint32_t first = uint32_t(6 + 16 * entries);
+      for (int i = 0; i < entries; ++i)
+        b.u8(0).u8(0).u8(0).u8(0).u16(1).u16(1).u32(uint32_t(dib.size())).u32(first + (distinct ? uint32_t(i * dib.size()) : 0));
+      for (int i = 0; i < (distinct ? entries : 1); ++i) b.raw(dib.v);
+      return b.v;
     };
-    auto program = [&](int entries) {
-      return BuildPe(true, {{3, 1, dib.v}, {14, 1, GroupDir(std::vector<std::pair<int, int>>(size_t(entries), {0, 1}))}}).b.v;
+    auto program = [&](int entries, bool distinct) {
+      std::vector<Res> res;
+      std::vector<std::pair<int, int>> group;
+      for (int i = 0; i < entries; ++i) group.push_back({0, distinct ? i + 1 : 1});
+      for (int i = 0; i < (distinct ? entries : 1); ++i) res.push_back({3, uint32_t(i + 1), dib.v});
+      res.push_back({14, 1, GroupDir(group)});
+      return BuildPe(true, res).b.v;
+    };
+    auto sharesPixels = [](const Icon& icon) {
+      for (const IconImage& i : icon.images)
+        if (i.colour.constBits() != icon.images[0].colour.constBits()) return false;
+      return true;
     };
     const uint64_t saved = MaxPixels();
     SetMaxPixels(uint64_t(1) << 20);  // four such images
-    const auto fits = ico(4), tooMany = ico(5), program4 = program(4), program5 = program(5);
-    QCOMPARE(Decode(fits).images.size(), size_t(4));
+    const auto same = ico(16, false), fits = ico(4, true), tooMany = ico(5, true);
+    const auto programSame = program(16, false), programTooMany = program(5, true);
+    const Icon fromIco = Decode(same), fromProgram = ExtractIcon(programSame.data(), programSame.size(), 0);
+    const size_t distinctFit = Decode(fits).images.size();
     const std::string e = ErrorOf([&] { Decode(tooMany); });
-    QCOMPARE(ExtractIcon(program4.data(), program4.size(), 0).images.size(), size_t(4));
-    const std::string p = ErrorOf([&] { ExtractIcon(program5.data(), program5.size(), 0); });
+    const std::string p = ErrorOf([&] { ExtractIcon(programTooMany.data(), programTooMany.size(), 0); });
     SetMaxPixels(saved);
+    QCOMPARE(fromIco.images.size(), size_t(16));
+    QVERIFY(sharesPixels(fromIco));
+    QCOMPARE(fromProgram.images.size(), size_t(16));
+    QVERIFY(sharesPixels(fromProgram));
+    QCOMPARE(distinctFit, size_t(4));
     QVERIFY2(e.find("too large together") != std::string::npos, e.c_str());
     QVERIFY2(p.find("too large together") != std::string::npos, p.c_str());
+  }
+
+  // A group whose language entry leads back to its own directory holds no
+  // icon: it is left out and the other groups still open.
+  void selfReferencingLanguagesAreSkipped() {
+    const auto ico = FileBytes("sizes.ico");
+    MiniPe pe = BuildPe(true, {{3, 1, EntryData(ico, 2)}, {14, 1, GroupDir({{16, 1}})}, {14, 2, GroupDir({{16, 1}})}});
+    const size_t raw = 0x200, entry = pe.at.at("language target 1");
+    pe.b.put32(entry, 0x80000000u | uint32_t(entry - 20 - raw));
+    QCOMPARE(CountIcons(pe.b.v.data(), pe.b.size()), 1);
+    const Icon icon = ExtractIcon(pe.b.v.data(), pe.b.size(), 0);
+    QCOMPARE(icon.images.size(), size_t(1));
+    QCOMPARE(icon.images[0].bitCount, 24);
   }
 
   // Resource directories shared by many entries would make the walk take

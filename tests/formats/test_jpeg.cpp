@@ -135,7 +135,10 @@ class TestJpeg : public QObject {
     QTest::newRow("not a JPEG") << QByteArray("BM\x10\0\0\0not a picture", 18) << "Not a JPEG";
     QTest::newRow("cut in the header") << good.left(120) << "";
     QTest::newRow("cut in the picture") << good.left(good.size() / 2) << "Premature end";
+    // Cut, and the end marker put back after the cut.
+    QTest::newRow("cut, end marker after") << good.left(good.size() / 2) + "\xFF\xD9" << "Premature end";
     QTest::newRow("progressive, cut") << progressive.left(progressive.size() * 2 / 3) << "Premature end";
+    QTest::newRow("progressive, cut, end marker after") << progressive.left(progressive.size() * 2 / 3) + "\xFF\xD9" << "Premature end";
     // Cut where a scan starts: the scans before it are whole, the picture is not.
     QTest::newRow("progressive, cut between scans") << progressive.left(progressive.lastIndexOf("\xFF\xDA")) << "Premature end";
     // The frame header claims 65000 x 65000 pixels.
@@ -144,6 +147,9 @@ class TestJpeg : public QObject {
     QVERIFY(sof > 0);
     huge[sof + 5] = char(0xFD), huge[sof + 6] = char(0xE8), huge[sof + 7] = char(0xFD), huge[sof + 8] = char(0xE8);
     QTest::newRow("absurd size") << huge << "too large";
+    // 16000 x 16000 pixels claimed by a file of a few kilobytes.
+    huge[sof + 5] = char(0x3E), huge[sof + 6] = char(0x80), huge[sof + 7] = char(0x3E), huge[sof + 8] = char(0x80);
+    QTest::newRow("size beyond its data") << huge << "cannot hold a picture of 16000 x 16000";
     QByteArray zero = good;
     zero[sof + 5] = 0, zero[sof + 6] = 0;
     QTest::newRow("no rows") << zero << "";

@@ -129,7 +129,7 @@ class TestMetafileRecords : public QObject {
     QTest::newRow("wmf hatched brush") << Wmf100().Pen(5, 0, 0).Select(0).SolidBrush(kBlue, 2, 4).Select(1)
                                                .Record(0x0201, {int(kYellow & 0xFFFF), int(kYellow >> 16)})
                                                .Rectangle(0, 0, 100, 100).Bytes()
-        << std::vector<Probe>{{7, 3, kBlue}, {3, 7, kBlue}, {3, 3, kYellow}, {60, 61, kYellow}};
+        << std::vector<Probe>{{7, 3, kBlue}, {4, 7, kBlue}, {3, 2, kYellow}, {61, 62, kYellow}};
     QTest::newRow("wmf pie, counter-clockwise") << Wmf100().Pen(5, 0, 0).Select(0).SolidBrush(kRed).Select(1)
                                                         .Record(0x081A, {0, 50, 50, 100, 100, 100, 0, 0}).Bytes()
         << std::vector<Probe>{{70, 30, kRed}, {30, 30, kWhite}, {30, 70, kWhite}, {70, 70, kWhite}};

@@ -125,6 +125,30 @@ class TestBitmap : public QObject {
     }
   }
 
+  // A picture large enough to be converted on several threads gives exactly
+  // what one cache going through the rows in order gives (and so the plain
+  // nearest colour): smooth areas that share cells across the band borders,
+  // and noise.
+  void convertedInBandsAsInOneGo() {
+    const int w = 1100, h = 900;
+    Bitmap b(w, h);
+    std::mt19937 rng(5);
+    for (int y = 0; y < h; ++y) {
+      uint32_t* row = b.Row32(y);
+      for (int x = 0; x < w; ++x)
+        row[x] = y % 3 == 0 ? (rng() | 0xFF000000u)
+                            : ColourToPixel32(RGB((x / 4 + int(rng() % 3)) & 255, (y / 4) & 255, (x + y) / 8 & 255));
+    }
+    for (PixelFormat f : {PixelFormat::pf8bit, PixelFormat::pf4bit}) {
+      const Bitmap got = b.Converted(f);
+      NearestColourCache one(DefaultPalette(f));
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          if (got.Index(x, y) != one.Index(Pixel32ToColour(b.Row32(y)[x])))
+            QFAIL(qPrintable(QString("pixel %1, %2 of %3 bits differs").arg(x).arg(y).arg(int(f))));
+    }
+  }
+
   void resizeKeepsTopLeftAndFillsWhite_data() {
     QTest::addColumn<int>("bits");
     QTest::newRow("4") << 4;

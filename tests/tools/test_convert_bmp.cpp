@@ -1,9 +1,16 @@
 // korvelin-convert IN.bmp OUT.bmp [--bits 4|8|24]: read, convert, write.
+#include <sys/resource.h>
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
+#include <random>
 
+#include "formats/Jpeg.h"
 #include "formats/bmp/BmpFile.h"
+#include "picture/Palette.h"
 
 namespace {
 
@@ -71,6 +78,34 @@ class TestConvertBmp : public QObject {
     QCOMPARE(got.Pixel(0, 0), Colour(0x0000FF));  // pure red is in every palette
   }
 
+  // The packaged photograph converts to the exact nearest palette colour of
+  // every pixel, as one lookup going through the rows in order gives it.
+  void photographConvertsExactly_data() {
+    QTest::addColumn<int>("bits");
+    QTest::newRow("8") << 8;
+    QTest::newRow("4") << 4;
+  }
+  void photographConvertsExactly() {
+    QFETCH(int, bits);
+    const QString photo = "/usr/share/backgrounds/Kleiber_by_Lukas_Baubkus.jpg";
+    if (!QFile::exists(photo)) QSKIP("the packaged photograph is not installed (scripts/install-deps)");
+    const QString out = dir_.path() + "/photo" + QString::number(bits) + ".bmp";
+    const Run r = Convert({photo, out, "--bits", QString::number(bits)});
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    const Bitmap got = ReadBmpFile(out.toStdString());
+    const Bitmap source = formats::ReadJpegFile(photo.toStdString());
+    QCOMPARE(got.Width(), source.Width());
+    QCOMPARE(got.Height(), source.Height());
+    NearestColourCache one(DefaultPalette(PixelFormat(bits)));
+    for (int y = 0; y < source.Height(); ++y) {
+      const uint32_t* src = source.Row32(y);
+      const uint8_t* dst = got.ScanLine(y);
+      for (int x = 0; x < source.Width(); ++x)
+        if (dst[x] != one.Index(Pixel32ToColour(src[x])))
+          QFAIL(qPrintable(QString("pixel %1, %2 differs").arg(x).arg(y)));
+    }
+  }
+
   // An indexed file keeps its own palette through a plain conversion.
   void keepsTheFilePalette() {
     Bitmap indexed(3, 1, PixelFormat::pf4bit, {0x123456, 0x654321});
@@ -119,6 +154,43 @@ class TestConvertBmp : public QObject {
     QVERIFY2(!text.isEmpty() && !text.contains('\n'), r.err.constData());
     QVERIFY2(QString::fromUtf8(text).contains(message), r.err.constData());
     QVERIFY(!QFile::exists(out));
+  }
+
+  // Under a file size limit the write fails with a message; the program is
+  // not ended by the limit's signal, and the old file stays as it was.
+  void sizeLimitFailsTheWrite_data() {
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("BMP") << "bmp";
+    QTest::newRow("JPEG") << "jpg";
+    QTest::newRow("GIF") << "gif";
+  }
+  void sizeLimitFailsTheWrite() {
+    QFETCH(QString, extension);
+    Bitmap noise(400, 300);
+    std::mt19937 random(3);
+    for (int y = 0; y < noise.Height(); ++y)
+      for (int x = 0; x < noise.Width(); ++x) noise.SetPixel(x, y, random() & 0xFFFFFF);
+    const QString big = dir_.path() + "/noise.bmp", out = dir_.path() + "/limited." + extension;
+    WriteBmpFile(noise, big.toStdString());
+    QCOMPARE(Convert({in_, out}).exitCode, 0);
+    QFile old(out);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    const QByteArray before = old.readAll();
+    old.close();
+
+    QProcess p;
+    p.setChildProcessModifier([] {
+      struct rlimit limit = {64 * 1024, 64 * 1024};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    p.start(kTool, {big, out});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    const QByteArray err = p.readAllStandardError();
+    QVERIFY2(err.contains(std::strerror(EFBIG)), err.constData());
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), before);
   }
 
   // Too few file names is a plain error too; --help lists the options.

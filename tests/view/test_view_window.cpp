@@ -229,7 +229,7 @@ void TestViewWindow::theSizeDialog() {
   };
   // "Изменить размер": the top 50 rows, a white band on the right.
   answer(300, 50, mrYes);
-  f.New1Click(nullptr);
+  f.New1Click(f.New1);
   QCOMPARE(f.Picture().Width(), 300);
   QCOMPARE(f.Picture().Height(), 50);
   for (int y = 0; y < 50; y += 7)
@@ -242,7 +242,7 @@ void TestViewWindow::theSizeDialog() {
   f.Undo1Click(f.ToolButton14);
   QCOMPARE(f.Picture(), old);
   answer(100, 50, mrIgnore);
-  f.New1Click(nullptr);
+  f.New1Click(f.New1);
   QCOMPARE(f.Picture().Width(), 100);
   const Colour a = Marker(20, 10), b = Marker(21, 10), c = Marker(20, 11), d = Marker(21, 11);
   QCOMPARE(f.Picture().Pixel(10, 5), RGB((RedOf(a) + RedOf(b) + RedOf(c) + RedOf(d) + 2) / 4,
@@ -255,13 +255,13 @@ void TestViewWindow::theSizeDialog() {
     static_cast<TNewBMPForm*>(d)->WidthEdit->setValue(700);
     return mrCancel;
   });
-  f.New1Click(nullptr);
+  f.New1Click(f.New1);
   QCOMPARE(f.Picture(), scaled);
   VerifyHandlesOnEdges(f);
   // "Создать новый": a white picture without a file; the old one comes back by undo.
   f.pictureFileName = QStringLiteral("/somewhere/x.bmp");
   answer(64, 48, mrOk);
-  f.New1Click(nullptr);
+  f.New1Click(f.New1);
   QCOMPARE(f.Picture(), Bitmap(64, 48));
   QVERIFY(f.pictureFileName.isEmpty());
   QCOMPARE(f.windowTitle(), QStringLiteral("Vostrela's KORVELIN  "));
@@ -298,7 +298,7 @@ void TestViewWindow::theDialogSizesProportionally() {
     seen << QSize(d->WidthEdit->value(), d->HeightEdit->value());
     return mrCancel;
   });
-  f.New1Click(nullptr);
+  f.New1Click(f.New1);
   QCOMPARE(shownPercent, 100);
   QCOMPARE(seen, (QList<QSize>{{320, 240}, {160, 120}, {320, 240}, {320, 240}, {327, 240}, {327, 250}}));
   VerifyHandlesOnEdges(f);
@@ -466,7 +466,7 @@ void TestViewWindow::sizesBeyondTheLimitsAreRefused() {
     static_cast<TNewBMPForm*>(d)->HeightEdit->setValue(0);
     return mrIgnore;
   });
-  f.New1Click(nullptr);
+  f.New1Click(f.New1);
   // The corner dragged past the picture's left edge, and far out at 50 %:
   // 17998 x 17998 pixels would be more than 2^28.
   DragHandle(f.CORNER, f.CORNER->pos() + QPoint(1, 1), QPoint(-20, 50));

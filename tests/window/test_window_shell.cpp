@@ -1,5 +1,6 @@
 // The main window's life: start-up, the command-line picture, the keys that
 // reach the text field, saving, and the close sequence with its undo folders.
+#include <QTableWidget>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QTimer>
@@ -13,6 +14,7 @@
 
 #include "WindowTestSupport.h"
 #include "app/ShellWindows.h"
+#include "history/engine/SnapshotStore.h"
 
 namespace {
 // A file named .bmp that the reader refuses.
@@ -76,6 +78,10 @@ class TestWindowShell : public QObject {
     QCOMPARE(form->Image->parentWidget(), form->ScrollBox1->widget());
     QCOMPARE(form->Image->pos(), QPoint(0, 0));
     QVERIFY(form->minimumSize() == QSize(790, 555));
+    // The tool pictures are resources of a static library: linked in, not dropped.
+    for (QToolButton* tool : {form->Curve, form->LineButton, form->RectangleButton, form->EllipseButton})
+      QVERIFY(!tool->icon().pixmap(20, 20).isNull());
+    QVERIFY(!form->ToolButton15->icon().pixmap(20, 20).isNull());
     QVERIFY(form->close());
   }
 
@@ -219,6 +225,7 @@ class TestWindowShell : public QObject {
     WriteTestBmp(Bitmap(2, 2), folder.UndoFolder(1) + "/1.bmp");
     auto form = StartEditor();
     QCOMPARE(form->undoFolderNumber, QStringLiteral("2"));
+    QVERIFY(answers.messages.isEmpty());  // its picture is not offered back
     ChangePicture(*form, QStringLiteral("Рисование"), 0, {0, 0, 3, 3});
     answers.replies = {mrNo};
     QVERIFY(form->close());
@@ -269,7 +276,7 @@ class TestWindowShell : public QObject {
     QVERIFY(form->Picture() == before);
     QCOMPARE(HistoryLines(*form), lines);
     QCOMPARE(form->currentStep, 2);
-    QVERIFY(QFileInfo::exists(folder.UndoFolder(1) + "/2.bmp"));
+    QVERIFY(SnapshotExists(folder.UndoFolder(1), 2));
     // The history still works.
     form->Undo1Click(form->ToolButton14);
     QCOMPARE(form->Picture().Pixel(35, 15), Colour(0xFFFFFF));
@@ -440,6 +447,43 @@ class TestWindowShell : public QObject {
     QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("ab"));
     QCOMPARE(form->currentStep, 1);
     answers.replies = {mrNo};
+    QVERIFY(form->close());
+  }
+
+  // Every key the about box lists belongs to a menu item; while the item's
+  // command is not available its key beeps in the text field, where the
+  // window has the focus at start, and changes nothing.
+  void everyKeyOfTheAboutBoxReachesItsMenuItem() {
+    AppFolder folder;
+    Answers answers;
+    auto form = StartEditor();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QTableWidget* keys = form->About->Keys;
+    QVERIFY(keys->rowCount() >= 12);
+    QList<QAction*> items;
+    for (QMenu* menu : {form->FileMenu, form->EditMenu, form->TransformMenu, form->ColourMenu, form->FormatMenu,
+                        form->OptionsMenu, form->HelpMenu})
+      items += menu->actions();
+    const Bitmap before = form->Picture();
+    for (int row = 0; row < keys->rowCount(); ++row) {
+      const QString text = keys->item(row, 0)->text();
+      if (text == QStringLiteral("Enter")) continue;  // a key of the picture, not of a menu
+      const QKeySequence key = QKeySequence::fromString(text, QKeySequence::PortableText);
+      QAction* item = nullptr;
+      for (QAction* a : items)
+        if (a->shortcut() == key) item = a;
+      QVERIFY2(item, qPrintable(text));
+      if (item->isEnabled()) continue;
+      QVERIFY2(!item->objectName().isEmpty(), qPrintable(text));
+      const int beeps = answers.beeps;
+      form->Memo1->setFocus();
+      QTest::keySequence(form->Memo1, key);
+      QVERIFY2(answers.beeps == beeps + 1, qPrintable(text));
+      QCOMPARE(form->Memo1->toPlainText(), QString());
+    }
+    QVERIFY(form->Picture() == before);
+    QCOMPARE(form->currentStep, 0);
     QVERIFY(form->close());
   }
 

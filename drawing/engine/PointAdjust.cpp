@@ -1,4 +1,4 @@
-#include "drawing/PointAdjust.h"
+#include "drawing/engine/PointAdjust.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,13 +1,10 @@
-#include "history/UndoHistory.h"
+#include "history/engine/UndoHistory.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QRegularExpression>
 #include <stdexcept>
-
-#include "formats/bmp/BmpFile.h"
 
 RecordOutcome RecordStep(HistorySteps& s) {
   RecordOutcome out;
@@ -38,10 +35,6 @@ QString UndoFolderPath(const QString& appFolder, int k) {
   return QDir::cleanPath(appFolder + QStringLiteral("/temp/VK undo") + QString::number(k));
 }
 
-QString SnapshotPath(const QString& undoFolder, int step) {
-  return QDir::cleanPath(undoFolder + QLatin1Char('/') + QString::number(step) + QStringLiteral(".bmp"));
-}
-
 int CreateFirstFreeUndoFolder(const QString& appFolder) {
   const QString parent = QDir::cleanPath(appFolder + QStringLiteral("/temp"));
   QDir().mkpath(parent);
@@ -59,9 +52,8 @@ int CreateFirstFreeUndoFolder(const QString& appFolder) {
 void RemoveSnapshotsAndFolder(const QString& undoFolder) {
   QDir dir(undoFolder);
   if (!dir.exists()) return;
-  static const QRegularExpression snapshot(QStringLiteral("^[0-9]+\\.bmp$"));
   for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
-    if (snapshot.match(name).hasMatch()) dir.remove(name);
+    if (IsSnapshotFileName(name)) dir.remove(name);
   QDir().rmdir(undoFolder);  // fails quietly when other files remain
 }
 
@@ -79,16 +71,4 @@ bool UndoFolderInUse(const QString& undoFolder) {
     return false;
   }
   return probe.error() == QLockFile::LockFailedError;
-}
-
-void WriteSnapshot(const Bitmap& picture, const QString& undoFolder, int step) {
-  WriteBmpFile(picture, SnapshotPath(undoFolder, step).toStdString());
-}
-
-bool SnapshotExists(const QString& undoFolder, int step) {
-  return QFileInfo(SnapshotPath(undoFolder, step)).isFile();
-}
-
-Bitmap ReadSnapshot(const QString& undoFolder, int step) {
-  return ReadBmpFile(SnapshotPath(undoFolder, step).toStdString());
 }

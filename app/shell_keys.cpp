@@ -1,0 +1,139 @@
+// The keys of the main window: every key reaches FormKeyDown / FormKeyUp /
+// FormKeyPress before the focused control (key preview), the menu shortcuts
+// come before the text field's own keys, and the key of a menu item that is
+// not available beeps.
+#include <QAbstractSpinBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include "app/FormMain.h"
+#include "platform/Dialogs.h"
+#include "platform/ErrorBox.h"
+
+namespace {
+
+void CollectItems(const QList<QAction*>& actions, QList<QAction*>& items) {
+  for (QAction* a : actions) {
+    if (auto* menu = a->menu<QMenu*>())
+      CollectItems(menu->actions(), items);
+    else if (!a->isSeparator())
+      items.append(a);
+  }
+}
+
+// Fields other than the text field that take typing (the line width, an
+// edit) keep their own keys; the key of an unavailable menu item is theirs.
+bool TakesItsOwnTyping(const QObject* widget, const QObject* textField) {
+  if (widget == textField) return false;
+  return qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
+         qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget);
+}
+
+bool AnyEnabled(const QList<QAction*>& items) {
+  for (QAction* a : items)
+    if (a->isEnabled()) return true;
+  return false;
+}
+
+}  // namespace
+
+QList<QAction*> TFormMain::MenuItemsWithKey(const QKeyEvent* key) const {
+  const QKeySequence pressed(key->keyCombination());
+  QList<QAction*> items;
+  CollectItems(menuBar()->actions(), items);
+  // Actions a subsystem added to the window itself (keys without a menu item).
+  CollectItems(actions(), items);
+  QList<QAction*> found;
+  for (QAction* a : items)
+    if (!a->shortcut().isEmpty() && a->shortcut() == pressed) found.append(a);
+  return found;
+}
+
+bool TFormMain::BeepForUnavailableCommand(QObject* sender, const QKeyEvent* key) {
+  const QList<QAction*> items = MenuItemsWithKey(key);
+  if (items.isEmpty() || AnyEnabled(items) || TakesItsOwnTyping(sender, Memo1)) return false;
+  Beep();
+  return true;
+}
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ScrollBox1->viewport() && event->type() == QEvent::Resize) {
+    UpdateWorkAreaSize();
+    return false;
+  }
+  const QEvent::Type type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || widget->window() != this || closing_) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  // The window's menu keys come before the text field's own keys: taken
+  // here, the override never reaches the field, so an available item runs
+  // and the key of an unavailable one comes back as a key press (and beeps).
+  if (type == QEvent::ShortcutOverride) {
+    const QList<QAction*> items = MenuItemsWithKey(key);
+    return AnyEnabled(items) || (!items.isEmpty() && !TakesItsOwnTyping(widget, Memo1));
+  }
+  // A key that nobody took travels up through the parents: offer it once.
+  if (event == previewedEvent_ && int(type) == previewedType_ && previewedReceiver_ && widget != previewedReceiver_ &&
+      widget->isAncestorOf(previewedReceiver_))
+    return false;
+  previewedEvent_ = event;
+  previewedType_ = int(type);
+  previewedReceiver_ = widget;
+  bool used = false;
+  Guarded([&] {
+    int code = key->key();
+    if (type == QEvent::KeyPress) {
+      FormKeyDown(widget, code, key->modifiers(), key);
+      if (code == 0) {
+        used = true;
+        return;
+      }
+      const QString text = key->text();
+      if (!text.isEmpty() && text[0].isPrint()) {
+        QChar c = text[0];
+        FormKeyPress(widget, c);
+        used = c.isNull();
+      }
+    } else {
+      FormKeyUp(widget, code, key->modifiers(), key);
+      used = code == 0;
+    }
+  });
+  return used;
+}
+
+void TFormMain::FormKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift, QKeyEvent* event) {
+  // The keys of the subsystems, in this order; each returns true when it
+  // used the key.
+  if (event && DrawingKeyDown(event)) {
+    key = 0;
+    return;
+  }
+  if (event && BeepForUnavailableCommand(sender, event)) {
+    key = 0;
+    return;
+  }
+  if ((shift & Qt::ControlModifier) && (key == Qt::Key_Up || key == Qt::Key_Down) && focusWidget() == Memo1) {
+    const QString text = Memo1->toPlainText();
+    Memo1->setPlainText(key == Qt::Key_Up ? text.toUpper() : text.toLower());
+    Memo1->moveCursor(QTextCursor::End);
+    key = 0;
+  }
+}
+
+void TFormMain::FormKeyUp(QObject* sender, int& key, Qt::KeyboardModifiers shift, QKeyEvent* event) {
+  if (event && DrawingKeyUp(event)) key = 0;
+}
+
+void TFormMain::FormKeyPress(QObject* sender, QChar& key) {
+  if (focusWidget() == Memo1 || sender == Memo1 || TakesItsOwnTyping(sender, Memo1)) return;
+  if (key >= QLatin1Char('1') && key <= QLatin1Char('9')) return;
+  Memo1->setFocus();
+  Memo1->setPlainText(QString(key));
+  Memo1->moveCursor(QTextCursor::End);
+  key = QChar();
+}

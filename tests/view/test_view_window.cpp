@@ -94,6 +94,7 @@ class TestViewWindow : public QObject {
   void handlesMoveInWholePixelsAt300();
   void sizesBeyondTheLimitsAreRefused();
   void theAnchorsShowOnTheCorner();
+  void openingAndTheKeysReachTheView();
 };
 
 void TestViewWindow::zoomStepsWithTheBoxAndTheArrows() {
@@ -497,6 +498,36 @@ void TestViewWindow::theAnchorsShowOnTheCorner() {
   QVERIFY(f.PopupMenu3->isVisible());
   QVERIFY(!f.edgeDragActive);
   f.PopupMenu3->hide();
+}
+
+// Opening a picture shows it at 100 % with the box saying so; Ctrl+N opens
+// the size dialog; the handles of a picture larger than the view stay in
+// the work area.
+void TestViewWindow::openingAndTheKeysReachTheView() {
+  Editor e;
+  TFormMain& f = e.f;
+  const QString path = e.folder.Path("big.bmp");
+  WriteTestBmp(MarkedPicture(1400, 900), path);
+  ChooseZoom(f, kZoomBoxFit);
+  f.OpenGivenFile(path);
+  QCOMPARE(f.zoomFactor, 1.0f);
+  QCOMPARE(f.ZBox->currentText(), QStringLiteral("100%"));
+  QCOMPARE(f.Image->size(), QSize(1400, 900));
+  VerifyHandlesOnEdges(f);
+  f.resize(900, 600);
+  QCoreApplication::processEvents();
+  QVERIFY(f.workArea->width() > f.CORNER->geometry().right());
+  QVERIFY(f.workArea->height() > f.CORNER->geometry().bottom());
+  int dialogs = 0;
+  SetShowModalHook([&](QDialog* d) {
+    dialogs += d == f.NewBMPForm;
+    return mrCancel;
+  });
+  f.activateWindow();
+  QTest::keyClick(&f, Qt::Key_N, Qt::ControlModifier);
+  f.ToolButton1->click();
+  QCOMPARE(dialogs, 2);
+  QCOMPARE(e.answers.beeps, 0);
 }
 
 KV_WINDOW_TEST_MAIN(TestViewWindow)

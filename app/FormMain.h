@@ -707,9 +707,9 @@ class TFormMain : public QMainWindow {
   void N44Click();
   // The handles and the work area at the given positions.
   void ShowEdgeHandles(const EdgeHandles& handles);
-  // Calls of ApplyZoom into subsystems built later (view/view_seams.cpp):
-  // the floating selection, the stencil and the text object follow the zoom;
-  // the grid's marks are placed again.
+  // Calls of ApplyZoom into subsystems built later: the floating selection,
+  // the stencil and the text object follow the zoom (objects/objects_seams.cpp);
+  // the grid's marks are placed again (drawing/grid_seams.cpp).
   void PlaceFloatingObjects();
   void PlaceGridMarks();
   // ---- end of View ----

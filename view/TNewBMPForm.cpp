@@ -53,6 +53,7 @@ TNewBMPForm::TNewBMPForm(QWidget* parent) : QDialog(parent) {
   Z = SpinEdit(5);
   UpDown1 = new UpDownControl(Qt::Vertical);
   UpDown2 = new UpDownControl(Qt::Vertical);
+  // Each value with its up-down on the left, close beside it.
   grid->addWidget(Label1, 0, 0);
   grid->addWidget(UpDown1, 0, 1);
   grid->addWidget(WidthEdit, 0, 2);
@@ -61,6 +62,9 @@ TNewBMPForm::TNewBMPForm(QWidget* parent) : QDialog(parent) {
   grid->addWidget(HeightEdit, 1, 2);
   grid->addWidget(Label3, 2, 0);
   grid->addWidget(Z, 2, 2);
+  grid->setHorizontalSpacing(4);
+  grid->setColumnMinimumWidth(0, 90);
+  grid->setColumnStretch(3, 1);
   prop = new QCheckBox(QStringLiteral("Пропорционально"));
   column->addWidget(prop);
   auto* buttons = new QHBoxLayout;

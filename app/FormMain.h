@@ -50,7 +50,6 @@ class THV;
 class TForm11;
 class QKeyEvent;
 class QMouseEvent;
-class QLockFile;
 class SnapshotStore;
 class QActionGroup;
 class TOpenDialog;
@@ -296,7 +295,7 @@ class TFormMain : public QMainWindow {
   QLabel* Label20 = nullptr;          // the column of "<" of the collapsed panel
   QListWidget* undobox = nullptr;     // line 0 empty; line n: "n. description"
   UpDownControl* UpDown12 = nullptr;  // upper arrow undo, lower arrow redo
-  QLockFile* undoFolderLock = nullptr;  // marks the undo folder as in use by this instance
+  QObject* undoFolderLock = nullptr;  // an UndoFolderLock: marks the undo folder as in use by this instance
   std::shared_ptr<SnapshotStore> undoStore;  // the snapshots of the undo folder
 
   void SetUpHistory();               // Panel13 and the undo, redo and panel commands
@@ -350,6 +349,7 @@ class TFormMain : public QMainWindow {
   QToolButton* ToolButton13 = nullptr;  // "Параметры", drops PopupMenu15
   QMenu* PopupMenu15 = nullptr;
   QAction *N87 = nullptr, *N88 = nullptr, *N89 = nullptr, *N36 = nullptr;
+  QActionGroup* joinMarks = nullptr;    // N87, N88, N89
   QToolButton* ToolButton11 = nullptr;  // "Тип заливки", drops PopupMenu12
   QMenu* PopupMenu12 = nullptr;
   QAction *N99 = nullptr, *q8 = nullptr, *q9 = nullptr, *q10 = nullptr, *N90 = nullptr;  // pattern fills

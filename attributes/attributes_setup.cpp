@@ -120,24 +120,12 @@ void TFormMain::SetUpAttributes() {
   }
   chosenLineType = w5;
   ToolButton13 = BarButton(pen, JoinsIcon(), QStringLiteral("Параметры"));
-  PopupMenu15 = DropMenu(this, ToolButton13, true);
-  auto* joins = new QActionGroup(this);
-  N87 = PopupMenu15->addAction(QStringLiteral("Скруглять углы"));
-  N88 = PopupMenu15->addAction(QStringLiteral("Скашивать углы"));
-  N89 = PopupMenu15->addAction(QStringLiteral("Острые углы"));
-  for (QAction* a : {N87, N88, N89}) {
-    a->setCheckable(true);
-    joins->addAction(a);
-  }
-  N89->setChecked(true);
-  PopupMenu15->addSeparator();
-  N36 = PopupMenu15->addAction(QStringLiteral("Скруглять концы линий"));
-  N36->setCheckable(true);
-  N36->setChecked(true);
-  connect(N87, &QAction::triggered, this, Safe([this] { N87Click(); }));
-  connect(N88, &QAction::triggered, this, Safe([this] { N88Click(); }));
-  connect(N89, &QAction::triggered, this, Safe([this] { N89Click(); }));
-  connect(N36, &QAction::triggered, this, Safe([this] { N36Click(); }));
+  ToolButton13->setMenu(PopupMenu15);
+  ToolButton13->setPopupMode(QToolButton::InstantPopup);
+  EnableCommand(N87, [this] { N87Click(); });
+  EnableCommand(N88, [this] { N88Click(); });
+  EnableCommand(N89, [this] { N89Click(); });
+  EnableCommand(N36, [this] { N36Click(); });
 
   ToolButton11 = BarButton(pen, FillTypeIcon(6), QStringLiteral("Тип заливки"));
   PopupMenu12 = DropMenu(this, ToolButton11, true);
@@ -189,6 +177,7 @@ void TFormMain::SetUpAttributes() {
   Image6->setObjectName(QStringLiteral("Image6"));
   Image6->SetPicture(Bitmap::FromQImage(WidthHandlePicture().toImage()));
   Image6->FitToPicture();
+  Image6->setFixedSize(Image6->size());
   Image6->setToolTip(QStringLiteral("Толщина линии"));
   Image6->setCursor(Qt::SizeVerCursor);
   connect(Image6, &ImageControl::mouseDown, this, Safe([this](QMouseEvent* e) {

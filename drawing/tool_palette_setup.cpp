@@ -353,9 +353,10 @@ void TFormMain::SetUpToolPalette() {
     auto* depth = new QHBoxLayout;
     D3h = Spin(d3Panel, "D3h", 1, 6, 2);
     depth->addWidget(D3h);
-    D3r = Tick(d3Panel, "D3r", QStringLiteral("Скруглить"));
-    depth->addWidget(D3r);
+    depth->addStretch(1);
     static_cast<QBoxLayout*>(l3)->addLayout(depth);
+    D3r = Tick(d3Panel, "D3r", QStringLiteral("Скруглить"));
+    l3->addWidget(D3r);
     IO = new RadioGroup(QStringLiteral("Освещение"), {QStringLiteral("Сверху-слева"), QStringLiteral("Снизу-справа")},
                         d3Panel);
     l3->addWidget(IO);
@@ -451,27 +452,7 @@ void TFormMain::SetUpToolPalette() {
 
   // The figure presets: the palette's context menu, also on the thin strip
   // of the hidden palette.
-  PopupMenu5 = new QMenu(this);
-  struct Preset {
-    QAction** item;
-    const char* name;
-    const char* caption;
-  };
-  const Preset presets[] = {
-      {&N21, "N21", "Дуга окружности"}, {&N22, "N22", "Звезда"},
-      {&N25, "N25", "Клетка"},          {&N23, "N23", "Круг"},
-      {&N26, "N26", "Многоугольник правильный"},
-      {&N27, "N27", "Прямоугольник"},   {&N28, "N28", "Ромб"},
-      {&N29, "N29", "Сегмент круговой"}, {&N30, "N30", "Сектор круговой"},
-      {&N33, "N33", "Треугольник равносторонний"},
-      {&N32, "N32", "Эллипс"},
-  };
-  for (const Preset& pr : presets) {
-    QAction* a = PopupMenu5->addAction(QString::fromUtf8(pr.caption));
-    a->setObjectName(QString::fromLatin1(pr.name));
-    *pr.item = a;
-    connect(a, &QAction::triggered, this, Safe([this, a] { PresetClick(a); }));
-  }
+  for (QAction* a : PopupMenu5->actions()) EnableCommand(a, [this, a] { PresetClick(a); });
   for (QWidget* w : {Panel11, Panel15}) {
     w->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(w, &QWidget::customContextMenuRequested, this,

@@ -1,10 +1,10 @@
 // At start-up: the undo folders of editors that did not close. The user is
 // asked once whether the newest picture left in them comes back; either way
 // those folders go. A folder whose editor still runs is never touched.
-#include <QLockFile>
 #include <QScrollBar>
 
 #include "app/FormMain.h"
+#include "history/engine/UndoFolderLock.h"
 #include "history/engine/UndoHistory.h"
 #include "history/engine/UndoRecovery.h"
 #include "platform/Captions.h"
@@ -15,14 +15,13 @@ void TFormMain::RecoverStaleUndoFolders() {
   // A picture named on the command line would take the place of the one
   // restored: the folders wait for a start without one.
   if (!commandLineFile.isEmpty()) return;
-  std::vector<std::unique_ptr<QLockFile>> claimed;
+  std::vector<std::unique_ptr<UndoFolderLock>> claimed;
   std::optional<RecoveredPicture> newest;
   for (const QString& folder : FindStaleUndoFolders(appFolder)) {
     // Taking over the stale lock keeps another editor starting now from
     // offering the same picture.
-    auto claim = std::make_unique<QLockFile>(UndoFolderLockPath(folder));
-    claim->setStaleLockTime(0);
-    if (!claim->tryLock(0)) continue;
+    auto claim = std::make_unique<UndoFolderLock>(UndoFolderLockPath(folder));
+    if (!claim->Held()) continue;
     std::optional<RecoveredPicture> found = NewestPictureIn(folder);
     if (found && (!newest || found->writtenMs > newest->writtenMs)) newest = std::move(found);
     claimed.push_back(std::move(claim));
@@ -42,9 +41,9 @@ void TFormMain::RecoverStaleUndoFolders() {
     pictureUnchanged = false;
     ToggleGridMarks();
   }
-  for (const auto& claim : claimed) {
-    const QString lock = claim->fileName();
-    claim->unlock();
+  for (auto& claim : claimed) {
+    const QString lock = claim->Path();
+    claim.reset();
     RemoveStaleUndoFolder(lock.left(lock.lastIndexOf(QLatin1Char('/'))));
   }
 }

@@ -4,11 +4,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QLockFile>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/FormMain.h"
+#include "history/engine/UndoFolderLock.h"
 #include "history/engine/UndoHistory.h"
 #include "platform/Controls.h"
 #include "platform/ErrorBox.h"
@@ -25,9 +25,7 @@ void TFormMain::ChooseUndoFolder() {
   const int k = CreateFirstFreeUndoFolder(appFolder);
   undoFolderNumber = QString::number(k);
   delete undoFolderLock;
-  undoFolderLock = new QLockFile(UndoFolderLockPath(UndoFolder()));
-  undoFolderLock->setStaleLockTime(0);
-  undoFolderLock->tryLock(0);
+  undoFolderLock = new UndoFolderLock(UndoFolderLockPath(UndoFolder()));
   undoStore = std::make_shared<SnapshotStore>(UndoFolder());
 }
 

@@ -13,7 +13,7 @@
 #include "picture/Canvas.h"
 #include "picture/CanvasSurface.h"
 #include "picture/Palette.h"
-#include "picture/RowBands.h"
+#include "picture/RowThreads.h"
 
 using namespace canvas_detail;
 
@@ -47,6 +47,10 @@ class RowWriter {
   uint8_t* row_ = nullptr;
   std::optional<NearestColourCache> nearest_;
 };
+
+// Bands of rows for work of `work` units: one thread for each 250 000, up
+// to the processors at hand.
+int BandsForWork(int64_t work) { return int(std::min<int64_t>(UsableCores(), std::max<int64_t>(1, work / 250000))); }
 
 // One axis of an area-averaging resample from `srcLen` source pixels onto
 // `dstLen` destination pixels: destination pixel i takes the source pixels
@@ -224,7 +228,7 @@ void Halftone(const AxisTaps& tx, const AxisTaps& ty, uint64_t total, SrcRow src
   int64_t rowsRead = 0;
   for (int c : ty.count) rowsRead += c;
   const int64_t workPerRow = int64_t(area.Width()) * taps.most * std::max<int64_t>(1, rowsRead / area.Height());
-  ForRowBands(area.Height(), workPerRow, [&](int from, int to) {
+  ForEachRowBand(area.Height(), BandsForWork(int64_t(area.Height()) * workPerRow), [&](int from, int to) {
     RowWriter writer(target, base);
     HalftoneRows<Sum>(taps, ty, total, srcRow, writer, area, from, to);
   });

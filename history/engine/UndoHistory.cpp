@@ -1,9 +1,10 @@
 #include "history/engine/UndoHistory.h"
 
+#include "history/engine/UndoFolderLock.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <stdexcept>
 
 RecordOutcome RecordStep(HistorySteps& s) {
@@ -61,14 +62,4 @@ QString UndoFolderLockPath(const QString& undoFolder) {
   return QDir::cleanPath(undoFolder + QStringLiteral("/instance.lock"));
 }
 
-bool UndoFolderInUse(const QString& undoFolder) {
-  const QString path = UndoFolderLockPath(undoFolder);
-  if (!QFileInfo::exists(path)) return false;
-  QLockFile probe(path);
-  probe.setStaleLockTime(0);  // only a lock of a process that is gone is stale
-  if (probe.tryLock(0)) {
-    probe.unlock();
-    return false;
-  }
-  return probe.error() == QLockFile::LockFailedError;
-}
+bool UndoFolderInUse(const QString& undoFolder) { return LockFileHeld(UndoFolderLockPath(undoFolder)); }

@@ -150,6 +150,16 @@ class TestAttributesWindow : public QObject {
     int gaps = 0;
     for (int x = 25; x < 115; ++x) gaps += form->Picture().Pixel(x, 21) == 0xFFFFFF;
     QVERIFY(gaps > 5);
+    // The swatch draws the figure again with the attributes now in force.
+    form->w5->trigger();
+    form->q7->trigger();
+    Click(form->Image2, Swatch(0, 4), Qt::RightButton);  // black line
+    QTest::mouseClick(form->Shape6, Qt::LeftButton, {}, QPoint(5, 5));
+    expected = Bitmap(225, 217);
+    c.pen = Pen::Extended(PS_GEOMETRIC | PS_JOIN_MITER, 5, 0);
+    c.brush = Brush::Solid(RGB(0x00, 0xAF, 0x30));
+    c.Rectangle(20, 20, 121, 91);
+    QVERIFY(form->Picture() == expected);
     answers.replies = {mrNo};
     QVERIFY(form->close());
   }

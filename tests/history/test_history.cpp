@@ -5,6 +5,7 @@
 #include <QSysInfo>
 #include <QToolButton>
 
+#include "history/engine/UndoFolderLock.h"
 #include "history/engine/UndoHistory.h"
 #include "platform/Controls.h"
 #include "window/WindowTestSupport.h"
@@ -104,6 +105,16 @@ class TestHistory : public QObject {
       QVERIFY(UndoFolderInUse(folder));
     }
     QVERIFY(!UndoFolderInUse(folder));
+    {
+      // The editor's own lock: one holder at a time; its file goes with it.
+      UndoFolderLock own(UndoFolderLockPath(folder));
+      QVERIFY(own.Held());
+      QVERIFY(UndoFolderInUse(folder));
+      QVERIFY(!UndoFolderLock(UndoFolderLockPath(folder)).Held());
+      QLockFile other(UndoFolderLockPath(folder));
+      QVERIFY(!other.tryLock(0));
+    }
+    QVERIFY(!QFileInfo::exists(UndoFolderLockPath(folder)));
     QFile left(UndoFolderLockPath(folder));
     QVERIFY(left.open(QIODevice::WriteOnly));
     left.write("999999999\nkorvelin\n" + QSysInfo::machineHostName().toUtf8() + "\n");

@@ -14,6 +14,7 @@
 #include "gif/ColourReduction.h"
 #include "gif/GifPicture.h"
 #include "gif/Lzw.h"
+#include "gif/RefinePalette.h"
 
 namespace {
 
@@ -78,6 +79,54 @@ BENCHMARK(BM_GifDither)
     ->Arg(dmStucki)
     ->Arg(dmSierra)
     ->Arg(dmBurkes)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The refined palette: the k-means passes after the octree, and the
+// mapping through the exact lookup that follows them.
+void BM_GifRefinePalette(benchmark::State& state) {
+  if (!Ready(state)) return;
+  const Bitmap& photo = *Photo();
+  TOctreeQuantizer q(int(state.range(0)));
+  q.AddBitmap(photo);
+  const std::vector<Colour> palette = q.Palette();
+  for (auto _ : state) benchmark::DoNotOptimize(RefinePalette(photo, palette, int(state.range(0))));
+  Throughput(state, photo);
+}
+BENCHMARK(BM_GifRefinePalette)->Arg(16)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GifDitherFineLookup(benchmark::State& state) {
+  if (!Ready(state)) return;
+  const Bitmap& photo = *Photo();
+  TOctreeQuantizer q(256);
+  q.AddBitmap(photo);
+  const std::vector<Colour> palette = RefinePalette(photo, q.Palette(), 256);
+  for (auto _ : state) benchmark::DoNotOptimize(MapToPalette(photo, palette, dmFloydSteinberg, true));
+  Throughput(state, photo);
+}
+BENCHMARK(BM_GifDitherFineLookup)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole road with the refined palette, to hold against BM_GifEncodePhoto.
+void BM_GifEncodePhotoRefined(benchmark::State& state) {
+  if (!Ready(state)) return;
+  const Bitmap& photo = *Photo();
+  GifDefaultColourReduction = rmQuantize;
+  GifDefaultReductionBits = int(state.range(0));
+  GifDefaultDitherMode = dmFloydSteinberg;
+  GifDefaultRefinePalette = state.range(1) != 0;
+  for (auto _ : state) {
+    TGifPicture gif;
+    gif.Assign(photo);
+    benchmark::DoNotOptimize(gif.SaveToMemory());
+  }
+  GifDefaultRefinePalette = false;
+  Throughput(state, photo);
+}
+BENCHMARK(BM_GifEncodePhotoRefined)
+    ->Args({8, 0})
+    ->Args({8, 1})
+    ->Args({4, 0})
+    ->Args({4, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

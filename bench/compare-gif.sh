@@ -9,27 +9,9 @@
 #   KV_PHOTO=x.jpg bench/compare-gif.sh
 # KV_BUILD names the Release tree (default build/rel).
 set -eu
-top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/install-deps"
-build=${KV_BUILD:-$top/build/rel}
-IM=/usr/bin/convert  # the ImageMagick one: a plain `convert` may be another program
-jpg=${KV_PHOTO:-/usr/share/backgrounds/Kleiber_by_Lukas_Baubkus.jpg}
 runs=${RUNS:-3}
-
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKV_BENCH=ON >/dev/null
-cmake --build "$build" --target korvelin-convert bench_gif -j 4 >/dev/null
-
-work="$build/bench-data"
-mkdir -p "$work"
-photo="$work/$(basename "$jpg" | sed 's/\.[^.]*$//').bmp"
-if [ ! -s "$photo" ]; then
-  if [ ! -f "$jpg" ]; then
-    echo "compare-gif: $jpg is missing (Debian package lomiri-wallpapers-20.04)" >&2
-    exit 1
-  fi
-  echo "compare-gif: converting $jpg to $photo"
-  $IM "$jpg" -type TrueColor BMP3:"$photo"
-fi
+targets="korvelin-convert bench_gif"
+. "$(dirname "$0")/common.sh"
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT INT TERM

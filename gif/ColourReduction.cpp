@@ -1,5 +1,7 @@
 #include "gif/ColourReduction.h"
 
+#include "gif/RefinePalette.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
@@ -129,7 +131,7 @@ std::vector<Colour> TOctreeQuantizer::Palette() const {
 // ---------------------------------------------------------------------------
 // Nearest-colour lookup
 
-TColourLookup::TColourLookup(const std::vector<Colour>& palette) : table_(32768, int16_t(-1)) {
+TColourLookup::TColourLookup(const std::vector<Colour>& palette, bool fine) : table_(32768, int16_t(-1)) {
   const size_t n = std::min<size_t>(palette.size(), 256);
   for (size_t i = 0; i < n; ++i) {
     red_.push_back(RedOf(palette[i]));
@@ -142,6 +144,11 @@ TColourLookup::TColourLookup(const std::vector<Colour>& palette) : table_(32768,
     red_.push_back(0);
     green_.push_back(0);
     blue_.push_back(0);
+  }
+  if (fine) {
+    std::vector<Colour> entries;
+    for (size_t i = 0; i < red_.size(); ++i) entries.push_back(RGB(red_[i], green_[i], blue_[i]));
+    fine_ = std::make_unique<Fine>(entries);
   }
 }
 
@@ -356,18 +363,19 @@ std::unique_ptr<TDitherBase> TDitherBase::Create(TDitherMode mode) {
   throw std::invalid_argument("Unsupported dither mode");
 }
 
-Bitmap MapToPalette(const Bitmap& source, const std::vector<Colour>& palette, TDitherMode mode) {
+Bitmap MapToPalette(const Bitmap& source, const std::vector<Colour>& palette, TDitherMode mode, bool fineLookup) {
   const std::unique_ptr<TDitherBase> ditherer = TDitherBase::Create(mode);
   Bitmap dst = NewIndexedBitmap(source.Width(), source.Height(), palette);
   if (source.IsEmpty()) return dst;
   // The source is read as 24-bit pixels.
   const Bitmap rgb = source.Format() == PixelFormat::pf24bit ? source : Bitmap::FromQImage(source.ToRgb32());
-  TColourLookup lookup(palette);
+  TColourLookup lookup(palette, fineLookup);
   ditherer->Dither(rgb, lookup, dst);
   return dst;
 }
 
-Bitmap ReduceColors(const Bitmap& source, TColourReduction reduction, TDitherMode mode, int reductionBits) {
+Bitmap ReduceColors(const Bitmap& source, TColourReduction reduction, TDitherMode mode, int reductionBits,
+                    bool refinePalette) {
   std::vector<Colour> palette;
   switch (reduction) {
     case rmQuantize: {
@@ -375,6 +383,7 @@ Bitmap ReduceColors(const Bitmap& source, TColourReduction reduction, TDitherMod
       TOctreeQuantizer quantizer(1 << reductionBits);
       quantizer.AddBitmap(source);
       palette = quantizer.Palette();
+      if (refinePalette) return MapToPalette(source, RefinePalette(source, palette, 1 << reductionBits), mode, true);
       break;
     }
     case rmWebSafe:

@@ -6,6 +6,7 @@
 
 #include "picture/Bitmap.h"
 #include "picture/Colour.h"
+#include "picture/Palette.h"
 
 // Colour reduction for GIF output: the octree quantiser, the nearest-colour
 // lookup with its 5-5-5 inverse table, and the error-diffusion ditherers.
@@ -114,15 +115,24 @@ class TOctreeQuantizer {
 // colour lying in it; an empty cell takes the entry nearest (by the sum of
 // channel differences, the first one on a tie) to the first colour looked up
 // in it, so every colour of one cell maps to the same index.
+//
+// The fine lookup (for the refined palette) has cells of 6 bits per channel
+// instead, each answered with the entry nearest by squared distance to the
+// middle of the cell (the first one on a tie), whatever was looked up before.
 class TColourLookup {
  public:
-  explicit TColourLookup(const std::vector<Colour>& palette);
+  explicit TColourLookup(const std::vector<Colour>& palette, bool fine = false);
 
   static int Cell(int r, int g, int b) { return ((b >> 3) << 10) | ((g >> 3) << 5) | (r >> 3); }
 
   // The palette index for (r, g, b); Red, Green and Blue give that entry's
   // colour, which the ditherers need for the error.
   int Lookup(int r, int g, int b) {
+    if (fine_) {
+      int16_t& cell = fine_->cells[size_t(((r >> 2) << 12) | ((g >> 2) << 6) | (b >> 2))];
+      if (cell < 0) cell = int16_t(fine_->nearest.Index(RGB((r & ~3) + 2, (g & ~3) + 2, (b & ~3) + 2)));
+      return cell;
+    }
     int16_t& cell = table_[Cell(r, g, b)];
     if (cell < 0) cell = int16_t(Search(r, g, b));
     return cell;
@@ -137,9 +147,19 @@ class TColourLookup {
  private:
   int Search(int r, int g, int b);
 
+  // The fine cells and the exact search that fills them, on the heap
+  // together: the search refers to the palette, which must not move.
+  struct Fine {
+    explicit Fine(const std::vector<Colour>& p) : palette(p), nearest(palette), cells(size_t(1) << 18, int16_t(-1)) {}
+    std::vector<Colour> palette;
+    NearestColourCache nearest;
+    std::vector<int16_t> cells;
+  };
+
   std::vector<int> red_, green_, blue_;
   std::vector<int16_t> table_;
   int searches_ = 0;
+  std::unique_ptr<Fine> fine_;  // null for the 5-5-5 lookup
 };
 
 // The ditherers: each maps every pixel of a 24-bit `source` to a palette
@@ -184,9 +204,16 @@ class TBurkesDitherer final : public TDitherBase {
 // whose colour table is `palette` padded with black to 256 entries.
 // Throws std::runtime_error("Failed to allocate memory for GIF DIB") when the
 // bitmap cannot be allocated, std::invalid_argument for an unknown mode.
-Bitmap MapToPalette(const Bitmap& source, const std::vector<Colour>& palette, TDitherMode mode);
+// `fineLookup` takes the fine lookup in place of the 5-5-5 cells.
+Bitmap MapToPalette(const Bitmap& source, const std::vector<Colour>& palette, TDitherMode mode,
+                    bool fineLookup = false);
 
 // A new 8-bit bitmap with an optimised palette of at most 2^bits colours
 // (bits 3 … 8) made by the octree quantiser, dithered with `mode`; the colour
 // table has 256 entries, the first 2^bits of them the quantised palette.
-Bitmap ReduceColors(const Bitmap& source, TColourReduction reduction, TDitherMode mode, int reductionBits);
+// With `refinePalette` the octree palette is refined by k-means passes over
+// the picture's colours (RefinePalette) and the pixels are mapped through the
+// fine lookup, with the same dithering; without it the result is the plain
+// octree palette through the 5-5-5 lookup.
+Bitmap ReduceColors(const Bitmap& source, TColourReduction reduction, TDitherMode mode, int reductionBits,
+                    bool refinePalette = false);

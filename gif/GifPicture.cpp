@@ -1,21 +1,20 @@
 #include "gif/GifPicture.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <stdexcept>
 
-#include <QFile>
-
+#include "formats/files/SafeFile.h"
 #include "gif/Lzw.h"
 
 TColourReduction GifDefaultColourReduction = rmWebSafe;
 int GifDefaultReductionBits = 8;
 TDitherMode GifDefaultDitherMode = dmNearest;
 TGifCompression GifDefaultCompression = gcLZW;
+bool GifDefaultRefinePalette = false;
 
 namespace {
 
@@ -86,7 +85,8 @@ TGifPicture::TGifPicture()
     : colourReduction(GifDefaultColourReduction),
       reductionBits(GifDefaultReductionBits),
       ditherMode(GifDefaultDitherMode),
-      compression(GifDefaultCompression) {}
+      compression(GifDefaultCompression),
+      refinePalette(GifDefaultRefinePalette) {}
 
 void TGifPicture::Clear() {
   header_ = TGifHeader{};
@@ -109,7 +109,7 @@ void TGifPicture::Assign(const Bitmap& source) {
     if (source.Format() == PixelFormat::pf4bit || source.Format() == PixelFormat::pf8bit)
       frame.bitmap = source;
     else
-      frame.bitmap = ReduceColors(source, colourReduction, ditherMode, reductionBits);
+      frame.bitmap = ReduceColors(source, colourReduction, ditherMode, reductionBits, refinePalette);
     for (Colour c : frame.bitmap.Palette())
       frame.colourMap.entries.push_back({uint8_t(RedOf(c)), uint8_t(GreenOf(c)), uint8_t(BlueOf(c))});
     const int w = frame.bitmap.Width(), h = frame.bitmap.Height();
@@ -179,13 +179,4 @@ std::vector<uint8_t> TGifPicture::SaveToMemory() const {
   return out;
 }
 
-void TGifPicture::SaveToFile(const std::string& path) const {
-  const std::vector<uint8_t> bytes = SaveToMemory();
-  const QByteArray name = QFile::encodeName(QString::fromStdString(path));
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(name.constData(), "wb"), &std::fclose);
-  if (!file) throw std::runtime_error("Cannot create file \"" + path + "\". " + std::strerror(errno));
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() || std::fflush(file.get()) != 0)
-    throw std::runtime_error("Cannot write file \"" + path + "\". " + std::strerror(errno));
-  FILE* f = file.release();
-  if (std::fclose(f) != 0) throw std::runtime_error("Cannot write file \"" + path + "\". " + std::strerror(errno));
-}
+void TGifPicture::SaveToFile(const std::string& path) const { formats::WriteWholeFile(path, SaveToMemory()); }

@@ -17,6 +17,9 @@ extern TColourReduction GifDefaultColourReduction;  // rmWebSafe until the progr
 extern int GifDefaultReductionBits;                 // 3 … 8: 2^bits colours
 extern TDitherMode GifDefaultDitherMode;
 extern TGifCompression GifDefaultCompression;
+// The refined palette (k-means passes after the octree) in place of the
+// plain octree palette; off unless the user asks for it.
+extern bool GifDefaultRefinePalette;
 
 struct TGifColourMap {
   std::vector<std::array<uint8_t, 3>> entries;  // red, green, blue
@@ -67,6 +70,7 @@ class TGifPicture {
   int reductionBits;
   TDitherMode ditherMode;
   TGifCompression compression;
+  bool refinePalette;
 
   // Clears the picture and adds one sub-image made from the bitmap: a 4- or
   // 8-bit bitmap keeps its palette and indices; any other goes through
@@ -88,8 +92,9 @@ class TGifPicture {
   void SaveToStream(std::vector<uint8_t>& out) const;
   std::vector<uint8_t> SaveToMemory() const;
   // Writes the stream to `path` as given (callers change the extension to
-  // ".gif"). A file that cannot be created or written raises
-  // std::runtime_error naming the path and the system's reason.
+  // ".gif"), whole or not at all: a file that cannot be written raises
+  // std::runtime_error naming the path and the system's reason, and an
+  // existing file stays as it was.
   void SaveToFile(const std::string& path) const;
 
   // Draws the reduced bitmap with its top-left corner at (x, y).

@@ -29,6 +29,8 @@ class Metafile {
   Kind GetKind() const { return kind_; }
   const QByteArray& Bytes() const { return bytes_; }
   int RecordCount() const { return recordCount_; }
+  // No record of the file draws anything (a header and state records only).
+  bool DrawsNothing() const { return drawsNothing_; }
 
   // The size it has when shown at 96 dots per inch: the bounding box and
   // units per inch of a placeable WMF, the window extent of a plain WMF (the
@@ -75,6 +77,7 @@ class Metafile {
   QSize naturalSize_;
   int recordCount_ = 0;
   bool floodFills_ = false;  // a flood fill record: played by one player, never in bands
+  bool drawsNothing_ = false;  // no record draws: playing leaves the picture as it was
   WmfHeader wmf_;
   EmfHeader emf_;
 };
@@ -86,9 +89,19 @@ int PlayingBands(int width, int height);
 // is reduced with halftone averaging when it is opened.
 constexpr int kMetafileSupersampling = 5;
 
+// The most pixels the fivefold picture of a metafile drawn at its natural
+// size may have: as many as the largest picture a reader gives (16384 x 16384).
+constexpr uint64_t kMaxSupersampledPixels = uint64_t(1) << 28;
+
+// The size a metafile is drawn at when none is asked for: its natural size,
+// scaled down (keeping its proportions) when five times that would pass
+// kMaxSupersampledPixels; then *note (when given) says so.
+QSize DefaultMetafileSize(const Metafile& metafile, std::string* note = nullptr);
+
 // Renders as opening a metafile does: plays it at five times width x height
 // onto white, then reduces that by halftone averaging to width x height
-// (the natural size when width or height is 0 or less). Very large renderings
-// are made in bands so the fivefold picture never has to exist at once.
+// (DefaultMetafileSize when width or height is 0 or less, with its note).
+// Very large renderings are made in bands so the fivefold picture never has
+// to exist at once; a metafile that draws nothing is not played at all.
 // Throws std::runtime_error for a size beyond what a picture may have.
-Bitmap RenderMetafile(const Metafile& metafile, int width = 0, int height = 0);
+Bitmap RenderMetafile(const Metafile& metafile, int width = 0, int height = 0, std::string* note = nullptr);

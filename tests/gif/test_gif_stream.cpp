@@ -381,6 +381,14 @@ class TestGifStream : public QObject {
     QVERIFY2(err.contains("--colours"), err.constData());
     QCOMPARE(run({"--dither", "atkinson"}, &err), 1);
     QVERIFY2(err.contains("--dither"), err.constData());
+    // The refined palette on request; the octree one by name is the default.
+    QCOMPARE(run({"--palette", "octree"}), 0);
+    QCOMPARE(DecodeGif(ReadFile(dir.path() + "/out.gif")).indices, IndicesOf(Encode(photo, 8, dmFloydSteinberg).ReducedBitmap()));
+    QCOMPARE(run({"--colours", "16", "--palette", "refined"}), 0);
+    d = DecodeGif(ReadFile(dir.path() + "/out.gif"));
+    QCOMPARE(d.indices, IndicesOf(ReduceColors(photo, rmQuantize, dmFloydSteinberg, 4, true)));
+    QCOMPARE(run({"--palette", "median"}, &err), 1);
+    QVERIFY2(err.contains("--palette"), err.constData());
   }
 
   // A GIF holds at most 65535 pixels a side: a clear error, not a file with

@@ -454,18 +454,16 @@ class TestWindowShell : public QObject {
   // command is not available its key beeps in the text field, where the
   // window has the focus at start, and changes nothing.
   void everyKeyOfTheAboutBoxReachesItsMenuItem() {
-    AppFolder folder;
-    Answers answers;
-    auto form = StartEditor();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    QTableWidget* keys = form->About->Keys;
+    RunningEditor editor;
+    editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(editor.form.get()));
+    QTableWidget* keys = editor->About->Keys;
     QVERIFY(keys->rowCount() >= 12);
     QList<QAction*> items;
-    for (QMenu* menu : {form->FileMenu, form->EditMenu, form->TransformMenu, form->ColourMenu, form->FormatMenu,
-                        form->OptionsMenu, form->HelpMenu})
+    for (QMenu* menu : {editor->FileMenu, editor->EditMenu, editor->TransformMenu, editor->ColourMenu, editor->FormatMenu,
+                        editor->OptionsMenu, editor->HelpMenu})
       items += menu->actions();
-    const Bitmap before = form->Picture();
+    const Bitmap before = editor->Picture();
     for (int row = 0; row < keys->rowCount(); ++row) {
       const QString text = keys->item(row, 0)->text();
       if (text == QStringLiteral("Enter")) continue;  // a key of the picture, not of a menu
@@ -476,15 +474,15 @@ class TestWindowShell : public QObject {
       QVERIFY2(item, qPrintable(text));
       if (item->isEnabled()) continue;
       QVERIFY2(!item->objectName().isEmpty(), qPrintable(text));
-      const int beeps = answers.beeps;
-      form->Memo1->setFocus();
-      QTest::keySequence(form->Memo1, key);
-      QVERIFY2(answers.beeps == beeps + 1, qPrintable(text));
-      QCOMPARE(form->Memo1->toPlainText(), QString());
+      const int beeps = editor.answers.beeps;
+      editor->Memo1->setFocus();
+      QTest::keySequence(editor->Memo1, key);
+      QVERIFY2(editor.answers.beeps == beeps + 1, qPrintable(text));
+      QCOMPARE(editor->Memo1->toPlainText(), QString());
     }
-    QVERIFY(form->Picture() == before);
-    QCOMPARE(form->currentStep, 0);
-    QVERIFY(form->close());
+    QVERIFY(editor->Picture() == before);
+    QCOMPARE(editor->currentStep, 0);
+    QVERIFY(editor->close());
   }
 
   void theToolPanelHidesAndComesBack() {

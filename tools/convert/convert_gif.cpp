@@ -26,12 +26,20 @@ TDitherMode DitherMode(const convert::Options& options) {
   throw std::runtime_error("--dither must be nearest, floyd, stucki, sierra or burkes, not \"" + v + "\"");
 }
 
+bool RefinedPalette(const convert::Options& options) {
+  auto it = options.find("--palette");
+  if (it == options.end() || it->second == "octree") return false;
+  if (it->second == "refined") return true;
+  throw std::runtime_error("--palette must be octree or refined, not \"" + it->second + "\"");
+}
+
 const convert::Registration gifWriter(convert::Writer{
     {".gif"},
     [](const Bitmap& picture, const std::string& path, const convert::Options& options) {
       GifDefaultColourReduction = rmQuantize;
       GifDefaultReductionBits = ReductionBits(options);
       GifDefaultDitherMode = DitherMode(options);
+      GifDefaultRefinePalette = RefinedPalette(options);
       TGifPicture gif;
       gif.Assign(picture);
       gif.SaveToFile(path);
@@ -40,5 +48,7 @@ const convert::Registration coloursOption(
     convert::OptionInfo{"--colours", true, "GIF colour count: 8, 16, 32, 64, 128 or 256 (default 256)"});
 const convert::Registration ditherOption(convert::OptionInfo{
     "--dither", true, "GIF dithering: nearest, floyd, stucki, sierra or burkes (default floyd)"});
+const convert::Registration paletteOption(convert::OptionInfo{
+    "--palette", true, "GIF palette: octree (as the editor makes it) or refined (k-means passes after it; slower, closer colours)"});
 
 }  // namespace

@@ -1,0 +1,190 @@
+#include "gif/RefinePalette.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+constexpr int kCellBits = 6;
+constexpr int kCells = 1 << (3 * kCellBits);
+
+struct Cell {
+  uint32_t count = 0;
+  uint64_t r = 0, g = 0, b = 0;
+};
+
+// A point of the passes: the mean colour of one histogram cell, weighted by
+// the cell's pixel count.
+struct Point {
+  float r, g, b;
+  uint32_t cell;
+};
+
+struct Centre {
+  float r, g, b;
+};
+
+float Distance(const Point& p, const Centre& c) {
+  const float dr = p.r - c.r, dg = p.g - c.g, db = p.b - c.b;
+  return std::sqrt(dr * dr + dg * dg + db * db);
+}
+
+// Every row of a picture of up to 4 megapixels, every second row of a
+// larger one: plenty of colours to place the entries by, in half the time.
+std::vector<Cell> Histogram(const Bitmap& rgb) {
+  std::vector<Cell> cells(kCells);
+  constexpr int shift = 8 - kCellBits;
+  const int step = int64_t(rgb.Width()) * rgb.Height() > (int64_t(4) << 20) ? 2 : 1;
+  for (int y = 0; y < rgb.Height(); y += step) {
+    const uint32_t* row = rgb.Row32(y);
+    for (int x = 0; x < rgb.Width(); ++x) {
+      const uint32_t p = row[x];
+      const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      Cell& c = cells[((r >> shift) << (2 * kCellBits)) | ((g >> shift) << kCellBits) | (b >> shift)];
+      ++c.count;
+      c.r += r;
+      c.g += g;
+      c.b += b;
+    }
+  }
+  return cells;
+}
+
+}  // namespace
+
+// Lloyd's passes with Hamerly's bounds: each point keeps an upper bound of
+// the distance to its entry and a lower bound of the distance to every other
+// entry; while the first stays below the second (or below half the distance
+// from its entry to the nearest other entry) the point keeps its entry
+// without a search. The bounds follow the entries' moves, and an entry put
+// in anew lowers the lower bounds of the points nearer to it.
+std::vector<Colour> RefinePalette(const Bitmap& source, const std::vector<Colour>& start, int maxColours, int passes) {
+  if (source.IsEmpty() || maxColours < 1) return start;
+  const Bitmap rgb = source.Format() == PixelFormat::pf24bit ? source : Bitmap::FromQImage(source.ToRgb32());
+  const std::vector<Cell> cells = Histogram(rgb);
+  std::vector<Point> points;
+  for (uint32_t i = 0; i < uint32_t(kCells); ++i) {
+    const Cell& c = cells[i];
+    if (c.count == 0) continue;
+    const float n = float(c.count);
+    points.push_back({float(c.r) / n, float(c.g) / n, float(c.b) / n, i});
+  }
+  const size_t wanted = std::min(size_t(maxColours), points.size());
+  std::vector<Centre> centres;
+  for (size_t i = 0; i < start.size() && centres.size() < wanted; ++i)
+    centres.push_back({float(RedOf(start[i])), float(GreenOf(start[i])), float(BlueOf(start[i]))});
+
+  const size_t n = points.size();
+  std::vector<int> owner(n, -1);  // -1: to be searched
+  std::vector<float> upper(n, 0), lower(n, 0);
+  struct Sums {
+    uint64_t count = 0, r = 0, g = 0, b = 0;
+  };
+  for (int pass = 0; pass < passes; ++pass) {
+    // Entries still missing (the octree ended with fewer leaves, or an entry
+    // lost all its points) start at the worst served points; a new entry
+    // may be nearer to a point than every other, so it lowers the bounds.
+    if (centres.size() < wanted) {
+      std::vector<float> cost(n);
+      for (size_t i = 0; i < n; ++i)
+        cost[i] = owner[i] < 0 ? float(cells[points[i].cell].count) * 1e6f
+                               : upper[i] * upper[i] * float(cells[points[i].cell].count);
+      while (centres.size() < wanted) {
+        const size_t worst = size_t(std::max_element(cost.begin(), cost.end()) - cost.begin());
+        if (cost[worst] <= 0 && !centres.empty()) break;  // every point sits on an entry
+        const Centre added{points[worst].r, points[worst].g, points[worst].b};
+        centres.push_back(added);
+        for (size_t i = 0; i < n; ++i) lower[i] = std::min(lower[i], Distance(points[i], added));
+        cost[worst] = 0;
+      }
+    }
+    const size_t k = centres.size();
+    // Half the distance from each entry to its nearest other entry.
+    std::vector<float> half(k, 1e30f);
+    for (size_t a = 0; a < k; ++a)
+      for (size_t b = a + 1; b < k; ++b) {
+        const float dr = centres[a].r - centres[b].r, dg = centres[a].g - centres[b].g, db = centres[a].b - centres[b].b;
+        const float d = 0.5f * std::sqrt(dr * dr + dg * dg + db * db);
+        half[a] = std::min(half[a], d);
+        half[b] = std::min(half[b], d);
+      }
+    // The entries channel by channel, for a search the compiler vectorises.
+    std::vector<float> cr(k), cg(k), cb(k), d2(k);
+    for (size_t c = 0; c < k; ++c) {
+      cr[c] = centres[c].r;
+      cg[c] = centres[c].g;
+      cb[c] = centres[c].b;
+    }
+    std::vector<Sums> sums(k);
+    for (size_t i = 0; i < n; ++i) {
+      const Point& p = points[i];
+      bool search = owner[i] < 0;
+      if (!search) {
+        const float limit = std::max(lower[i], half[size_t(owner[i])]);
+        if (upper[i] > limit) {
+          upper[i] = Distance(p, centres[size_t(owner[i])]);
+          search = upper[i] > limit;
+        }
+      }
+      if (search) {
+        // The nearest entry (the first on a tie) and the second nearest distance.
+        for (size_t c = 0; c < k; ++c) {
+          const float dr = p.r - cr[c], dg = p.g - cg[c], db = p.b - cb[c];
+          d2[c] = dr * dr + dg * dg + db * db;
+        }
+        float best = 1e30f, second = 1e30f;
+        int bestIndex = 0;
+        for (size_t c = 0; c < k; ++c) {
+          const float d = d2[c];
+          if (d < best) {
+            second = best;
+            best = d;
+            bestIndex = int(c);
+          } else if (d < second) {
+            second = d;
+          }
+        }
+        owner[i] = bestIndex;
+        upper[i] = std::sqrt(best);
+        lower[i] = std::sqrt(second);
+      }
+      const Cell& c = cells[p.cell];
+      Sums& s = sums[size_t(owner[i])];
+      s.count += c.count;
+      s.r += c.r;
+      s.g += c.g;
+      s.b += c.b;
+    }
+    // Each entry moves to the mean of the colours that chose it; an entry
+    // nobody chose is dropped (and placed anew at the next pass). The bounds
+    // follow the moves.
+    std::vector<Centre> next;
+    std::vector<int> renumbered(k, -1);
+    std::vector<float> moved(k, 0);
+    next.reserve(k);
+    float most = 0;
+    for (size_t c = 0; c < k; ++c) {
+      const Sums& s = sums[c];
+      if (s.count == 0) continue;
+      const double count = double(s.count);
+      renumbered[c] = int(next.size());
+      next.push_back({float(double(s.r) / count), float(double(s.g) / count), float(double(s.b) / count)});
+      const Point at{centres[c].r, centres[c].g, centres[c].b, 0};
+      moved[c] = Distance(at, next.back());
+      most = std::max(most, moved[c]);
+    }
+    if (most == 0 && next.size() == k && k == wanted) break;  // settled
+    for (size_t i = 0; i < n; ++i) {
+      upper[i] += moved[size_t(owner[i])];
+      lower[i] -= most;
+      owner[i] = renumbered[size_t(owner[i])];
+    }
+    centres.swap(next);
+  }
+  std::vector<Colour> out;
+  out.reserve(centres.size());
+  auto level = [](float v) { return std::clamp(int(std::lround(v)), 0, 255); };
+  for (const Centre& c : centres) out.push_back(RGB(level(c.r), level(c.g), level(c.b)));
+  return out;
+}

@@ -138,6 +138,8 @@ void TFormMain::Image2MouseUp(Qt::MouseButton button, int x, int y) {
 static bool AskColour(TFormMain& f, bool html, Colour& c) {
   if (html) {
     f.HTMLColor->Edit1->setText(attributes::ColourToHtml(c));
+    f.HTMLColor->Edit1->selectAll();  // typing replaces the colour shown
+    f.HTMLColor->Edit1->setFocus();
     if (ShowModal(f.HTMLColor) != mrOk) return false;
     c = attributes::HtmlToColour(f.HTMLColor->Edit1->text());
     return true;

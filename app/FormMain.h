@@ -621,10 +621,11 @@ class TFormMain : public QMainWindow {
 
   // ---- Image operations: flips, turns, rotation, skew, colours (imageops/) ----
   // SetUpImageOps runs once in the constructor: it creates the rotation,
-  // skew and colour-correction dialogs and connects the actions of the menus
-  // "Трансформация" and "Работа с цветом" and of the selection's menu.
-  // Every operation works on the floating selection's bitmap while one is
-  // shown (through the selection seams below) and on the picture otherwise.
+  // skew and colour-correction dialogs and connects and enables the items of
+  // "Трансформация", "Работа с цветом", the selection's "Отразить/Повернуть"
+  // and PopupMenu2. Every operation works on the floating selection's bitmap
+  // while one is shown (through the selection seams below) and on the
+  // picture otherwise.
   TFormR* FormR = nullptr;          // "Поворот"
   THV* HV = nullptr;                // "Наклонить"
   TForm11* Form11 = nullptr;        // the colour correction

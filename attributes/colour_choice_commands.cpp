@@ -152,14 +152,18 @@ static bool AskColour(TFormMain& f, bool html, Colour& c) {
 
 void TFormMain::ToolButton16Click(QObject* sender) {
   Colour c = fillColour;
-  if (!AskColour(*this, sender == Label9, c)) return;
+  const bool asked = AskColour(*this, sender == Label9, c);
+  Label9MouseLeave();  // the dialog took the pointer: the label gets no leave of its own
+  if (!asked) return;
   SetFillColour(c);
   ShowRecentColour(ToolButton16, c);
 }
 
 void TFormMain::ToolButton17Click(QObject* sender) {
   Colour c = lineColour;
-  if (!AskColour(*this, sender == Label10, c)) return;
+  const bool asked = AskColour(*this, sender == Label10, c);
+  Label10MouseLeave();
+  if (!asked) return;
   SetLineColour(c);
   ShowRecentColour(ToolButton17, c);
 }

@@ -30,6 +30,7 @@
 #include <functional>
 #include <memory>
 
+#include "drawing/engine/FigureGeometry.h"
 #include "drawing/engine/ToolOptions.h"
 #include "picture/Bitmap.h"
 #include "picture/Canvas.h"
@@ -589,6 +590,12 @@ class TFormMain : public QMainWindow {
   // (picture pixels of the target) in the given pen mode, with the target
   // canvas's pen and brush; repaints what it touched.
   void DrawFigure(PenMode mode, ImageControl* target, QPoint end, QPoint start);
+  // The figure of the selected tool with the options of its page now.
+  FigureOptions SelectedFigure() const;
+  // The checkered rectangle's label "columns X rows", placed at the picture
+  // point when it was hidden.
+  QLabel* Label18 = nullptr;
+  void ShowCellLabel(QPoint picturePoint, const QString& text);
   // The commit of a figure at the release point (picture pixels); the swatch
   // as sender is the re-render. releaseView is the adjusted view point.
   void CommitFigure(QObject* sender, QPoint releasePoint, QPoint releaseView);
@@ -610,7 +617,7 @@ class TFormMain : public QMainWindow {
   void RenderFigureSmoothed(QPoint releaseView);  // drawing/rendering_seams.cpp
   void ApplyTransparency();
   void FloodFillAt(QPoint picturePoint);          // drawing/fill_seams.cpp
-  void GradientBetween(QPoint from, QPoint to);
+  void GradientBetween(QPoint from, QPoint to, QPoint toView);  // toView: the adjusted release, view pixels
   bool FloatingSelectionShown() const;            // objects/selection_seams.cpp
   void InsertFloatingSelection();    // ENTER with a floating selection
   void DrawRubberBand(int x, int y);

@@ -104,7 +104,9 @@ QStringList RunDialog(const OSDialogInstance& d) {
 void CopyText(const QString& text, char* buffer, const int* size) {
   if (!buffer || !size || *size <= 0) return;
   const QByteArray utf8 = text.toUtf8();
-  const size_t n = std::min(size_t(utf8.size()), size_t(*size - 1));
+  size_t n = std::min(size_t(utf8.size()), size_t(*size - 1));
+  // Never half a character.
+  while (n > 0 && n < size_t(utf8.size()) && (uint8_t(utf8[qsizetype(n)]) & 0xC0) == 0x80) --n;
   std::memcpy(buffer, utf8.constData(), n);
   buffer[n] = 0;
 }

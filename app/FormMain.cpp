@@ -37,6 +37,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
   SetUpAttributes();
   SetUpDrawing();
   SetUpImageOps();
+  SetUpView();
 
   qApp->installEventFilter(this);
   // The windows that live as long as the program, in their order after the

@@ -34,6 +34,7 @@
 #include "picture/Bitmap.h"
 #include "picture/Canvas.h"
 #include "picture/Coordinates.h"
+#include "view/engine/EdgeHandles.h"
 #include "drawing/DragState.h"
 #include "fileio/engine/FolderCursor.h"
 
@@ -57,6 +58,9 @@ class TSaveDialog;
 class TOSDialog;
 class TFormIco;
 class TFormWMF;
+class QComboBox;
+class EdgeHandleControl;
+class TNewBMPForm;
 class QAbstractButton;
 class QHBoxLayout;
 class TColorDialog;
@@ -642,10 +646,11 @@ class TFormMain : public QMainWindow {
 
   // ---- Image operations: flips, turns, rotation, skew, colours (imageops/) ----
   // SetUpImageOps runs once in the constructor: it creates the rotation,
-  // skew and colour-correction dialogs and connects the actions of the menus
-  // "Трансформация" and "Работа с цветом" and of the selection's menu.
-  // Every operation works on the floating selection's bitmap while one is
-  // shown (through the selection seams below) and on the picture otherwise.
+  // skew and colour-correction dialogs and connects and enables the items of
+  // "Трансформация", "Работа с цветом", the selection's "Отразить/Повернуть"
+  // and PopupMenu2. Every operation works on the floating selection's bitmap
+  // while one is shown (through the selection seams below) and on the
+  // picture otherwise.
   TFormR* FormR = nullptr;          // "Поворот"
   THV* HV = nullptr;                // "Наклонить"
   TForm11* Form11 = nullptr;        // the colour correction
@@ -686,6 +691,54 @@ class TFormMain : public QMainWindow {
   void SetSelectionBitmap(const Bitmap& bitmap);
   void RepaintSelection();
   // ---- end of Image operations ----
+
+  // ---- View: zoom and picture size (view/) ----
+  // SetUpView runs once in the constructor: it puts the zoom box, its spin
+  // arrows and Edit2 on ToolBar1, creates the edge handles in the work area,
+  // the anchor menu and the size dialog, connects the size and zoom actions
+  // and takes the wheel over the whole window.
+  QComboBox* ZBox = nullptr;           // "Масштаб": 50%, 100% ... 900%, FIT
+  UpDownControl* UpDown13 = nullptr;   // one zoom step a click
+  QWidget* Edit2 = nullptr;            // zero width: takes the focus after a choice in ZBox
+  EdgeHandleControl* RIGHT = nullptr;  // 5 wide, as tall as the picture
+  EdgeHandleControl* BOT = nullptr;    // 5 tall, as wide as the picture
+  EdgeHandleControl* CORNER = nullptr; // 10 x 10, hint "Изменить размеры", right button: PopupMenu3
+  QMenu* PopupMenu3 = nullptr;
+  QAction* N44 = nullptr;              // "Привязка вниз"
+  QAction* N45 = nullptr;              // "Привязка вправо"
+  TNewBMPForm* NewBMPForm = nullptr;   // "Размеры"
+  EdgeHandles edgeHandles;             // where the handles stand (view pixels of the work area)
+  bool edgeDragActive = false;
+  QPoint edgeGrabPoint;                // the press inside the handle, on whole picture pixels
+  Qt::MouseButton edgeDragButton = Qt::NoButton;
+  void SetUpView();
+  void zoomClick();
+  void unzoomClick();
+  void ZBoxChange();
+  void UpDown13ChangingEx(bool up);
+  void FormMouseWheelUp(QObject* sender, Qt::KeyboardModifiers shift, Qt::MouseButtons buttons, bool& handled);
+  void FormMouseWheelDown(QObject* sender, Qt::KeyboardModifiers shift, Qt::MouseButtons buttons, bool& handled);
+  void RealClick();
+  void ApplyZoom();
+  void New1Click(QObject* sender);
+  void RIGHTMouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void BOTMouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void CORNERMouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void RIGHTMouseMove(QObject* sender, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
+  void BOTMouseMove(QObject* sender, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
+  void CORNERMouseMove(QObject* sender, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
+  void CORNERMouseUp(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void RIGHTDblClick();
+  void BOTDblClick();
+  void N44Click();
+  // The handles and the work area at the given positions.
+  void ShowEdgeHandles(const EdgeHandles& handles);
+  // Calls of ApplyZoom into subsystems built later: the floating selection,
+  // the stencil and the text object follow the zoom (objects/objects_seams.cpp);
+  // the grid's marks are placed again (drawing/grid_seams.cpp).
+  void PlaceFloatingObjects();
+  void PlaceGridMarks();
+  // ---- end of View ----
 
  protected:
   void showEvent(QShowEvent* event) override;

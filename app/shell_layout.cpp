@@ -188,6 +188,7 @@ void TFormMain::CreateLayout() {
 void TFormMain::UpdateWorkAreaSize() {
   if (!workArea || !ScrollBox1) return;
   const QSize view = ScrollBox1->viewport()->size();
-  const QRect picture = Image->geometry();
+  // The picture and what lies beside it (the edge handles) stay reachable.
+  const QRect picture = Image->geometry().united(workArea->childrenRect());
   workArea->resize(std::max(view.width(), picture.right() + 1), std::max(view.height(), picture.bottom() + 1));
 }

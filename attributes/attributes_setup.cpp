@@ -202,7 +202,7 @@ void TFormMain::SetUpAttributes() {
   // arrows, swap, mix and the picker with its preview.
   ImageCol = new ImageControl(this);
   ImageCol->hide();
-  ImageCol->SetPicture(MakeSwatchStrip());
+  ImageCol->SetPicture(attributes::MakeSwatchStrip());
   auto* colours = new QWidget(PenBar);
   auto* colourGrid = new QGridLayout(colours);
   colourGrid->setContentsMargins(0, 0, 0, 0);
@@ -281,7 +281,7 @@ void TFormMain::SetUpAttributes() {
   // The palette strip and its unconverted copy.
   Image2 = new ImageControl(PenBar);
   Image2->setObjectName(QStringLiteral("Image2"));
-  Image2->SetPicture(MakePaletteStrip());
+  Image2->SetPicture(attributes::MakePaletteStrip());
   Image2->FitToPicture();
   Image2->setFixedSize(Image2->size());
   Image2->setMouseTracking(true);
@@ -297,6 +297,10 @@ void TFormMain::SetUpAttributes() {
     Image2MouseUp(e->button(), int(e->position().x()), int(e->position().y()));
   }));
   bar->addWidget(Image2);
+  new EventHook(Image2, [this](QEvent* e) {
+    if (e->type() == QEvent::Leave) PenBarMouseMove();
+    return false;
+  });
   PenBar->setMouseTracking(true);
   new EventHook(PenBar, [this](QEvent* e) {
     if (e->type() == QEvent::MouseMove) PenBarMouseMove();

@@ -32,7 +32,7 @@ BrushStyle FillTypeStyle(const QAction* item) {
 void TFormMain::RebuildPen() {
   const int width = PenWidth ? PenWidth->value() : 1;
   const bool solid = penBrush.style != BrushStyle::bsClear;
-  penFlags = PenStyleWord(penStyle, penEndCap, penJoin, width, !solid);
+  penFlags = attributes::PenStyleWord(penStyle, penEndCap, penJoin, width, !solid);
   currentPen = Pen::Extended(penFlags, width, penBrush.colour, solid);
   if (Shape6) Shape6->SetPen(currentPen);
 }

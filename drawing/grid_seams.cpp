@@ -7,3 +7,4 @@ int TFormMain::GridStep() const { return 10; }
 bool TFormMain::GridUsesX() const { return true; }
 bool TFormMain::GridUsesY() const { return true; }
 void TFormMain::ToggleGridMarks() {}
+void TFormMain::PlaceGridMarks() {}  // the zoom re-places the grid's marks

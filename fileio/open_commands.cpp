@@ -151,8 +151,8 @@ void TFormMain::CompleteOpening(QObject* sender, const QString& newFileName) {
   if (sender != Next) folderCursor.Restart(QDir::currentPath());
   ScrollBox1->horizontalScrollBar()->setValue(0);
   ScrollBox1->verticalScrollBar()->setValue(0);
-  zoomFactor = 1.0f;
   FitPictureControl();
+  RealClick();
   SyncFormatMarks();
   PlaceEdgeHandles();
   HideFloatingSelection();

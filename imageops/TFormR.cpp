@@ -6,7 +6,8 @@
 #include <QLabel>
 #include <QSpinBox>
 
-TFormR::TFormR(QWidget* parent) : QDialog(parent) {
+TFormR::TFormR(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setWindowTitle(QStringLiteral("Поворот"));
   auto* layout = new QGridLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("Угол поворота")), 0, 0);
@@ -15,5 +16,5 @@ TFormR::TFormR(QWidget* parent) : QDialog(parent) {
   rota->setValue(0);
   layout->addWidget(rota, 0, 1);
   layout->addWidget(OkCancelButtons(this), 1, 0, 1, 2);
-  setFixedSize(sizeHint());
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 }

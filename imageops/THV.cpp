@@ -1,5 +1,6 @@
 #include "imageops/THV.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -18,6 +19,10 @@ ClickLabel* Link(const QString& text) {
   auto* label = new ClickLabel(text);
   label->setCursor(Qt::PointingHandCursor);
   label->setStyleSheet(QStringLiteral("color: maroon; text-decoration: underline;"));
+  // Room for the bold text, so that the dialog keeps its size under the pointer.
+  QFont bold = label->font();
+  bold.setBold(true);
+  label->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(text) + 2);
   QObject::connect(label, &ClickLabel::entered, label, [label] {
     QFont f = label->font();
     f.setBold(true);
@@ -40,7 +45,8 @@ QSpinBox* AngleBox() {
 
 }  // namespace
 
-THV::THV(QWidget* parent) : QDialog(parent) {
+THV::THV(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setWindowTitle(QStringLiteral("Наклонить"));
   auto* layout = new QGridLayout(this);
   H = AngleBox();
@@ -64,7 +70,7 @@ THV::THV(QWidget* parent) : QDialog(parent) {
   connect(Label7, &ClickLabel::clicked, this, [this] { Label7Click(); });
   connect(Label8, &ClickLabel::clicked, this, [this] { Label8Click(); });
   layout->addWidget(OkCancelButtons(this), 2, 0, 1, 5);
-  setFixedSize(sizeHint());
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void THV::Label5Click() { H->setValue(0); }
@@ -82,8 +88,16 @@ void THV::done(int result) {
     ghost->setAttribute(Qt::WA_ShowWithoutActivating);
     const QRect frame = frameGeometry();
     QScreen* screen = this->screen();
-    ghost->setPixmap(screen ? screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()) : grab());
-    ghost->setGeometry(frame);
+    // The screen's picture holds the title bar too; where the screen cannot
+    // be read (Wayland) the dialog paints its own.
+    QPixmap picture = screen ? screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()) : QPixmap();
+    QRect place = frame;
+    if (picture.isNull()) {
+      picture = grab();
+      place = geometry();
+    }
+    ghost->setPixmap(picture);
+    ghost->setGeometry(place);
     ghost->show();
     auto* fade = new QPropertyAnimation(ghost, "windowOpacity", ghost);
     fade->setDuration(kFadeMilliseconds);

@@ -8,7 +8,6 @@
 #include "imageops/TForm11.h"
 #include "imageops/THV.h"
 #include "imageops/TFormR.h"
-#include "platform/Dialogs.h"
 #include "platform/ErrorBox.h"
 #include "platform/ImageControl.h"
 
@@ -56,6 +55,9 @@ void TFormMain::SetUpImageOps() {
   auto on = [this](QAction* action, void (TFormMain::*handler)(QObject*)) {
     EnableCommand(action, [this, action, handler] { (this->*handler)(action); });
   };
+  // The main menu's mirror items carry Ctrl+X and Ctrl+Y; PopupMenu2's,
+  // which show the same keys, take them only while that menu is open.
+  for (QAction* a : {MenuItem7, MenuItem8}) a->setShortcutContext(Qt::WidgetShortcut);
   for (QAction* a : {MenuItem1, PHor, MenuItem7}) on(a, &TFormMain::PVerClick);
   for (QAction* a : {MenuItem2, PVer, MenuItem8}) on(a, &TFormMain::PHorClick);
   for (QAction* a : {MenuItem3, PRot, N901, N902, MenuItem9}) on(a, &TFormMain::MenuItem9Click);

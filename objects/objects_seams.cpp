@@ -5,3 +5,6 @@
 
 void TFormMain::ReinsertObject(const QString&) {}
 void TFormMain::StampBrushMark(int, int) {}
+// The zoom re-places the floating selection (PlaceSelectionOverlay of
+// view/engine/Zoom.h gives its control and frame), the stencil and the text.
+void TFormMain::PlaceFloatingObjects() {}

@@ -5,6 +5,8 @@
 
 #include "picture/Canvas.h"
 
+namespace attributes {
+
 namespace {
 
 // The palette as RRGGBB, row by row from the left.
@@ -107,3 +109,5 @@ Colour HtmlToColour(const QString& text) {
   if (!ok) throw ColourTextError(("'" + number + "' - недопустимое целое значение").toStdString());
   return digits.isEmpty() ? 0 : Colour(digits.toUInt(nullptr, 16));
 }
+
+}  // namespace attributes

@@ -5,6 +5,8 @@
 #include "picture/Bitmap.h"
 #include "picture/Colour.h"
 
+namespace attributes {
+
 // The colours of the attribute bar: the palette strip, the swatches of the
 // recently used colours, mixing and the HTML form of a colour.
 
@@ -42,3 +44,5 @@ class ColourTextError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 Colour HtmlToColour(const QString& text);
+
+}  // namespace attributes

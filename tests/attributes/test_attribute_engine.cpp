@@ -34,7 +34,7 @@ class TestAttributeEngine : public QObject {
     QFETCH(int, width);
     QFETCH(bool, lineNone);
     QFETCH(uint, word);
-    QCOMPARE(uint(PenStyleWord(style, cap, join, width, lineNone)), word);
+    QCOMPARE(uint(attributes::PenStyleWord(style, cap, join, width, lineNone)), word);
   }
 
   void mixing_data() {
@@ -54,10 +54,10 @@ class TestAttributeEngine : public QObject {
     QFETCH(uint, line);
     QFETCH(double, w);
     QFETCH(uint, mixed);
-    QCOMPARE(uint(MixColours(fill, line, w)), mixed);
+    QCOMPARE(uint(attributes::MixColours(fill, line, w)), mixed);
   }
 
-  void averageTruncates() { QCOMPARE(uint(AverageColours(0xFFFFFF, 0x000001)), 0x7F7F80u); }
+  void averageTruncates() { QCOMPARE(uint(attributes::AverageColours(0xFFFFFF, 0x000001)), 0x7F7F80u); }
 
   void htmlText_data() {
     QTest::addColumn<QString>("text");
@@ -70,26 +70,26 @@ class TestAttributeEngine : public QObject {
   void htmlText() {
     QFETCH(QString, text);
     QFETCH(uint, colour);
-    QCOMPARE(uint(HtmlToColour(text)), colour);
+    QCOMPARE(uint(attributes::HtmlToColour(text)), colour);
   }
 
   void htmlTextThatIsNotHexadecimalIsRefused() {
     for (const char* bad : {"GG0000", "12 456", "-12345", "0x1234"})
-      QVERIFY_THROWS_EXCEPTION(ColourTextError, HtmlToColour(QString::fromLatin1(bad)));
+      QVERIFY_THROWS_EXCEPTION(attributes::ColourTextError, attributes::HtmlToColour(QString::fromLatin1(bad)));
   }
 
   void htmlFormIsRedFirstUpperCase() {
-    QCOMPARE(ColourToHtml(RGB(0xFF, 0x80, 0x0A)), QStringLiteral("FF800A"));
-    QCOMPARE(HtmlToColour(ColourToHtml(0x00A1B2C3)), Colour(0x00A1B2C3));
+    QCOMPARE(attributes::ColourToHtml(RGB(0xFF, 0x80, 0x0A)), QStringLiteral("FF800A"));
+    QCOMPARE(attributes::HtmlToColour(attributes::ColourToHtml(0x00A1B2C3)), Colour(0x00A1B2C3));
   }
 
   void paletteStripHasItsColoursBetweenSeparators() {
-    const Bitmap strip = MakePaletteStrip();
+    const Bitmap strip = attributes::MakePaletteStrip();
     QCOMPARE(strip.Width(), 276);
     QCOMPARE(strip.Height(), 56);
     // Frame and separators.
-    for (int x = 0; x < 276; x += 11) QCOMPARE(strip.Pixel(x, 30), kPaletteSeparator);
-    for (int y = 0; y < 56; y += 11) QCOMPARE(strip.Pixel(100, y), kPaletteSeparator);
+    for (int x = 0; x < 276; x += 11) QCOMPARE(strip.Pixel(x, 30), attributes::kPaletteSeparator);
+    for (int y = 0; y < 56; y += 11) QCOMPARE(strip.Pixel(100, y), attributes::kPaletteSeparator);
     // Corners of a few swatches: first, an orange of row 3, last.
     QCOMPARE(strip.Pixel(1, 1), Colour(0xFFFFFF));
     QCOMPARE(strip.Pixel(10, 10), Colour(0xFFFFFF));
@@ -97,18 +97,18 @@ class TestAttributeEngine : public QObject {
     QCOMPARE(strip.Pixel(1 + 24 * 11 + 9, 1 + 4 * 11 + 9), RGB(0x6F, 0x00, 0x0F));
     QCOMPARE(strip.Pixel(1, 1 + 4 * 11), Colour(0x000000));
     // No swatch has the separator's colour.
-    for (int row = 0; row < kPaletteRows; ++row)
-      for (int col = 0; col < kPaletteColumns; ++col) QVERIFY(PaletteColour(row, col) != kPaletteSeparator);
+    for (int row = 0; row < attributes::kPaletteRows; ++row)
+      for (int col = 0; col < attributes::kPaletteColumns; ++col) QVERIFY(attributes::PaletteColour(row, col) != attributes::kPaletteSeparator);
   }
 
   void swatchesStopAtTheEndOfTheStrip() {
-    Bitmap strip = MakeSwatchStrip();
-    QCOMPARE(SwatchCapacity(), 42);
-    DrawColourSwatch(strip, 41, 0x0000FF);
+    Bitmap strip = attributes::MakeSwatchStrip();
+    QCOMPARE(attributes::SwatchCapacity(), 42);
+    attributes::DrawColourSwatch(strip, 41, 0x0000FF);
     QCOMPARE(strip.Pixel(41 * 16, 0), Colour(0));          // the black outline
     QCOMPARE(strip.Pixel(41 * 16 + 8, 8), Colour(0x0000FF));
     const Bitmap before = strip;
-    DrawColourSwatch(strip, 42, 0x00FF00);  // no room: nothing drawn
+    attributes::DrawColourSwatch(strip, 42, 0x00FF00);  // no room: nothing drawn
     QVERIFY(strip == before);
   }
 };

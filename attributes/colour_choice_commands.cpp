@@ -78,11 +78,11 @@ void TFormMain::ShowRecentColour(QToolButton* button, Colour c) {
 
 void TFormMain::AddRecentColour(Colour c) {
   const int n = swatchCount;
-  DrawColourSwatch(ImageCol->Picture(), n, c);
+  attributes::DrawColourSwatch(ImageCol->Picture(), n, c);
   ImageList10.clear();
   const QImage strip = ImageCol->Picture().ToRgb32();
-  for (int i = 0; i < SwatchCapacity(); ++i)
-    ImageList10.append(QIcon(QPixmap::fromImage(strip.copy(i * kSwatchSize, 0, kSwatchSize, kSwatchSize))));
+  for (int i = 0; i < attributes::SwatchCapacity(); ++i)
+    ImageList10.append(QIcon(QPixmap::fromImage(strip.copy(i * attributes::kSwatchSize, 0, attributes::kSwatchSize, attributes::kSwatchSize))));
   NoColor->setIcon(ImageList10[0]);
   NoColor2->setIcon(ImageList10[0]);
   const QIcon swatch = n < ImageList10.size() ? ImageList10[n] : QIcon();
@@ -122,7 +122,7 @@ void TFormMain::Image2MouseUp(Qt::MouseButton button, int x, int y) {
   // The separators are found on the unconverted strip: in a 16-colour
   // picture their colour becomes black, like the black swatch.
   const Bitmap& original = ImPal->Picture().IsEmpty() ? Image2->Picture() : ImPal->Picture();
-  if (c == kPaletteSeparator || original.Pixel(x, y) == kPaletteSeparator) return Beep();
+  if (c == attributes::kPaletteSeparator || original.Pixel(x, y) == attributes::kPaletteSeparator) return Beep();
   const bool fill = button == Qt::LeftButton || button == Qt::MiddleButton;
   const bool line = button == Qt::RightButton || button == Qt::MiddleButton;
   if (fill && Shape6->GetBrush().style != BrushStyle::bsPattern) SetFillColour(c);
@@ -137,9 +137,9 @@ void TFormMain::Image2MouseUp(Qt::MouseButton button, int x, int y) {
 // when cancelled. Text that is not hexadecimal throws and the colour stays.
 static bool AskColour(TFormMain& f, bool html, Colour& c) {
   if (html) {
-    f.HTMLColor->Edit1->setText(ColourToHtml(c));
+    f.HTMLColor->Edit1->setText(attributes::ColourToHtml(c));
     if (ShowModal(f.HTMLColor) != mrOk) return false;
-    c = HtmlToColour(f.HTMLColor->Edit1->text());
+    c = attributes::HtmlToColour(f.HTMLColor->Edit1->text());
     return true;
   }
   f.ColorDialog1->Color = c;
@@ -238,7 +238,7 @@ void TFormMain::SpeedButton2MouseDown(Qt::MouseButton button, int y) {
   mixWeight = 0.5;
   mixFill = fillColour;
   mixLine = lineColour;
-  if (button == Qt::LeftButton) SetBothColours(*this, MixColours(mixFill, mixLine, mixWeight));
+  if (button == Qt::LeftButton) SetBothColours(*this, attributes::MixColours(mixFill, mixLine, mixWeight));
 }
 
 void TFormMain::SpeedButton2MouseMove(Qt::MouseButtons buttons, int y) {
@@ -248,13 +248,13 @@ void TFormMain::SpeedButton2MouseMove(Qt::MouseButtons buttons, int y) {
   mixRise += mixY - y;
   mixY = y;
   mixWeight = 0.5 + mixRise * 0.01;
-  SetBothColours(*this, MixColours(mixFill, mixLine, mixWeight));
+  SetBothColours(*this, attributes::MixColours(mixFill, mixLine, mixWeight));
 }
 
 void TFormMain::SpeedButton2MouseUp() { ShowBothRecent(*this); }
 
 void TFormMain::SpeedButton2Click() {
-  SetBothColours(*this, AverageColours(fillColour, lineColour));
+  SetBothColours(*this, attributes::AverageColours(fillColour, lineColour));
   ShowBothRecent(*this);
 }
 
@@ -262,7 +262,7 @@ void TFormMain::SpeedButton2Click() {
 
 static void ShowHtmlHint(ClickLabel* label, Colour c) {
   label->setStyleSheet(QStringLiteral("color: blue;"));
-  label->setToolTip(QStringLiteral("Цвет в формате HTML: #") + ColourToHtml(c));
+  label->setToolTip(QStringLiteral("Цвет в формате HTML: #") + attributes::ColourToHtml(c));
 }
 
 void TFormMain::Label9MouseEnter() { ShowHtmlHint(Label9, fillColour); }

@@ -95,7 +95,8 @@ bool TFormMain::OpenPictureFile(const QString& path, QObject* sender) {
       break;
     }
     case OpenKind::gif:
-    case OpenKind::jpeg: {
+    case OpenKind::jpeg:
+    case OpenKind::pluginPicture: {
       WaitCursor wait;
       decoded = fileio::InPictureFormat(fileio::ReadPictureFile(kind, file), format);
       break;

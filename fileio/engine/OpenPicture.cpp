@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "formats/Jpeg.h"
+#include "fileio/engine/QtPictureFiles.h"
 #include "formats/bmp/BmpFile.h"
 
 namespace fileio {
@@ -17,6 +18,7 @@ OpenKind KindOfPath(const QString& path) {
   if (e == u"ico") return OpenKind::iconFile;
   if (e == u"dll" || e == u"exe" || e == u"cpl" || e == u"cur" || e == u"ani" || e == u"scr")
     return OpenKind::programIcons;
+  if (!e.isEmpty() && ReadableSuffixes().contains(e)) return OpenKind::pluginPicture;
   return OpenKind::unknown;
 }
 
@@ -57,6 +59,7 @@ Bitmap ReadPictureFile(OpenKind kind, const std::string& path) {
     case OpenKind::bmp: return ReadBmpFile(path);
     case OpenKind::gif: return GifPictureOf(formats::ReadGifFile(path));
     case OpenKind::jpeg: return formats::ReadJpegFile(path);
+    case OpenKind::pluginPicture: return ReadQtPicture(QString::fromStdString(path));
     default: throw std::logic_error("ReadPictureFile: not a plain picture kind");
   }
 }

@@ -14,10 +14,12 @@
 // cannot be read (a reader throws std::runtime_error) changes nothing.
 namespace fileio {
 
-enum class OpenKind { unknown, bmp, gif, jpeg, metafile, iconFile, programIcons };
+enum class OpenKind { unknown, bmp, gif, jpeg, metafile, iconFile, programIcons, pluginPicture };
 
 // By the extension in small letters: .bmp, .gif, .jpg and .jpeg, .wmf and
-// .emf, .ico, then .dll .exe .cpl .cur .ani .scr (icons inside a file).
+// .emf, .ico, then .dll .exe .cpl .cur .ani .scr (icons inside a file);
+// then what the toolkit's image plugins read (PNG, TIFF, WebP, ...), which
+// the picture dialog brings in and the desktop hands over.
 OpenKind KindOfPath(const QString& path);
 // The same path with the extension .bmp (appended when it has none).
 QString WithBmpExtension(const QString& path);
@@ -37,7 +39,7 @@ Bitmap ProgramIconPictureOf(const formats::Icon& icon);
 // halftone averaging to width x height.
 Bitmap MetafilePictureOf(const Metafile& metafile, int width, int height);
 
-// The reader that opens a BMP, GIF or JPEG file (the other kinds need a
+// The reader that opens a BMP, GIF, JPEG or plugin picture file (the other kinds need a
 // size chosen in a window first).
 Bitmap ReadPictureFile(OpenKind kind, const std::string& path);
 

@@ -360,6 +360,14 @@ class OpeningTest : public QObject {
     QVERIFY(editor->pictureUnchanged);
   }
 
+  // What the desktop hands over (the file manager, xdg-open) opens too.
+  void aPngOnTheCommandLineOpens() {
+    RunningEditor editor(Fixture("alpha.png"));
+    QCOMPARE(editor.answers.errors, QStringList());
+    QCOMPARE(editor->Picture().Width(), 20);
+    QCOMPARE(editor->pictureFileName, Fixtures() + QStringLiteral("/alpha.bmp"));
+  }
+
   void aCancelledImportChangesNothing() {
     RunningEditor editor;
     const DocumentState before(*editor);

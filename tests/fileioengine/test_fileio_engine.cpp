@@ -30,7 +30,10 @@ class FileioEngineTest : public QObject {
     QTest::newRow("cur: icons inside a file") << "a.cur" << OpenKind::programIcons;
     for (const char* e : {"dll", "exe", "cpl", "ani", "scr"})
       QTest::newRow(e) << QStringLiteral("x.") + QLatin1String(e) << OpenKind::programIcons;
-    QTest::newRow("png is the picture dialog's") << "a.png" << OpenKind::unknown;
+    QTest::newRow("png through the image plugins") << "a.PNG" << OpenKind::pluginPicture;
+    QTest::newRow("tiff") << "a.tiff" << OpenKind::pluginPicture;
+    QTest::newRow("webp") << "a.webp" << OpenKind::pluginPicture;
+    QTest::newRow("text") << "a.txt" << OpenKind::unknown;
     QTest::newRow("no extension") << "/p.jpg/a" << OpenKind::unknown;
     QTest::newRow("only the last extension") << "a.jpg.txt" << OpenKind::unknown;
   }

@@ -226,6 +226,13 @@ class MetaPlayer {
   // Whether any record drew (or would have drawn) something: text counts
   // even where no fonts are to be had.
   bool DrewAnything() const { return drewAnything_; }
+  // Where the records may have changed pixels, device pixels (wide pens'
+  // joins and caps included): nothing when they drew text or flood-filled,
+  // whose reach is not known before drawing.
+  std::optional<QRectF> Reach() const {
+    if (drewText_ || metFloodFill_) return std::nullopt;
+    return reach_;
+  }
 
   // Decodes 8-bit text in the code page of the selected font.
   QString Decode8Bit(const uint8_t* p, size_t n) const;
@@ -304,6 +311,9 @@ class MetaPlayer {
   bool usedRasterOps_ = false;
   bool metFloodFill_ = false;
   bool drewAnything_ = false;
+  bool drewText_ = false;
+  QRectF reach_;
+  void Reaches(const QRectF& r);
 };
 
 }  // namespace metafile

@@ -164,6 +164,7 @@ void Metafile::LoadWmf() {
   metafile::PlayWmf(p, size, wmf_, check, QRectF(0, 0, naturalSize_.width(), naturalSize_.height()));
   floodFills_ = check.MetFloodFill();
   drawsNothing_ = !check.DrewAnything();
+  reach_ = check.Reach();
 }
 
 void Metafile::LoadEmf() {
@@ -250,6 +251,7 @@ void Metafile::LoadEmf() {
   metafile::PlayEmf(p, size, emf_, check, QRectF(0, 0, naturalSize_.width(), naturalSize_.height()));
   floodFills_ = check.MetFloodFill();
   drawsNothing_ = !check.DrewAnything();
+  reach_ = check.Reach();
 }
 
 int PlayingBands(int width, int height) {
@@ -327,19 +329,32 @@ Bitmap RenderMetafile(const Metafile& metafile, int width, int height, std::stri
   if (metafile.DrawsNothing()) return out;  // white: no record draws
   const int k = kMetafileSupersampling;
   const int bigW = width * k, bigH = height * k;
-  // Bands of the fivefold picture, a multiple of 5 rows (whole output rows)
-  // and of 8 (hatch and pattern phase) high, about 64 MB at most.
+  // Bands of the fivefold picture start at a multiple of 40 pixels each way:
+  // of 5 (whole output pixels) and of 8 (hatch and pattern phase).
   const int unit = 40;
-  int bandRows = int(std::clamp<int64_t>((int64_t(64) << 20) / (int64_t(bigW) * 4), unit, bigH));
+  // Only the part the records reach is drawn; the rest stays white, so the
+  // work follows what the records draw, not the size the file claims.
+  int left = 0, top = 0, right = bigW, bottom = bigH;
+  if (const std::optional<QRectF> reach = metafile.Reach()) {
+    const double sx = double(bigW) / std::max(1, metafile.Width()), sy = double(bigH) / std::max(1, metafile.Height());
+    auto down = [unit](double v, int limit) { return int(std::clamp(std::floor(v / unit) * unit, 0.0, double(limit))); };
+    auto up = [k](double v, int limit) { return int(std::clamp(std::ceil(v / k) * k, 0.0, double(limit))); };
+    left = down(reach->left() * sx, bigW), right = up(reach->right() * sx, bigW);
+    top = down(reach->top() * sy, bigH), bottom = up(reach->bottom() * sy, bigH);
+    if (right <= left || bottom <= top) return out;
+  }
+  // Bands about 64 MB at most.
+  const int bandW = right - left;
+  int bandRows = int(std::clamp<int64_t>((int64_t(64) << 20) / (int64_t(bandW) * 4), unit, bigH));
   bandRows = std::max(unit, bandRows / unit * unit);
   Canvas outCanvas(out);
   outCanvas.stretchMode = StretchMode::smHalftone;
-  for (int y0 = 0; y0 < bigH; y0 += bandRows) {
-    const int rows = std::min(bandRows, bigH - y0);
-    Bitmap band(bigW, rows);
+  for (int y0 = top; y0 < bottom; y0 += bandRows) {
+    const int rows = std::min(bandRows, bottom - y0);
+    Bitmap band(bandW, rows);
     Canvas c(band);
-    metafile.Play(c, Rect{0, -y0, bigW, bigH - y0});
-    outCanvas.CopyRect(Rect{0, y0 / k, width, (y0 + rows) / k}, band, band.Bounds());
+    metafile.Play(c, Rect{-left, -y0, bigW - left, bigH - y0});
+    outCanvas.CopyRect(Rect{left / k, y0 / k, right / k, (y0 + rows) / k}, band, band.Bounds());
   }
   return out;
 }

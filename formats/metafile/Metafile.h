@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "picture/Bitmap.h"
@@ -31,6 +32,9 @@ class Metafile {
   int RecordCount() const { return recordCount_; }
   // No record of the file draws anything (a header and state records only).
   bool DrawsNothing() const { return drawsNothing_; }
+  // Where its records may change pixels when played at its natural size
+  // (pixels of that size); nothing when that is not known before drawing.
+  const std::optional<QRectF>& Reach() const { return reach_; }
 
   // The size it has when shown at 96 dots per inch: the bounding box and
   // units per inch of a placeable WMF, the window extent of a plain WMF (the
@@ -78,6 +82,7 @@ class Metafile {
   int recordCount_ = 0;
   bool floodFills_ = false;  // a flood fill record: played by one player, never in bands
   bool drawsNothing_ = false;  // no record draws: playing leaves the picture as it was
+  std::optional<QRectF> reach_;
   WmfHeader wmf_;
   EmfHeader emf_;
 };
@@ -102,6 +107,7 @@ QSize DefaultMetafileSize(const Metafile& metafile, std::string* note = nullptr)
 // onto white, then reduces that by halftone averaging to width x height
 // (DefaultMetafileSize when width or height is 0 or less, with its note).
 // Very large renderings are made in bands so the fivefold picture never has
-// to exist at once; a metafile that draws nothing is not played at all.
+// to exist at once; only the part the records reach is played, and a
+// metafile that draws nothing is not played at all.
 // Throws std::runtime_error for a size beyond what a picture may have.
 Bitmap RenderMetafile(const Metafile& metafile, int width = 0, int height = 0, std::string* note = nullptr);

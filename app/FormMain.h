@@ -641,6 +641,8 @@ class TFormMain : public QMainWindow {
   bool TransparencyWhileDrawing() const;  // "При рисовании"
   void RenderFigureSmoothed(QPoint releaseView);  // drawing/rendering_seams.cpp
   void ApplyTransparency();
+  // Blends a rectangle of the picture toward Image4 by w / 256.
+  void BlendRegion(int x1, int y1, int x2, int y2, int w);
   void FloodFillAt(QPoint picturePoint);          // drawing/fill_seams.cpp
   void GradientBetween(QPoint from, QPoint to, QPoint toView);  // toView: the adjusted release, view pixels
   bool FloatingSelectionShown() const;            // objects/selection_seams.cpp

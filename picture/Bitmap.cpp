@@ -1,17 +1,12 @@
 #include "picture/Bitmap.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <cstring>
-#include <exception>
 #include <stdexcept>
 #include <string>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 #include "picture/Palette.h"
+#include "picture/RowThreads.h"
 
 namespace {
 
@@ -27,36 +22,6 @@ QImage Allocate(int width, int height, QImage::Format format) {
 
 QImage::Format StorageFormat(PixelFormat f) {
   return f == PixelFormat::pf24bit ? QImage::Format_RGB32 : QImage::Format_Indexed8;
-}
-
-// Runs body(top, bottom) over bands of [0, height) on up to eight threads
-// (one for a small picture); the first error is rethrown after all finished.
-template <class Body>
-void ForRowBands(int height, int64_t pixels, Body body) {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  const int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
-  const int bands = pixels < (int64_t(1) << 18) ? 1 : std::clamp(std::min(cores, height), 1, 8);
-  std::vector<std::exception_ptr> errors(static_cast<size_t>(bands));
-  auto run = [&](int i) {
-    try {
-      body(int(int64_t(height) * i / bands), int(int64_t(height) * (i + 1) / bands));
-    } catch (...) {
-      errors[size_t(i)] = std::current_exception();
-    }
-  };
-  std::vector<std::thread> threads;
-  for (int i = 1; i < bands; ++i) {
-    try {
-      threads.emplace_back(run, i);
-    } catch (const std::system_error&) {
-      run(i);  // no thread to be had: this one does the band
-    }
-  }
-  run(0);
-  for (std::thread& t : threads) t.join();
-  for (const std::exception_ptr& e : errors)
-    if (e) std::rethrow_exception(e);
 }
 
 }  // namespace
@@ -194,7 +159,8 @@ Bitmap Bitmap::Converted(PixelFormat format) const {
     // image's shared bookkeeping from every thread.
     uint8_t* const base = out.image_.bits();
     const qsizetype stride = out.image_.bytesPerLine();
-    ForRowBands(Height(), int64_t(Width()) * Height(), [&](int top, int bottom) {
+    const int bands = int64_t(Width()) * Height() < (int64_t(1) << 18) ? 1 : std::min(UsableCores(), 8);
+    ForEachRowBand(Height(), bands, [&](int top, int bottom) {
       NearestColourCache nearest(out.palette_);
       for (int y = top; y < bottom; ++y) {
         const uint32_t* src = Row32(y);

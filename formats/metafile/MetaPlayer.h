@@ -121,6 +121,12 @@ class MetaPlayer {
   // every coordinate stays that of the whole picture. A player with rows
   // must not meet a flood fill (it reads the whole picture).
   explicit MetaPlayer(Bitmap* target, const QRect& rows = QRect());
+  // A player for a band buffer: `band` holds the rows [bandTop, bandTop +
+  // its height) of a picture of `picture` size, and the player draws as one
+  // over the whole picture would (every coordinate, clip, tile phase and
+  // path that of the whole picture), only those rows reaching the buffer.
+  // Like a player with rows, it must not meet a flood fill.
+  MetaPlayer(Bitmap* band, int bandTop, const QSize& picture);
   ~MetaPlayer();
   MetaPlayer(const MetaPlayer&) = delete;
   MetaPlayer& operator=(const MetaPlayer&) = delete;
@@ -283,6 +289,9 @@ class MetaPlayer {
   QImage* surface_ = nullptr;  // what the painter and the tiled fills draw on
   QRect rows_;      // what this player may draw: the whole surface or one band
   bool banded_ = false;
+  int top_ = 0;            // the picture row the surface's first row shows
+  QTransform toSurface_;   // picture to surface pixels: a shift by top_
+  QRect picture_;          // the whole picture
   std::unique_ptr<QPainter> painter_;
   DcState s_;
   std::vector<DcState> saved_;

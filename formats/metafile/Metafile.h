@@ -67,8 +67,15 @@ class Metafile {
   const EmfHeader& Emf() const { return emf_; }
 
  private:
+  friend Bitmap RenderMetafile(const Metafile&, int, int);
   void LoadWmf();
   void LoadEmf();
+  // One player going through every record, drawing only `rows` of the
+  // 24-bit target (all of them when null).
+  void PlayRows(Bitmap& target, const QRectF& rect, const QRect& rows) const;
+  // One player drawing rows [top, top + band's height) of a picture of
+  // `picture` size into the band buffer, as one player over the whole picture.
+  void PlayBand(Bitmap& band, int top, const QSize& picture, const QRectF& rect) const;
 
   QByteArray bytes_;
   Kind kind_ = Kind::Wmf;
@@ -88,7 +95,11 @@ constexpr int kMetafileSupersampling = 5;
 
 // Renders as opening a metafile does: plays it at five times width x height
 // onto white, then reduces that by halftone averaging to width x height
-// (the natural size when width or height is 0 or less). Very large renderings
-// are made in bands so the fivefold picture never has to exist at once.
+// (the natural size when width or height is 0 or less). The fivefold picture
+// never exists at once: it is made in bands of rows, each played by one
+// player into a buffer its thread reuses and reduced as soon as it is done,
+// the bands shared out over up to eight threads. The result is exactly that
+// of one player over the whole fivefold picture (but for a flood fill, which
+// sees only its band; such a file is played band after band on one thread).
 // Throws std::runtime_error for a size beyond what a picture may have.
 Bitmap RenderMetafile(const Metafile& metafile, int width = 0, int height = 0);

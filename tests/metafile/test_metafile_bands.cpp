@@ -177,6 +177,20 @@ class TestMetafileBands : public QObject {
       QTest::newRow("paths filled and stroked") << e.Bytes() << uint32_t(kRed) << true;
     }
     {
+      Bitmap pattern(5, 3);
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) pattern.SetPixel(x, y, (x + y) % 3 ? kGreen : kBlue);
+      Bitmap photo(7, 5);
+      for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) photo.SetPixel(x, y, RGB(x * 36, y * 60, 200 - x * 20));
+      EmfBuilder e = start();
+      e.Record(18, {2}).SolidBrush(3, kRed, 2, 3).Select(3).Ellipse(10, 10, 290, 250);  // opaque hatch
+      e.DibPatternBrush(4, pattern).Select(4).Poly(3, {150, 5, 295, 130, 150, 255, 5, 130});
+      e.StretchDiBits(200, 100, 90, 70, photo).Record(20, {7});  // then R2_XORPEN
+      e.SolidBrush(5, kGreen).Select(5).Rectangle(0, 50, 300, 210);
+      QTest::newRow("tiles, bitmaps and raster operations") << e.Bytes() << uint32_t(kBlue) << true;
+    }
+    {
       WmfBuilder w(300, 260);
       w.Pen(0, 3, kBlue).Select(0).SolidBrush(kRed).Select(1);
       w.Record(0x0416, {200, 250, 10, 30});                  // INTERSECTCLIPRECT

@@ -32,7 +32,10 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
   SetUpShell();
   SetUpFile();
   SetUpHistory();
+  SetUpAttributes();
   SetUpDrawing();
+  SetUpImageOps();
+  SetUpView();
 
   qApp->installEventFilter(this);
   // The windows that live as long as the program, in their order after the

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
@@ -27,10 +28,14 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
+#include <memory>
 
+#include "drawing/engine/ToolOptions.h"
 #include "picture/Bitmap.h"
 #include "picture/Canvas.h"
 #include "picture/Coordinates.h"
+#include "view/engine/EdgeHandles.h"
+#include "drawing/DragState.h"
 
 class ImageControl;
 class ShapeControl;
@@ -40,14 +45,28 @@ class WorkArea;
 class TForm3;
 class TAbout;
 class TWait;
+class TFormR;
+class THV;
+class TForm11;
 class QKeyEvent;
 class QMouseEvent;
-class QLockFile;
+class SnapshotStore;
 class QActionGroup;
 class TOpenDialog;
 class TSaveDialog;
+class QComboBox;
+class EdgeHandleControl;
+class TNewBMPForm;
 class QAbstractButton;
 class QHBoxLayout;
+class TColorDialog;
+class THTMLColor;
+class ClickLabel;
+class QLineEdit;
+class QSlider;
+class QComboBox;
+class RadioGroup;
+class PieControl;
 
 class TFormMain : public QMainWindow {
  public:
@@ -63,17 +82,14 @@ class TFormMain : public QMainWindow {
   QToolBar* ToolBar1 = nullptr;   // new, open, save, cut, copy, paste, undo, redo; the zoom box goes last
   QToolBar* ToolBar3 = nullptr;   // the text toolbar with Memo1
   QWidget* Panel11 = nullptr;     // the tool panel
-  QWidget* ToolBar2 = nullptr;    // tool buttons: a QGridLayout of two columns, filled by the tools
+  QWidget* ToolBar2 = nullptr;    // tool buttons: a QGridLayout, filled by the tools
   QTabWidget* Tab = nullptr;      // tool option pages (top at 142 in the panel)
   QCheckBox* Grid = nullptr;      // "Сетка"
   QCheckBox* Snap = nullptr;      // "Привязка"
   QLabel* Label12 = nullptr;      // "< < < < <": hides the tool panel
   QWidget* Panel15 = nullptr;     // ">": shows the tool panel again
   QHBoxLayout* workRow = nullptr; // Panel11 | Panel15 | ScrollBox1 | the right-hand panels (added by their owners)
-  QWidget* PenBar = nullptr;      // the attribute bar: a QHBoxLayout
-  QSpinBox* PenWidth = nullptr;   // the line width, 1 at start
-  ShapeControl* Shape6 = nullptr; // the sample swatch (hint "Образец"): current pen and fill brush;
-                                  // its press is connected by SetUpDrawing
+  QWidget* PenBar = nullptr;      // the attribute bar: a QHBoxLayout, filled by SetUpAttributes
   StatusBar* StatusBar1 = nullptr;  // six panels: 155, 130, 75, 150, 80, 50
   QPlainTextEdit* Memo1 = nullptr;  // the text tool's text field
   // The standard toolbar's buttons, in their order. Each is disabled until
@@ -227,8 +243,6 @@ class TFormMain : public QMainWindow {
   WorkArea* workArea = nullptr;     // ScrollBox1's content; holds Image and its overlays
   ImageControl* Image4 = nullptr;   // hidden: the before-copy
   ImageControl* Image5 = nullptr;   // hidden: scratch of the smoothed rendering
-  ImageControl* Image2 = nullptr;   // the palette strip on the attribute bar
-  ImageControl* ImPal = nullptr;    // hidden: the unconverted palette strip
   Bitmap temp, temp1;               // work bitmaps of the text and stencil objects
   int pictureWidth = 225;
   int pictureHeight = 217;
@@ -247,12 +261,12 @@ class TFormMain : public QMainWindow {
   void FitPictureControl();
   // The pixel-format marks and the palette strip follow the picture.
   void SyncFormatMarks();
-  // Edge handles and the size text (status panel 3).
+  // Edge handles and the size text (status panel 3; view/view_seams.cpp).
   void PlaceEdgeHandles();
   // The grid dots: takes them out of the picture and puts them back; nothing
-  // while there is no grid.
+  // while there is no grid (drawing/grid_seams.cpp).
   void ToggleGridMarks();
-  // Hides the rubber band and the floating selection (nothing yet).
+  // Hides the rubber band and the floating selection (objects/selection_seams.cpp).
   void HideFloatingSelection();
 
   // ---- File: opening and saving BMP ----
@@ -281,11 +295,16 @@ class TFormMain : public QMainWindow {
   QLabel* Label20 = nullptr;          // the column of "<" of the collapsed panel
   QListWidget* undobox = nullptr;     // line 0 empty; line n: "n. description"
   UpDownControl* UpDown12 = nullptr;  // upper arrow undo, lower arrow redo
-  QLockFile* undoFolderLock = nullptr;  // marks the undo folder as in use by this instance
+  QObject* undoFolderLock = nullptr;  // an UndoFolderLock: marks the undo folder as in use by this instance
+  std::shared_ptr<SnapshotStore> undoStore;  // the snapshots of the undo folder
 
   void SetUpHistory();               // Panel13 and the undo, redo and panel commands
   void StartHistory();               // start-up: no steps; this instance's undo folder
   void CloseHistory(bool pictureWasUnchanged);  // close: snapshots, scratch file, undo folders
+  // Start-up: the folders of editors that did not close; asks once whether
+  // the newest picture in them comes back (as an unsaved picture), then
+  // removes them.
+  void RecoverStaleUndoFolders();
   void ChooseUndoFolder();           // start-up: the first free "VK undo" + k
   void RemoveUndoFolders(bool onlyOwn);  // close: snapshots, scratch file, folders
   QString UndoFolder() const;        // appFolder + "/temp/VK undo" + undoFolderNumber
@@ -301,7 +320,127 @@ class TFormMain : public QMainWindow {
   void Label20MouseEnter();
   void Label20MouseLeave();
   void LoadSnapshot(int n);          // the picture from snapshot n, when it exists
+  Bitmap SnapshotBitmap(int n);      // snapshot n as a bitmap (throws when it is missing)
   static bool UndoFolderHeldHere(int n);  // a main window of this process uses folder n
+
+  // ---- Attributes: pen, fill brush and colours (attributes/) ----
+  // SetUpAttributes fills the attribute bar PenBar (before SetUpDrawing,
+  // which adds the angle locks and the nudge panel after it). The swatch
+  // Shape6 carries the pen and the fill brush every figure is committed with.
+  void SetUpAttributes();
+  ShapeControl* Shape6 = nullptr;   // the sample swatch (hint "Образец"); its press is connected by SetUpDrawing
+  int penStyle = 0;                 // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 8 alternate
+  uint32_t penEndCap = 0;           // 0 round, 0x200 flat
+  uint32_t penJoin = 0x2000;        // 0 round, 0x1000 bevel, 0x2000 miter
+  uint32_t penFlags = 0;            // the style word of the last pen made
+  Brush penBrush = Brush::Solid(0); // the pen's brush: solid in the line colour, or clear for none
+  Pen currentPen;
+  void RebuildPen();
+
+  // Line type, width, joins and caps, fill type.
+  QToolButton* ToolButton12 = nullptr;  // "Тип линии", drops PopupMenu13
+  QMenu* PopupMenu13 = nullptr;
+  QAction *w1 = nullptr, *w2 = nullptr, *w3 = nullptr, *w4 = nullptr, *w6 = nullptr, *w5 = nullptr;
+  QAction* chosenLineType = nullptr;
+  QSpinBox* PenWidth = nullptr;     // the width's up-down, 1 to 25
+  QLineEdit* PenSize = nullptr;     // its edit (hint "Толщина линии")
+  ImageControl* Image6 = nullptr;   // the drag handle of the width
+  ValueDrag widthDrag;              // a drag on Image6: a quarter of a width per pixel upward
+  QToolButton* ToolButton13 = nullptr;  // "Параметры", drops PopupMenu15
+  QMenu* PopupMenu15 = nullptr;
+  QAction *N87 = nullptr, *N88 = nullptr, *N89 = nullptr, *N36 = nullptr;
+  QActionGroup* joinMarks = nullptr;    // N87, N88, N89
+  QToolButton* ToolButton11 = nullptr;  // "Тип заливки", drops PopupMenu12
+  QMenu* PopupMenu12 = nullptr;
+  QAction *N99 = nullptr, *q8 = nullptr, *q9 = nullptr, *q10 = nullptr, *N90 = nullptr;  // pattern fills
+  QAction *q1 = nullptr, *q2 = nullptr, *q3 = nullptr, *q4 = nullptr, *q5 = nullptr, *q6 = nullptr, *q7 = nullptr;
+  QAction* chosenFillType = nullptr;
+  QSlider* TrackBar1 = nullptr;     // the transparency, 0 to 100
+  QLabel* Label21 = nullptr;        // "Прозрачность, %"
+  QCheckBox* CheckBox1 = nullptr;   // "При рисовании"
+  QCheckBox* CheckBox2 = nullptr;   // "При вставке"
+  QCheckBox* CheckBox3 = nullptr;   // "Рендеринг"
+  void SetPenStyle(QAction* item);
+  void PenSizeChange();
+  void Image6MouseDown(int y);
+  void Image6MouseMove(Qt::MouseButtons buttons, int y);
+  void Image6DblClick();
+  void N87Click();
+  void N88Click();
+  void N89Click();
+  void N36Click();
+  void SetBrushStyle(QAction* item);
+  void PopupMenu12Popup();
+  void TrackBar1Change();
+
+  // Colours.
+  Colour fillColour = 0xFFFFFF;
+  Colour lineColour = 0x000000;
+  bool fillNone = false;            // the fill brush is clear
+  bool lineNone = false;            // penBrush is null
+  QList<Colour> recentColours;      // entry n is recentColours[n - 1]
+  int swatchCount = 1;              // swatches so far, the "none" swatch 0 included
+  int fillSwatch = 1, lineSwatch = 2;   // the swatch each colour button shows
+  ImageControl* ImageCol = nullptr; // hidden: the strip of 16 x 16 swatches
+  QList<QIcon> ImageList10;         // the strip cut into swatches
+  ImageControl* Image2 = nullptr;   // the palette strip, in the picture's pixel format
+  ImageControl* ImPal = nullptr;    // hidden: the unconverted palette strip
+  ClickLabel* Label9 = nullptr;     // "Заливка"
+  ClickLabel* Label10 = nullptr;    // "Линия"
+  QToolButton* ToolButton16 = nullptr;  // "Цвет заливки", drops PopupMenu9
+  QToolButton* ToolButton17 = nullptr;  // "Цвет линии", drops PopupMenu11
+  QMenu* PopupMenu9 = nullptr;
+  QMenu* PopupMenu11 = nullptr;
+  QAction* NoColor = nullptr;       // "Нет" of the fill menu
+  QAction* NoColor2 = nullptr;      // "Нет" of the line menu
+  QToolButton* SpeedButton1 = nullptr;  // "Поменять цвета"
+  QToolButton* down = nullptr;      // fill colour to the line
+  QToolButton* up = nullptr;        // line colour to the fill
+  QToolButton* SpeedButton2 = nullptr;  // "Смешать цвета"
+  int mixY = 0;                     // the pointer's height at the last press or move on the mixer
+  int mixRise = 0;                  // pixels moved upward since the press
+  double mixWeight = 0.5;           // 0.5 + 0.01 per pixel upward: 1 the fill colour, 0 the line colour
+  Colour mixFill = 0, mixLine = 0;  // the two colours at the press
+  QToolButton* drop = nullptr;      // "Выбор цвета из рисунка": the picking mode
+  ShapeControl* Shape5 = nullptr;   // the colour under the pointer while choosing
+  THTMLColor* HTMLColor = nullptr;
+  TColorDialog* ColorDialog1 = nullptr;
+
+  void SetFillColour(Colour c);
+  void SetLineColour(Colour c);
+  void ShowRecentColour(QToolButton* button, Colour c);
+  void AddRecentColour(Colour c);
+  void Image2MouseDown(Qt::MouseButton button, int x, int y);
+  void Image2MouseMove(int x, int y);
+  void Image2MouseUp(Qt::MouseButton button, int x, int y);
+  void PenBarMouseMove();
+  void ToolButton16Click(QObject* sender);
+  void ToolButton17Click(QObject* sender);
+  void colormenuClick(QAction* entry);
+  void colormenu2Click(QAction* entry);
+  void NoColorClick();
+  void NoColor2Click();
+  void SpeedButton1Click();
+  void downClick();
+  void upClick();
+  void SpeedButton2MouseDown(Qt::MouseButton button, int y);
+  void SpeedButton2MouseMove(Qt::MouseButtons buttons, int y);
+  void SpeedButton2MouseUp();
+  void SpeedButton2Click();
+  void Label9MouseEnter();
+  void Label10MouseEnter();
+  void Label9MouseLeave();
+  void Label10MouseLeave();
+  void ImageContextPopup(QPoint globalPos);
+  void N74Click(QObject* sender);
+  void N78Click();
+  void dropClick();
+  // The picking mode, for the pointer handlers of the picture.
+  bool ColourPicking() const;
+  void ShowColourUnder(int x, int y);            // view pixels of the picture
+  void PickColour(Qt::MouseButton button, int x, int y);
+  void EndColourPicking();
+  // ---- end of Attributes ----
 
   // ---- Drawing: pointer interaction and the live figure (drawing/) ----
   // Owned and filled by the drawing subsystem. The shell routes the mouse
@@ -325,32 +464,16 @@ class TFormMain : public QMainWindow {
   // Interaction state, picture pixels unless said otherwise.
   bool drawingActive = false;       // a drag that draws (or selects) is in progress
   QPoint pressPoint;                // the press point (a middle press: the raw view point)
-  // The button whose press began the drag or panning now under way; another
-  // button pressed meanwhile takes no part in it.
-  Qt::MouseButton dragButton = Qt::NoButton;
   QPoint startPoint;                // the live figure's start
   QPoint startPointScaled;          // the start for the smoothed rendering (x 2.4)
   QPoint endPoint;                  // the live figure's end
   bool moveFigureMode = false;      // CTRL held: the whole figure follows the pointer
   QPoint moveOriginStart, moveOriginEnd;
   bool figureReopened = false;      // the last figure was taken back by CTRL+press
-  bool pressStepRecorded = false;   // the press of this drag recorded a step (ESC takes it back)
-  bool liveFigureDrawn = false;     // this drag shows a live figure (a left drag; ESC erases it, ENTER copies it)
-  bool reopenedDrag = false;        // this drag moves the last figure, taken back by CTRL+press
-  QPoint reopenedStart, reopenedEnd;  // where that figure stood (ESC puts it back there)
+  DragState drag;                   // our own bookkeeping of the drag under way
   QString activeObjectKind;         // "fig", "sel", "txt" or "pic": what the nudge panel moves
   QPoint insertPoint;               // where the last object was inserted
   int figureFamily = 0;             // 0 line-like, 1 rectangle, 2 ellipse, 3 rounded rectangle
-
-  // The pen the figures are committed with, made from the line type, caps,
-  // joins and PenWidth (the attribute bar refines these).
-  int penStyle = 0;                 // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 8 alternate
-  uint32_t penEndCap = 0;           // 0 round, 0x200 flat
-  uint32_t penJoin = 0x2000;        // 0 round, 0x1000 bevel, 0x2000 miter
-  uint32_t penFlags = 0;            // the style word of the last pen made
-  Brush penBrush = Brush::Solid(0); // the pen's brush: solid in the line colour, or clear for none
-  Pen currentPen;
-  void RebuildPen();
 
   // Tool palette. Tools not built yet stay null and count as up.
   QToolButton* Curve = nullptr;            // "Кривая"
@@ -370,10 +493,79 @@ class TFormMain : public QMainWindow {
   QToolButton* ButtonD = nullptr;          // "Привязка к диагоналям"
   void CurveClick();
   void LineButton1Click();
+  void ArrowClick();
+  void ArcClick();
+  void RoundRectButton1Click();
   void RectangleButton1Click();
   void EllipseButton1Click();
+  void polyClick();
+  void GradClick();
+  void FillClick();
   void ButtonXYClick();
   void ButtonDClick();
+
+  // The tool palette's buttons and option pages (drawing/tool_palette_setup.cpp,
+  // drawing/tool_options.cpp). The figure code reads the options when it draws.
+  void SetUpToolPalette();
+  QCheckBox* Pnt = nullptr;                // line: "С точкой"
+  QSpinBox* arr = nullptr;                 // arrow: head length, 6 to 50 (its up-down UpDown6 steps 10)
+  QSpinBox* ang = nullptr;                 // arrow: barb angle, 15 to 45 (UpDown7)
+  QComboBox* atype = nullptr;              // arrow: "Вид стрелки", items "1", "2", "3"
+  QCheckBox* Acol = nullptr;               // arrow: "Цветная"
+  RadioGroup* Radio = nullptr;             // arc: "Дуга", "Сектор", "Сегмент", "Круг"
+  QSpinBox* R1 = nullptr;                  // arc: opening angle, 0 to 360 (UpDown4)
+  PieControl* Pie1 = nullptr;              // arc: the opening's preview
+  QCheckBox* Cen2 = nullptr;               // arc: "Центр"
+  QWidget* divPanel = nullptr;             // arc: "Разбить", only for "Круг"
+  QCheckBox* Div = nullptr;
+  QWidget* sexPanel = nullptr;             // arc: the sector count, only with Div
+  QSpinBox* sex = nullptr;                 // 2 to 20
+  QLabel* sexLabel = nullptr;              // "равных секторов" / "равных сектора"
+  QSpinBox* ROUND = nullptr;               // rounded rectangle: corner percentage, 0 to 99 (UpDown3)
+  QCheckBox* eq = nullptr;                 // rounded rectangle: round by a circle
+  QCheckBox* stri = nullptr;               // rectangle: "Полоса"
+  QCheckBox* Check = nullptr;              // rectangle: "Клетка"
+  QWidget* cellPanel = nullptr;            // the cell options, while Check
+  QCheckBox *X = nullptr, *Y = nullptr;
+  QSpinBox *DX = nullptr, *DY = nullptr;   // 2 to 25
+  QCheckBox* D3 = nullptr;                 // rectangle: "3D"
+  QWidget* d3Panel = nullptr;              // D3h, D3r and IO, while D3
+  QSpinBox* D3h = nullptr;                 // 1 to 6
+  QCheckBox* D3r = nullptr;                // "Скруглить"
+  RadioGroup* IO = nullptr;                // "Освещение": "Сверху-слева", "Снизу-справа"
+  RadioGroup* Begin = nullptr;             // ellipse: "Начинать": "Из угла", "Из центра"
+  QCheckBox* Cen = nullptr;                // ellipse: "Центр"
+  RadioGroup* type = nullptr;              // polygon: "Правильные", "Набор"
+  QWidget* cornerPanel = nullptr;          // the corner count and the star, for "Правильные"
+  QSpinBox* num = nullptr;                 // 3 to 15
+  QCheckBox* Star = nullptr;               // "Звезда"
+  QWidget* starPanel = nullptr;            // the star options, while Star
+  QSpinBox* StarR = nullptr;               // "Форма", 1 to 8 x num + 12 (UpDown8)
+  QCheckBox* CheckBox4 = nullptr;          // "Правильная"
+  QWidget* starCover = nullptr;            // covers StarR while CheckBox4 is ticked
+  QCheckBox* Cen1 = nullptr;               // polygon: "Центр"
+  QWidget* rhombusPanel = nullptr;         // b1 to b4 and their note, for "Набор"
+  QToolButton *b1 = nullptr, *b2 = nullptr, *b3 = nullptr, *b4 = nullptr;  // b2 always down
+  // Labels that change their value when dragged sideways.
+  QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr;
+  QLabel *Label6 = nullptr, *Label7 = nullptr, *Label13 = nullptr;
+  ValueDrag labelDrag;                     // the drag under way on one of them
+  QMenu* PopupMenu5 = nullptr;             // the figure presets
+  QAction *N21 = nullptr, *N22 = nullptr, *N25 = nullptr, *N23 = nullptr, *N26 = nullptr, *N27 = nullptr;
+  QAction *N28 = nullptr, *N29 = nullptr, *N30 = nullptr, *N33 = nullptr, *N32 = nullptr;
+  void RadioClick();
+  void DivClick();
+  void sexChange();
+  void R1Change();
+  void StarClick();
+  void CheckBox4Click();
+  void numChange();
+  void typeClick();
+  void CheckClick();
+  void D3Click();
+  void OptionLabelMouseDown(QLabel* label, int x);
+  void OptionLabelMouseMove(QLabel* label, Qt::MouseButtons buttons, int x);
+  void PresetClick(QAction* item);
 
   // The help panel and the nudge/copy panel.
   QPlainTextEdit* Memo10 = nullptr;
@@ -405,26 +597,123 @@ class TFormMain : public QMainWindow {
   bool ToolDown(const QToolButton* button) const { return button && button->isChecked(); }
   void SetLiveFigurePen();
 
-  // Calls into subsystems built later; each does nothing (or gives the design
-  // value) until its subsystem fills it in (drawing/drawing_seams.cpp).
-  bool GridMarksShown() const;       // the grid dots are in the picture
+  // Calls into subsystems built later. Each does nothing (or gives the
+  // design value) in a <folder>/*_seams.cpp of the folder that will own it,
+  // which its builder replaces.
+  bool GridMarksShown() const;       // the grid dots are in the picture (drawing/grid_seams.cpp)
   int GridStep() const;              // the grid dialog's step S
   bool GridUsesX() const;            // the grid dialog's axes
   bool GridUsesY() const;
-  bool RenderingTicked() const;      // "Рендеринг"
-  void RenderFigureSmoothed(QPoint releaseView);
+  bool RenderingTicked() const;      // "Рендеринг" (attributes/attributes_seams.cpp)
   int TransparencyPercent() const;   // TrackBar1
   bool TransparencyWhileDrawing() const;  // "При рисовании"
+  void RenderFigureSmoothed(QPoint releaseView);  // drawing/rendering_seams.cpp
   void ApplyTransparency();
-  bool FloatingSelectionShown() const;
-  void InsertFloatingSelection();    // ENTER with a floating selection
-  void FloodFillAt(QPoint picturePoint);
+  void FloodFillAt(QPoint picturePoint);          // drawing/fill_seams.cpp
   void GradientBetween(QPoint from, QPoint to);
-  void StampBrushMark(int x, int y);
-  void ReinsertObject(const QString& kind);  // "txt", "sel", "pic": insert again at insertPoint
+  bool FloatingSelectionShown() const;            // objects/selection_seams.cpp
+  void InsertFloatingSelection();    // ENTER with a floating selection
   void DrawRubberBand(int x, int y);
   void MakeSelectionFromBand(int x, int y);
+  void StampBrushMark(int x, int y);              // objects/objects_seams.cpp
+  void ReinsertObject(const QString& kind);  // "txt", "sel", "pic": insert again at insertPoint
   // ---- end of Drawing ----
+
+  // ---- Image operations: flips, turns, rotation, skew, colours (imageops/) ----
+  // SetUpImageOps runs once in the constructor: it creates the rotation,
+  // skew and colour-correction dialogs and connects and enables the items of
+  // "Трансформация", "Работа с цветом", the selection's "Отразить/Повернуть"
+  // and PopupMenu2. Every operation works on the floating selection's bitmap
+  // while one is shown (through the selection seams below) and on the
+  // picture otherwise.
+  TFormR* FormR = nullptr;          // "Поворот"
+  THV* HV = nullptr;                // "Наклонить"
+  TForm11* Form11 = nullptr;        // the colour correction
+  bool colourReplacePending = false;  // N111 chosen, waiting for the press on the picture
+  void SetUpImageOps();
+  void PVerClick(QObject* sender);       // mirror left to right
+  void PHorClick(QObject* sender);       // mirror top to bottom
+  void MenuItem9Click(QObject* sender);  // quarter turn: MenuItem3 and PRot clockwise, others counter-clockwise
+  void N24Click(QObject* sender);        // rotation by an angle
+  void N10Click(QObject* sender);        // skew
+  void N51Click(QObject* sender);
+  void N50Click(QObject* sender);
+  void N55Click(QObject* sender);
+  void N64Click(QObject* sender);
+  void OpenColourCorrection(QObject* sender, int mode);
+  void N41Click(QObject* sender);        // invert
+  void N4bit1Click(QObject* sender);
+  void N8bit1Click(QObject* sender);
+  void N24bit1Click(QObject* sender);
+  void N111Click(QObject* sender);       // colour replacement: arms the next press
+  void ReplaceColourAt(QObject* sender, int viewX, int viewY);
+  void CancelColourReplace();
+  void N67Click(QObject* sender);        // smoothing
+  // The wait window of long operations (shown above 60000 pixels): fades in,
+  // shows the engine's progress in steps of 20 %, fades out.
+  void ShowWaitWindow();
+  void SetWaitProgress(int percent);
+  void CloseWaitWindow();
+  // The fill colour of the sample swatch Shape6.
+  Colour SwatchFillColour() const;
+  // Seams to the floating selection (objects/), which is built later; today
+  // there is never a selection. SetSelectionBitmap replaces the selection's
+  // bitmap, sizing Image1 and the frame Shape3 from it at the zoom and keeping
+  // their top-left corner.
+  enum class SelectionSource { bitmap, icon, metafile, gif };
+  SelectionSource SelectionObjectSource() const;  // objectSource
+  Bitmap SelectionBitmap() const;                 // Image1's bitmap
+  void SetSelectionBitmap(const Bitmap& bitmap);
+  void RepaintSelection();
+  // ---- end of Image operations ----
+
+  // ---- View: zoom and picture size (view/) ----
+  // SetUpView runs once in the constructor: it puts the zoom box, its spin
+  // arrows and Edit2 on ToolBar1, creates the edge handles in the work area,
+  // the anchor menu and the size dialog, connects the size and zoom actions
+  // and takes the wheel over the whole window.
+  QComboBox* ZBox = nullptr;           // "Масштаб": 50%, 100% ... 900%, FIT
+  UpDownControl* UpDown13 = nullptr;   // one zoom step a click
+  QWidget* Edit2 = nullptr;            // zero width: takes the focus after a choice in ZBox
+  EdgeHandleControl* RIGHT = nullptr;  // 5 wide, as tall as the picture
+  EdgeHandleControl* BOT = nullptr;    // 5 tall, as wide as the picture
+  EdgeHandleControl* CORNER = nullptr; // 10 x 10, hint "Изменить размеры", right button: PopupMenu3
+  QMenu* PopupMenu3 = nullptr;
+  QAction* N44 = nullptr;              // "Привязка вниз"
+  QAction* N45 = nullptr;              // "Привязка вправо"
+  TNewBMPForm* NewBMPForm = nullptr;   // "Размеры"
+  EdgeHandles edgeHandles;             // where the handles stand (view pixels of the work area)
+  bool edgeDragActive = false;
+  QPoint edgeGrabPoint;                // the press inside the handle, on whole picture pixels
+  Qt::MouseButton edgeDragButton = Qt::NoButton;
+  void SetUpView();
+  void zoomClick();
+  void unzoomClick();
+  void ZBoxChange();
+  void UpDown13ChangingEx(bool up);
+  void FormMouseWheelUp(QObject* sender, Qt::KeyboardModifiers shift, Qt::MouseButtons buttons, bool& handled);
+  void FormMouseWheelDown(QObject* sender, Qt::KeyboardModifiers shift, Qt::MouseButtons buttons, bool& handled);
+  void RealClick();
+  void ApplyZoom();
+  void New1Click(QObject* sender);
+  void RIGHTMouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void BOTMouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void CORNERMouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void RIGHTMouseMove(QObject* sender, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
+  void BOTMouseMove(QObject* sender, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
+  void CORNERMouseMove(QObject* sender, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
+  void CORNERMouseUp(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void RIGHTDblClick();
+  void BOTDblClick();
+  void N44Click();
+  // The handles and the work area at the given positions.
+  void ShowEdgeHandles(const EdgeHandles& handles);
+  // Calls of ApplyZoom into subsystems built later: the floating selection,
+  // the stencil and the text object follow the zoom (objects/objects_seams.cpp);
+  // the grid's marks are placed again (drawing/grid_seams.cpp).
+  void PlaceFloatingObjects();
+  void PlaceGridMarks();
+  // ---- end of View ----
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -24,6 +24,7 @@ bool TFormMain::OpenPictureFile(const QString& path) {
   ScrollBox1->verticalScrollBar()->setValue(0);
   zoomFactor = 1.0f;
   FitPictureControl();
+  RealClick();
   SyncFormatMarks();
   PlaceEdgeHandles();
   HideFloatingSelection();

@@ -3,11 +3,13 @@
 #include <QLocale>
 #include <QScreen>
 #include <QTranslator>
+#include <csignal>
 
 #include "app/FormMain.h"
 #include "platform/ErrorBox.h"
 
 int main(int argc, char** argv) {
+  std::signal(SIGXFSZ, SIG_IGN);  // under a file size limit a save fails with a message, the editor goes on
   KorvelinApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Korvelin"));
   QApplication::setOrganizationName(QStringLiteral("Vostrela"));

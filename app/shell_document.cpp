@@ -41,14 +41,6 @@ void TFormMain::SyncFormatMarks() {
   }
 }
 
-void TFormMain::PlaceEdgeHandles() {
-  StatusBar1->SetText(3, QStringLiteral("Размеры: %1 X %2").arg(pictureWidth).arg(pictureHeight));
-}
-
-void TFormMain::ToggleGridMarks() {}
-
-void TFormMain::HideFloatingSelection() {}
-
 void TFormMain::dragEnterEvent(QDragEnterEvent* event) {
   if (event->mimeData()->hasUrls()) event->acceptProposedAction();
 }

@@ -15,36 +15,6 @@
 
 namespace {
 
-// The palette strip: 25 x 5 swatches of 10 x 10, lines of 0x010101 between.
-const char* const kPaletteRows[5] = {
-    "FFFFFF E0DBCF C0B79F C0A06F D9AF71 F0C880 FEE683 FFF79F E6F29D C0DF9F A0D09F 80C89F 8BC8B9 8FCAD1 8FCFF0 "
-    "8FBBE0 90A8D0 9090C0 907FB0 AF87B0 C08FB0 D897B7 F09FBF F09F90 EF9F70",
-    "C0C0C0 AFA498 9F8870 A0804F CC9644 F0B750 FDD94A FFF760 D6E86C A0D06F 70C06F 2FB06F 3BB5A2 54BECD 62C4F2 "
-    "4FA0D7 5F88C0 606FAF 604F90 8F5790 AF589F CF609F EF689F EF6870 E37753",
-    "808080 787068 706050 8F6730 BF7B31 EF9800 F2BC00 F0F000 C0DD20 7FC71F 00AF30 009F5F 009D8D 00A5B7 00A7D7 "
-    "008BC7 0067AF 2F4090 3F0F70 600770 8F0070 B70077 DF007F DF0050 DF0020",
-    "444444 494241 4F403F 6F481F 855521 9F6700 AE8C02 A0A000 7A9414 4F800F 007020 00673F 006759 006D77 00779F "
-    "005B87 004070 1F285F 20074F 3F004F 5F004F 77004F 90004F 900030 900010",
-    "000000 181410 2F2820 503710 5E3D17 704800 786101 707700 586B0E 305F00 005010 00482F 004D3C 004F51 00506F "
-    "003F5F 002F50 0F1840 100030 2F0030 400030 570030 6F0030 6F0020 6F000F",
-};
-
-Bitmap MakePaletteStrip() {
-  Bitmap strip(276, 56);
-  strip.Fill(0x010101);
-  for (int row = 0; row < 5; ++row) {
-    const QStringList colours = QString::fromLatin1(kPaletteRows[row]).split(QLatin1Char(' '));
-    for (int col = 0; col < 25 && col < colours.size(); ++col) {
-      const uint rgb = colours[col].toUInt(nullptr, 16);
-      const Colour c = RGB(int(rgb >> 16), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
-      const int x0 = 1 + col * 11, y0 = 1 + row * 11;
-      for (int y = y0; y < y0 + 10; ++y)
-        for (int x = x0; x < x0 + 10; ++x) strip.SetPixel(x, y, c);
-    }
-  }
-  return strip;
-}
-
 // A button of the standard toolbar: disabled until its subsystem connects it.
 QToolButton* ToolbarButton(QToolBar* bar, const QIcon& icon, const QString& hint) {
   auto* b = new QToolButton;
@@ -193,7 +163,7 @@ void TFormMain::CreateLayout() {
     FormMouseUp(ScrollBox1, e->button(), e->modifiers(), p.x(), p.y());
   }));
 
-  for (ImageControl** hidden : {&Image4, &Image5, &ImPal}) {
+  for (ImageControl** hidden : {&Image4, &Image5}) {
     *hidden = new ImageControl(this);
     (*hidden)->hide();
   }
@@ -204,28 +174,7 @@ void TFormMain::CreateLayout() {
   PenBar->setObjectName(QStringLiteral("PenBar"));
   auto* attributes = new QHBoxLayout(PenBar);
   attributes->setContentsMargins(6, 3, 6, 3);
-  attributes->setSpacing(8);
-  Shape6 = new ShapeControl;
-  Shape6->setToolTip(QStringLiteral("Образец"));
-  Shape6->setFixedSize(56, 40);
-  Shape6->SetBrush(Brush::Solid(0xFFFFFF));
-  Pen sample;
-  sample.colour = 0;
-  sample.width = 1;
-  Shape6->SetPen(sample);
-  attributes->addWidget(Shape6);
-  attributes->addWidget(new QLabel(QStringLiteral("Толщина:")));
-  PenWidth = new QSpinBox;
-  PenWidth->setRange(1, 100);
-  PenWidth->setValue(1);
-  PenWidth->setToolTip(QStringLiteral("Толщина линии"));
-  attributes->addWidget(PenWidth);
-  Image2 = new ImageControl;
-  Image2->SetPicture(MakePaletteStrip());
-  Image2->FitToPicture();
-  Image2->setFixedSize(Image2->size());
-  attributes->addWidget(Image2);
-  attributes->addStretch(1);
+  attributes->setSpacing(6);
   column->addWidget(PenBar);
 
   setCentralWidget(central);
@@ -239,6 +188,7 @@ void TFormMain::CreateLayout() {
 void TFormMain::UpdateWorkAreaSize() {
   if (!workArea || !ScrollBox1) return;
   const QSize view = ScrollBox1->viewport()->size();
-  const QRect picture = Image->geometry();
+  // The picture and what lies beside it (the edge handles) stay reachable.
+  const QRect picture = Image->geometry().united(workArea->childrenRect());
   workArea->resize(std::max(view.width(), picture.right() + 1), std::max(view.height(), picture.bottom() + 1));
 }

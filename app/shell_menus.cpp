@@ -170,6 +170,28 @@ const MenuRow kMenuTable[] = {
     Separator(&F::PopupMenu6),
     Item(&F::PopupMenu6, KV_ITEM(N78), "Заливка"),
 
+    // The figure presets: the tool palette's context menu.
+    Popup(&F::PopupMenu5),
+    Item(&F::PopupMenu5, KV_ITEM(N21), "Дуга окружности"),
+    Item(&F::PopupMenu5, KV_ITEM(N22), "Звезда"),
+    Item(&F::PopupMenu5, KV_ITEM(N25), "Клетка"),
+    Item(&F::PopupMenu5, KV_ITEM(N23), "Круг"),
+    Item(&F::PopupMenu5, KV_ITEM(N26), "Многоугольник правильный"),
+    Item(&F::PopupMenu5, KV_ITEM(N27), "Прямоугольник"),
+    Item(&F::PopupMenu5, KV_ITEM(N28), "Ромб"),
+    Item(&F::PopupMenu5, KV_ITEM(N29), "Сегмент круговой"),
+    Item(&F::PopupMenu5, KV_ITEM(N30), "Сектор круговой"),
+    Item(&F::PopupMenu5, KV_ITEM(N33), "Треугольник равносторонний"),
+    Item(&F::PopupMenu5, KV_ITEM(N32), "Эллипс"),
+
+    // The joins and caps of thick lines: the drop-down of ToolButton13.
+    Popup(&F::PopupMenu15),
+    Item(&F::PopupMenu15, KV_ITEM(N87), "Скруглять углы", 0, Mark::Radio, &F::joinMarks),
+    Item(&F::PopupMenu15, KV_ITEM(N88), "Скашивать углы", 0, Mark::Radio, &F::joinMarks),
+    Item(&F::PopupMenu15, KV_ITEM(N89), "Острые углы", 0, Mark::RadioChecked, &F::joinMarks),
+    Separator(&F::PopupMenu15),
+    Item(&F::PopupMenu15, KV_ITEM(N36), "Скруглять концы линий", 0, Mark::Checked),
+
     // The first item of the fill type menu, which its subsystem builds.
     Loose(KV_ITEM(N91), "Вычитание"),
 };

@@ -1,12 +1,18 @@
 // Recording an undo step on a 6000 x 4000 picture against writing the same
 // picture as a BMP file, in the same run and the same folder; the memcpy of
-// the pixels is the floor.
+// the pixels is the floor. Then 100 short strokes (50 x 50 pixels each) in
+// the real main window: the disk the undo folder takes, the time of
+// recording each step (the press of a stroke), of the release, of each undo
+// and redo, and of a click in the history list, each measured once per
+// stroke as a user meets it (the counters give the mean and the worst).
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
+#include <numeric>
 #include <cstring>
 #include <vector>
 
@@ -21,6 +27,7 @@ namespace {
 TFormMain* form = nullptr;
 QString folder;
 double writeSeconds = 0;  // per file, from BM_WriteBmpFile
+constexpr int kStrokes = 100;
 
 Bitmap MakePicture() {
   Bitmap b(6000, 4000);
@@ -74,6 +81,7 @@ void BM_RecordUndoStep(benchmark::State& state) {
     total += Seconds(a, std::chrono::steady_clock::now());
     state.PauseTiming();
     QFile::remove(SnapshotPath(form->UndoFolder(), form->currentStep));  // keep the disk free
+    QFile::remove(SnapshotPatchPath(form->UndoFolder(), form->currentStep));
     state.ResumeTiming();
   }
   const double perStep = total / double(state.iterations());
@@ -97,6 +105,7 @@ void BM_UndoStepAgainstPlainWrite(benchmark::State& state) {
     form->UNDO(nullptr, QStringLiteral("Рисование"));
     undo += Seconds(a, std::chrono::steady_clock::now());
     QFile::remove(SnapshotPath(form->UndoFolder(), form->currentStep));
+    QFile::remove(SnapshotPatchPath(form->UndoFolder(), form->currentStep));
   }
   state.counters["write_ms"] = 1000 * write / double(state.iterations());
   state.counters["undo_ms"] = 1000 * undo / double(state.iterations());
@@ -112,6 +121,96 @@ void BM_UndoStepBookkeeping(benchmark::State& state) {
   form->Image->SetPicture(big);
 }
 BENCHMARK(BM_UndoStepBookkeeping)->Unit(benchmark::kMicrosecond);
+
+double Ms(std::chrono::steady_clock::time_point a) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
+}
+
+// The files of steps first..last (the benchmarks above leave others).
+qint64 StepBytes(const QString& folder, int first, int last) {
+  qint64 total = 0;
+  for (int n = first; n <= last; ++n)
+    total += QFileInfo(SnapshotPath(folder, n)).size() + QFileInfo(SnapshotPatchPath(folder, n)).size();
+  return total;
+}
+
+void Report(benchmark::State& state, const char* name, std::vector<double> ms) {
+  if (ms.empty()) return;
+  state.counters[std::string(name) + "_mean_ms"] = std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size());
+  state.counters[std::string(name) + "_max_ms"] = *std::max_element(ms.begin(), ms.end());
+}
+
+// One stroke: a press, a drag 50 pixels right and down, a release, with the
+// line tool at width 1 (what a user's short stroke records and draws).
+void BM_HundredStrokes(benchmark::State& state) {
+  for (auto _ : state) {
+    form->Image->SetPicture(MakePicture());
+    form->FitPictureControl();
+    std::vector<double> press, release, undo, redo;
+    const int first = form->currentStep + 1;
+    for (int i = 0; i < kStrokes; ++i) {
+      const int x = 100 + (i % 10) * 550, y = 100 + (i / 10) * 380;
+      auto a = std::chrono::steady_clock::now();
+      form->FormMouseDown(form->Image, Qt::LeftButton, {}, x, y);
+      press.push_back(Ms(a));
+      form->FormMouseMove(form->Image, Qt::LeftButton, {}, x + 49, y + 49);
+      a = std::chrono::steady_clock::now();
+      form->FormMouseUp(form->Image, Qt::LeftButton, {}, x + 49, y + 49);
+      release.push_back(Ms(a));
+    }
+    const qint64 disk = StepBytes(form->UndoFolder(), first, form->currentStep);
+    for (int i = 0; i < kStrokes; ++i) {
+      const auto a = std::chrono::steady_clock::now();
+      form->Undo1Click(form->ToolButton14);
+      undo.push_back(Ms(a));
+    }
+    for (int i = 0; i < kStrokes; ++i) {
+      const auto a = std::chrono::steady_clock::now();
+      form->RedoClick(form->ToolButton9);
+      redo.push_back(Ms(a));
+    }
+    // Clicks in the history list: the first stroke, the middle, the last.
+    std::vector<double> click;
+    for (int line : {first, first + kStrokes / 2, first + kStrokes - 1}) {
+      form->undobox->setCurrentRow(line);
+      const auto a = std::chrono::steady_clock::now();
+      form->undoboxClick();
+      click.push_back(Ms(a));
+    }
+    state.counters["disk_MB"] = double(disk) / 1e6;
+    state.counters["whole_picture_MB"] = 6000.0 * 4000 * 3 / 1e6;
+    Report(state, "press", press);
+    Report(state, "release", release);
+    Report(state, "undo", undo);
+    Report(state, "redo", redo);
+    Report(state, "click", click);
+    state.counters["first_undo_ms"] = undo[0];
+  }
+}
+BENCHMARK(BM_HundredStrokes)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The comparison that finds what a step changed: two pictures that differ in
+// 50 x 50 pixels in the middle, against the memcpy floor of one picture.
+void BM_ChangedRect(benchmark::State& state) {
+  const Bitmap a = MakePicture();
+  Bitmap b = a;
+  for (int y = 2000; y < 2050; ++y)
+    for (int x = 3000; x < 3050; ++x) b.SetPixel(x, y, 0);
+  for (auto _ : state) benchmark::DoNotOptimize(ChangedRect(a, b));
+  state.SetBytesProcessed(int64_t(state.iterations()) * 2 * 6000 * 4000 * 4);
+}
+BENCHMARK(BM_ChangedRect)->Unit(benchmark::kMillisecond);
+
+void BM_CopyPicture(benchmark::State& state) {
+  const Bitmap a = MakePicture();
+  for (auto _ : state) {
+    Bitmap b = a;
+    b.SetPixel(0, 0, 0);  // detaches: a copy of the pixels
+    benchmark::DoNotOptimize(b.ScanLine(0));
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * 6000 * 4000 * 4);
+}
+BENCHMARK(BM_CopyPicture)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

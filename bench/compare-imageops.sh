@@ -8,7 +8,8 @@
 # the operation less its best time of reading and writing the same picture
 # without it; the ratio is ImageMagick's over ours. Then the in-process
 # times of bench_imageops (one colour-correction preview step, a turn, a
-# mirror, inversion).
+# mirror, inversion) and of one step of the colour correction's slider in
+# the real window (bench_window_imageops).
 #
 #   bench/compare-imageops.sh            the wallpaper Kleiber_by_Lukas_Baubkus.jpg
 #   KV_PHOTO=x.jpg RUNS=5 bench/compare-imageops.sh
@@ -22,7 +23,7 @@ jpg=${KV_PHOTO:-/usr/share/backgrounds/Kleiber_by_Lukas_Baubkus.jpg}
 runs=${RUNS:-3}
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKV_BENCH=ON >/dev/null
-cmake --build "$build" --target korvelin-convert bench_imageops -j 4 >/dev/null
+cmake --build "$build" --target korvelin-convert bench_imageops bench_window_imageops -j 4 >/dev/null
 
 work="$build/bench-data"
 mkdir -p "$work"
@@ -88,10 +89,14 @@ side_by_side "quarter turn clockwise" "--turn cw" "-rotate 90"
 side_by_side "mirror left to right" "--mirror" "-flop"
 side_by_side "inversion" "--invert" "-negate"
 
-# The smoothed pictures agree but for rounding: ImageMagick rounds, we round down.
+# Inside the border (which we keep and ImageMagick smooths as well) the
+# smoothed pictures agree but for rounding: ImageMagick rounds, we round down.
 kv --smooth
 im -define convolve:scale=! -morphology Convolve 3x3:1,2,1,2,5,2,1,2,1
-printf 'smoothing: largest channel difference to ImageMagick %s (of 65535)\n' \
-  "$(compare -metric PAE "$tmp/korvelin.bmp" "$tmp/magick.bmp" null: 2>&1 | cut -d' ' -f1 || true)"
+$IM "$tmp/korvelin.bmp" -shave 1x1 "$tmp/korvelin-inside.bmp"
+$IM "$tmp/magick.bmp" -shave 1x1 "$tmp/magick-inside.bmp"
+printf 'smoothing: largest channel difference to ImageMagick inside the border %s (of 65535; 257 is 1 of 255)\n' \
+  "$(compare -metric PAE "$tmp/korvelin-inside.bmp" "$tmp/magick-inside.bmp" null: 2>&1 | cut -d' ' -f1 || true)"
 
 "$build/bench/bench_imageops" 2>/dev/null | grep BM_ || true
+QT_QPA_PLATFORM=offscreen "$build/bench/bench_window_imageops" 2>/dev/null | grep BM_ || true

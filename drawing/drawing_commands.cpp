@@ -5,16 +5,14 @@
 
 #include "app/FormMain.h"
 #include "drawing/engine/FigureGeometry.h"
+#include "drawing/engine/FigureMove.h"
 #include "drawing/engine/PointAdjust.h"
+#include "drawing/engine/Supersampling.h"
 #include "platform/Controls.h"
 #include "platform/Cursors.h"
 #include "platform/ImageControl.h"
 
 namespace {
-
-constexpr float kSuperSample = 2.4f;
-
-QPoint Scaled(QPoint p, float factor) { return {int(float(p.x()) * factor), int(float(p.y()) * factor)}; }
 
 // The help panel over the bottom-left corner of the work area's view.
 void ShowHelpPanel(TFormMain& f) {
@@ -54,13 +52,15 @@ void TFormMain::SetLiveFigurePen() {
 }
 
 void TFormMain::FormMouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-  if (dragButton != Qt::NoButton && dragButton != button) return;
-  dragButton = button;
+  if (drag.button != Qt::NoButton && drag.button != button) return;
+  drag.button = button;
   if (button == Qt::MiddleButton) {
     Image->SetCursorIndex(crSizeAll);
     pressPoint = QPoint(x, y);
     return;
   }
+  // With the picker the press only begins the pick; the release takes the colour.
+  if (ColourPicking()) return;
   Image4->SetPicture(Picture());
   if (Image->CursorIndex() == crFill) UNDO(sender, QStringLiteral("Заливка"));
   if (ToolDown(Fill) && Image->CursorIndex() != crPipette) {
@@ -81,9 +81,9 @@ void TFormMain::FormMouseDown(QObject* sender, Qt::MouseButton button, Qt::Keybo
   const QPoint v = SnapToBordersAndGrid(QPoint(x, y), pressSnap.snap, zoomFactor);
 
   drawingActive = true;
-  pressStepRecorded = false;
-  liveFigureDrawn = false;
-  reopenedDrag = false;
+  drag.pressStepRecorded = false;
+  drag.liveFigureDrawn = false;
+  drag.reopened = false;
   ShowHelpPanel(*this);
 
   if (button == Qt::LeftButton && (shift & Qt::ControlModifier) && Panel9->isVisible() &&
@@ -94,10 +94,10 @@ void TFormMain::FormMouseDown(QObject* sender, Qt::MouseButton button, Qt::Keybo
     Undo1Click(sender);
     figureReopened = true;
     UNDO(sender, QStringLiteral("Изменение фигуры"));
-    pressStepRecorded = true;
-    reopenedDrag = true;
-    reopenedStart = startPoint;
-    reopenedEnd = endPoint;
+    drag.pressStepRecorded = true;
+    drag.reopened = true;
+    drag.reopenedStart = startPoint;
+    drag.reopenedEnd = endPoint;
     Image->SetCursorIndex(crDrag);
     moveFigureMode = true;
     moveOriginStart = startPoint;
@@ -108,25 +108,25 @@ void TFormMain::FormMouseDown(QObject* sender, Qt::MouseButton button, Qt::Keybo
   if (ToolDown(Txt)) {
     UNDO(sender, QStringLiteral("Рисование кистью"));
     ToggleGridMarks();
-    pressStepRecorded = true;
+    drag.pressStepRecorded = true;
   } else if (button == Qt::LeftButton) {
     UNDO(sender, QStringLiteral("Рисование"));
     ToggleGridMarks();
-    pressStepRecorded = true;
+    drag.pressStepRecorded = true;
   }
 
   PictureCanvas().brush = Brush::Clear();
   SetLiveFigurePen();
 
   startPoint = pressPoint = QPoint(ViewToPicture(v.x()), ViewToPicture(v.y()));
-  startPointScaled = QPoint(int(float(v.x()) * kSuperSample / zoomFactor), int(float(v.y()) * kSuperSample / zoomFactor));
+  startPointScaled = SupersampledViewPoint(v, zoomFactor);
   endPoint = startPoint;
   figureReopened = false;
   moveFigureMode = false;
 
   if (button == Qt::RightButton) return;  // the rubber band of a selection
 
-  liveFigureDrawn = true;
+  drag.liveFigureDrawn = true;
   DrawFigure(PenMode::pmNotXor, Image, endPoint, startPoint);
   if (ToolDown(Curve)) {
     DrawFigure(PenMode::pmCopy, Image, endPoint, startPoint);
@@ -138,11 +138,11 @@ void TFormMain::FormMouseDown(QObject* sender, Qt::MouseButton button, Qt::Keybo
 }
 
 void TFormMain::FormMouseMove(QObject* sender, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y) {
-  if (dragButton != Qt::NoButton) {
-    if (buttons & dragButton)
-      buttons &= dragButton;  // a button pressed during the drag is not part of it
+  if (drag.button != Qt::NoButton) {
+    if (buttons & drag.button)
+      buttons &= drag.button;  // a button pressed during the drag is not part of it
     else
-      dragButton = Qt::NoButton;  // its release went elsewhere
+      drag.button = Qt::NoButton;  // its release went elsewhere
   }
   if (sender == ScrollBox1) {
     StatusBar1->SetText(0, QString());
@@ -154,7 +154,10 @@ void TFormMain::FormMouseMove(QObject* sender, Qt::MouseButtons buttons, Qt::Key
     ScrollBox1->verticalScrollBar()->setValue(ScrollBox1->verticalScrollBar()->value() - (y - pressPoint.y()));
     return;
   }
-  if (Image->CursorIndex() == crPipette) return;
+  if (ColourPicking()) {
+    if (sender == Image) ShowColourUnder(x, y);
+    return;
+  }
   if (ToolDown(Fill)) return;
 
   const bool left = buttons & Qt::LeftButton;
@@ -181,14 +184,13 @@ void TFormMain::FormMouseMove(QObject* sender, Qt::MouseButtons buttons, Qt::Key
         } else {
           if (!figureReopened) DrawFigure(PenMode::pmNotXor, Image, endPoint, startPoint);
           if (moveFigureMode) {
-            pressPoint = QPoint(int(float(v.x()) / zoomFactor - float(moveOriginEnd.x())) + moveOriginStart.x(),
-                                int(float(v.y()) / zoomFactor - float(moveOriginEnd.y())) + moveOriginStart.y());
+            pressPoint = MovedFigureStart(v, zoomFactor, moveOriginStart, moveOriginEnd);
             startPoint = pressPoint;
-            startPointScaled = Scaled(startPoint, kSuperSample);
+            startPointScaled = SupersampledPoint(startPoint);
           }
           endPoint = QPoint(ViewToPicture(v.x()), ViewToPicture(v.y()));
           DrawFigure(PenMode::pmNotXor, Image, endPoint, startPoint);
-          liveFigureDrawn = true;
+          drag.liveFigureDrawn = true;
         }
       }
     }
@@ -205,21 +207,26 @@ void TFormMain::FormMouseMove(QObject* sender, Qt::MouseButtons buttons, Qt::Key
 }
 
 void TFormMain::FormMouseUp(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-  if (dragButton != Qt::NoButton && dragButton != button) return;
-  dragButton = Qt::NoButton;
+  if (drag.button != Qt::NoButton && drag.button != button) return;
+  drag.button = Qt::NoButton;
   if (Panel12) Panel12->hide();
   if (button == Qt::MiddleButton) {
     Image->SetCursorIndex(ToolDown(Fill) ? crFill : crFigure);
     return;
   }
-  if (Image->CursorIndex() == crPipette) return;
+  if (ColourPicking()) {
+    if (sender == Image) PickColour(button, x, y);
+    return;
+  }
   if (ToolDown(Fill)) return;
   const bool left = button == Qt::LeftButton;
   const bool diagonal = (shift & Qt::ShiftModifier) || ToolDown(ButtonD);
   const QPoint v = AdjustPointer(QPoint(x, y), left, left, diagonal, true, shift);
   const QPoint release(ViewToPicture(v.x()), ViewToPicture(v.y()));
   if (drawingActive && !ToolDown(Pic)) {
-    if (button == Qt::RightButton)
+    if (button == Qt::RightButton && release == pressPoint && sender == Image)
+      ImageContextPopup(Image->mapToGlobal(QPoint(x, y)));  // a right click without a drag
+    else if (button == Qt::RightButton)
       MakeSelectionFromBand(v.x(), v.y());
     else
       CommitFigure(sender, release, v);
@@ -243,7 +250,7 @@ bool TFormMain::DrawingKeyDown(QKeyEvent* event) {
         return true;
       }
       // A right drag (the selection's rubber band) has no live figure to copy.
-      if (!drawingActive || !liveFigureDrawn) return false;
+      if (!drawingActive || !drag.liveFigureDrawn) return false;
       // A copy of the live figure goes into the picture; the same figure
       // stays live under the pointer.
       DrawFigure(PenMode::pmNotXor, Image, endPoint, startPoint);
@@ -253,35 +260,36 @@ bool TFormMain::DrawingKeyDown(QKeyEvent* event) {
       // back the live figure only and every copy stays.
       UNDO(this, QStringLiteral("Рисование"));
       ToggleGridMarks();
-      pressStepRecorded = true;
+      drag.pressStepRecorded = true;
       drawingActive = true;
       DrawFigure(PenMode::pmNotXor, Image, endPoint, startPoint);
       ShowHelpPanel(*this);
       return true;
     case Qt::Key_Escape: {
+      EndColourPicking();
       Image->SetCursorIndex(crFigure);
       if (!drawingActive) return false;
       // Only what this drag put there is taken away: a right drag shows no
       // live figure and recorded no step, so the last command stays.
-      if (liveFigureDrawn) DrawFigure(PenMode::pmNotXor, Image, endPoint, startPoint);
+      if (drag.liveFigureDrawn) DrawFigure(PenMode::pmNotXor, Image, endPoint, startPoint);
       drawingActive = false;
       moveFigureMode = false;
       if (Panel12) Panel12->hide();
-      if (reopenedDrag) {
+      if (drag.reopened) {
         // The last figure, taken up to be moved, goes back where it stood
         // (taking back the press's step would lose it with the redo branch).
-        reopenedDrag = false;
-        startPoint = reopenedStart;
-        endPoint = reopenedEnd;
-        startPointScaled = Scaled(startPoint, kSuperSample);
+        drag.reopened = false;
+        startPoint = drag.reopenedStart;
+        endPoint = drag.reopenedEnd;
+        startPointScaled = SupersampledPoint(startPoint);
         figureReopened = false;
         drawingActive = true;
         CommitFigure(Shape6, endPoint, QPoint(PictureToView(endPoint.x()), PictureToView(endPoint.y())));
         PictureCanvas().brush = Brush::Clear();
-      } else if (pressStepRecorded) {
+      } else if (drag.pressStepRecorded) {
         Undo1Click(this);
       }
-      pressStepRecorded = liveFigureDrawn = false;
+      drag.pressStepRecorded = drag.liveFigureDrawn = false;
       return true;
     }
     case Qt::Key_Up:

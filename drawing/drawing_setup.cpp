@@ -1,6 +1,5 @@
-// The drawing controls of the main window: the figure tool buttons, the
-// curve's option, the axis and diagonal lock buttons, the help panel and the
-// nudge/copy panel, and the tool button handlers.
+// The drawing controls of the main window: the tool palette (its own file),
+// the axis and diagonal lock buttons, the help panel and the nudge/copy panel.
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -18,64 +17,10 @@
 #include "platform/ImageControl.h"
 #include "drawing/ToolIcons.h"
 
-namespace {
-
-QToolButton* MakeToolButton(QWidget* parent, const QString& hint, int picture) {
-  auto* b = new QToolButton(parent);
-  b->setCheckable(true);
-  b->setAutoRaise(true);
-  b->setToolTip(hint);
-  b->setIcon(DrawingToolIcon(picture));
-  b->setIconSize(QSize(20, 20));
-  b->setFixedSize(28, 28);
-  return b;
-}
-
-}  // namespace
 
 void TFormMain::SetUpDrawing() {
-  // Tool buttons in their places of the two-column palette (pictures 0 to 11
-  // in palette order), one exclusive group.
-  auto* tools = new QButtonGroup(this);
-  tools->setExclusive(true);
-  auto* grid = ToolBar2 ? qobject_cast<QGridLayout*>(ToolBar2->layout()) : nullptr;
-  auto place = [&](QToolButton* b, int picture) {
-    tools->addButton(b);
-    if (grid) grid->addWidget(b, picture / 2, picture % 2);
-  };
-  Curve = MakeToolButton(ToolBar2, QStringLiteral("Кривая"), 0);
-  LineButton = MakeToolButton(ToolBar2, QStringLiteral("Прямая"), 1);
-  RectangleButton = MakeToolButton(ToolBar2, QStringLiteral("Прямоугольник"), 5);
-  EllipseButton = MakeToolButton(ToolBar2, QStringLiteral("Эллипс"), 6);
-  Curve->setObjectName(QStringLiteral("Curve"));
-  LineButton->setObjectName(QStringLiteral("LineButton"));
-  RectangleButton->setObjectName(QStringLiteral("RectangleButton"));
-  EllipseButton->setObjectName(QStringLiteral("EllipseButton"));
-  place(Curve, 0);
-  place(LineButton, 1);
-  place(RectangleButton, 5);
-  place(EllipseButton, 6);
-  LineButton->setChecked(true);
-  connect(Curve, &QToolButton::clicked, this, Safe([this] { CurveClick(); }));
-  connect(LineButton, &QToolButton::clicked, this, Safe([this] { LineButton1Click(); }));
-  connect(RectangleButton, &QToolButton::clicked, this, Safe([this] { RectangleButton1Click(); }));
-  connect(EllipseButton, &QToolButton::clicked, this, Safe([this] { EllipseButton1Click(); }));
-
-  // The option pages of the tools, one per palette position; the curve's
-  // page holds "Замкнуть". The pages are switched by the tool buttons only.
-  if (Tab) {
-    static const char* const kPages[] = {"Кривая",   "Прямая", "Стрелка",  "Дуга",    "Скругление", "Прямоугольник",
-                                         "Эллипс",   "Фигуры", "Градиент", "Заливка", "Кисть",      "Трафарет"};
-    for (int i = Tab->count(); i < 12; ++i) Tab->addTab(new QWidget, QString::fromUtf8(kPages[i]));
-    closeCurve = new QCheckBox(QStringLiteral("Замкнуть"), Tab->widget(0));
-    closeCurve->setObjectName(QStringLiteral("close"));
-    closeCurve->move(8, 8);
-    Tab->tabBar()->hide();
-    Tab->setCurrentIndex(1);  // the page of the straight line, the tool down at start
-  } else {
-    closeCurve = new QCheckBox(QStringLiteral("Замкнуть"), this);
-    closeCurve->hide();
-  }
+  // The tool buttons and their option pages.
+  SetUpToolPalette();
 
   // The angle locks on the attribute bar, under the heading "Угловая привязка".
   auto* locks = new QWidget(PenBar ? PenBar : this);
@@ -167,21 +112,7 @@ void TFormMain::SetUpDrawing() {
       Shape6MouseDown(Shape6, e->button(), e->modifiers(), int(e->position().x()), int(e->position().y()));
     }));
   }
-  if (PenWidth) connect(PenWidth, &QSpinBox::valueChanged, this, Safe([this] { RebuildPen(); }));
-  RebuildPen();
   if (Image) Image->SetCursorIndex(crFigure);
-}
-
-void TFormMain::RebuildPen() {
-  const int width = PenWidth ? PenWidth->value() : 1;
-  if (penBrush.style == BrushStyle::bsClear)
-    penFlags = uint32_t(penStyle) | PS_GEOMETRIC | penEndCap | penJoin;
-  else if (width == 1 || penStyle == 8)
-    penFlags = uint32_t(penStyle);
-  else
-    penFlags = uint32_t(penStyle) | PS_GEOMETRIC | penEndCap | penJoin;
-  currentPen = Pen::Extended(penFlags, width, penBrush.colour, penBrush.style != BrushStyle::bsClear);
-  if (Shape6) Shape6->SetPen(currentPen);
 }
 
 // Closing during a drag gives the drag up as ESC does.

@@ -2,20 +2,23 @@
 // attributes now in force, and the nudge/copy panel.
 #include "app/FormMain.h"
 #include "drawing/engine/FigureGeometry.h"
+#include "drawing/engine/FigureMove.h"
+#include "drawing/engine/Supersampling.h"
 #include "drawing/ToolIcons.h"
 #include "platform/Controls.h"
 #include "platform/Cursors.h"
 #include "platform/ImageControl.h"
+#include "platform/OptionControls.h"
 
 namespace {
-
-constexpr float kSuperSample = 2.4f;
-
-QPoint Scaled(QPoint p, float factor) { return {int(float(p.x()) * factor), int(float(p.y()) * factor)}; }
 
 FigureOptions SelectedFigure(const TFormMain& f) {
   FigureOptions o;
   o.kind = ChooseFigure(f.figureFamily, f.ToolDown(f.Txt), f.ToolDown(f.Arc), f.ToolDown(f.Arrow), f.ToolDown(f.poly));
+  o.polygonSet = f.type && f.type->ItemIndex() == 1;
+  o.b1 = f.ToolDown(f.b1);
+  o.b3 = f.ToolDown(f.b3);
+  o.b4 = f.ToolDown(f.b4);
   return o;
 }
 
@@ -121,13 +124,12 @@ static void Nudge(TFormMain& f, int dx, int dy) {
   if (f.activeObjectKind == QLatin1String("fig")) {
     f.startPoint += QPoint(dx, dy);
     f.endPoint += QPoint(dx, dy);
-    f.startPointScaled = Scaled(f.startPoint, kSuperSample);
+    f.startPointScaled = SupersampledPoint(f.startPoint);
     f.Shape6MouseDown(f.Shape6, Qt::LeftButton, Qt::NoModifier, 0, 0);
     return;
   }
   f.Undo1Click(f.Shape6);
-  f.insertPoint = QPoint(int(float(f.insertPoint.x()) + float(dx) * f.zoomFactor),
-                         int(float(f.insertPoint.y()) + float(dy) * f.zoomFactor));
+  f.insertPoint = NudgedInsertPoint(f.insertPoint, dx, dy, f.zoomFactor);
   f.ReinsertObject(f.activeObjectKind);
 }
 

@@ -21,8 +21,21 @@ void TFormMain::CurveClick() {
   if (Panel9 && activeObjectKind == QLatin1String("fig")) Panel9->hide();
 }
 void TFormMain::LineButton1Click() { ChooseTool(*this, LineButton, 0, 1); }
+void TFormMain::ArrowClick() { ChooseTool(*this, Arrow, 0, 2); }
+void TFormMain::ArcClick() { ChooseTool(*this, Arc, 0, 3); }
+void TFormMain::RoundRectButton1Click() { ChooseTool(*this, RoundRectButton, 3, 4); }
 void TFormMain::RectangleButton1Click() { ChooseTool(*this, RectangleButton, 1, 5); }
 void TFormMain::EllipseButton1Click() { ChooseTool(*this, EllipseButton, 2, 6); }
+void TFormMain::polyClick() { ChooseTool(*this, poly, 0, 7); }
+void TFormMain::GradClick() {
+  ChooseTool(*this, Grad, 1, 8);
+  if (D3) D3->setChecked(false);
+}
+void TFormMain::FillClick() {
+  // The fill keeps the figure family of the tool before it.
+  ChooseTool(*this, Fill, -1, 9);
+  if (Image) Image->SetCursorIndex(crFill);
+}
 
 // Each lock button toggles by its click; switching one on switches the other off.
 void TFormMain::ButtonXYClick() {

@@ -1,6 +1,5 @@
 #include "formats/Jpeg.h"
 
-#include <QSaveFile>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <stdexcept>
 
 #include "formats/FormatLimits.h"
+#include "formats/files/SafeFile.h"
 
 extern "C" {
 #include <jerror.h>
@@ -360,13 +360,7 @@ std::vector<uint8_t> EncodeJpeg(const Bitmap& picture, int quality) {
 }
 
 void WriteJpegFile(const Bitmap& picture, const std::string& path, int quality) {
-  const std::vector<uint8_t> bytes = EncodeJpeg(picture, quality);
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly))
-    throw std::runtime_error("Cannot create file " + path + ": " + file.errorString().toStdString());
-  if (file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()) ||
-      !file.commit())
-    throw std::runtime_error("Cannot write file " + path + ": " + file.errorString().toStdString());
+  WriteWholeFile(path, EncodeJpeg(picture, quality));
 }
 
 }  // namespace formats

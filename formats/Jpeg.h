@@ -22,8 +22,8 @@ Bitmap ReadJpegFile(const std::string& path);
 // Any bitmap (indexed ones are encoded through their 24-bit form); quality
 // from kJpegMinQuality to kJpegMaxQuality, std::runtime_error otherwise.
 std::vector<uint8_t> EncodeJpeg(const Bitmap& picture, int quality);
-// Encodes first and writes the file only when that succeeded, so a failure
-// leaves an existing file as it was.
+// Encodes first, then writes the file whole or not at all: a failure leaves
+// an existing file as it was and names the path and the system's reason.
 void WriteJpegFile(const Bitmap& picture, const std::string& path, int quality);
 
 }  // namespace formats

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "formats/metafile/Metafile.h"
+#include "fuzz/FuzzLimits.h"
 
 // Fontconfig keeps what it learns about each face name the inputs ask for.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
@@ -31,7 +32,11 @@ inline int FuzzMetafile(const uint8_t* data, size_t size, Metafile::Kind kind) {
     Bitmap picture(64, 48);
     Canvas canvas(picture);
     m.Play(canvas, picture.Bounds());
-    (void)RenderMetafile(m, 8, 6);
+    // As opening draws it when no size is chosen, with the real limits.
+    if (RealLimits())
+      (void)RenderMetafile(m);
+    else
+      (void)RenderMetafile(m, 8, 6);
   } catch (const std::runtime_error&) {
   }
   return 0;

@@ -3,13 +3,11 @@
 #include <cstdint>
 #include <exception>
 
-#include "formats/FormatLimits.h"
 #include "formats/ProgramIcons.h"
+#include "fuzz/FuzzLimits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // Images of an icon together stay within a picture of 4 megapixels here.
-  static const bool limited = (formats::SetMaxPixels(1u << 22), true);
-  (void)limited;
+  LimitPicturesForSpeed();
   try {
     const int count = formats::CountIcons(data, size);
     for (int i = 0; i < count && i < 8; ++i) {

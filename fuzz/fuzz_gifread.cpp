@@ -3,12 +3,11 @@
 #include <cstdint>
 #include <exception>
 
-#include "formats/FormatLimits.h"
 #include "formats/GifRead.h"
+#include "fuzz/FuzzLimits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool limited = (formats::SetMaxPixels(1u << 22), true);
-  (void)limited;
+  LimitPicturesForSpeed();
   try {
     const formats::GifPicture gif = formats::DecodeGif(data, size);
     const Bitmap shown = gif.Render(0xFFFFFF);

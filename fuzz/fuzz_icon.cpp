@@ -4,14 +4,12 @@
 #include <cstring>
 #include <exception>
 
-#include "formats/FormatLimits.h"
 #include "formats/Icon.h"
+#include "fuzz/FuzzLimits.h"
 #include "picture/Canvas.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // Images of an icon together stay within a picture of 4 megapixels here.
-  static const bool limited = (formats::SetMaxPixels(1u << 22), true);
-  (void)limited;
+  LimitPicturesForSpeed();
   try {
     const formats::Icon icon = size >= 4 && std::memcmp(data, "RIFF", 4) == 0 ? formats::DecodeAniFile(data, size)
                                                                                : formats::DecodeIconFile(data, size);

@@ -3,12 +3,11 @@
 #include <cstdint>
 #include <exception>
 
-#include "formats/FormatLimits.h"
 #include "formats/Jpeg.h"
+#include "fuzz/FuzzLimits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool limited = (formats::SetMaxPixels(1u << 22), true);
-  (void)limited;
+  LimitPicturesForSpeed();
   try {
     const Bitmap b = formats::DecodeJpeg(data, size);
     if (uint64_t(b.Width()) * uint64_t(b.Height()) <= 65536) formats::EncodeJpeg(b, 70);

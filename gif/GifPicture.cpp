@@ -1,15 +1,13 @@
 #include "gif/GifPicture.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <stdexcept>
 
-#include <QFile>
-
+#include "formats/files/SafeFile.h"
 #include "gif/Lzw.h"
 
 TColourReduction GifDefaultColourReduction = rmWebSafe;
@@ -181,13 +179,4 @@ std::vector<uint8_t> TGifPicture::SaveToMemory() const {
   return out;
 }
 
-void TGifPicture::SaveToFile(const std::string& path) const {
-  const std::vector<uint8_t> bytes = SaveToMemory();
-  const QByteArray name = QFile::encodeName(QString::fromStdString(path));
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(name.constData(), "wb"), &std::fclose);
-  if (!file) throw std::runtime_error("Cannot create file \"" + path + "\". " + std::strerror(errno));
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() || std::fflush(file.get()) != 0)
-    throw std::runtime_error("Cannot write file \"" + path + "\". " + std::strerror(errno));
-  FILE* f = file.release();
-  if (std::fclose(f) != 0) throw std::runtime_error("Cannot write file \"" + path + "\". " + std::strerror(errno));
-}
+void TGifPicture::SaveToFile(const std::string& path) const { formats::WriteWholeFile(path, SaveToMemory()); }

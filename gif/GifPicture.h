@@ -92,8 +92,9 @@ class TGifPicture {
   void SaveToStream(std::vector<uint8_t>& out) const;
   std::vector<uint8_t> SaveToMemory() const;
   // Writes the stream to `path` as given (callers change the extension to
-  // ".gif"). A file that cannot be created or written raises
-  // std::runtime_error naming the path and the system's reason.
+  // ".gif"), whole or not at all: a file that cannot be written raises
+  // std::runtime_error naming the path and the system's reason, and an
+  // existing file stays as it was.
   void SaveToFile(const std::string& path) const;
 
   // Draws the reduced bitmap with its top-left corner at (x, y).

@@ -4,11 +4,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QLockFile>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/FormMain.h"
+#include "history/engine/UndoFolderLock.h"
 #include "history/engine/UndoHistory.h"
 #include "platform/Controls.h"
 #include "platform/ErrorBox.h"
@@ -25,9 +25,16 @@ void TFormMain::ChooseUndoFolder() {
   const int k = CreateFirstFreeUndoFolder(appFolder);
   undoFolderNumber = QString::number(k);
   delete undoFolderLock;
-  undoFolderLock = new QLockFile(UndoFolderLockPath(UndoFolder()));
-  undoFolderLock->setStaleLockTime(0);
-  undoFolderLock->tryLock(0);
+  undoFolderLock = new UndoFolderLock(UndoFolderLockPath(UndoFolder()));
+  undoStore = std::make_shared<SnapshotStore>(UndoFolder());
+}
+
+// The store of the undo folder (made here when a step comes before the
+// start-up chose the folder).
+static SnapshotStore& Snapshots(TFormMain* f) {
+  if (!f->undoStore || f->undoStore->Folder() != f->UndoFolder())
+    f->undoStore = std::make_shared<SnapshotStore>(f->UndoFolder());
+  return *f->undoStore;
 }
 
 static void SetUndoEnabled(TFormMain* f, bool on) {
@@ -65,12 +72,14 @@ void TFormMain::UNDO(QObject* sender, const QString& description) {
   SetRedoEnabled(this, false);
   if (N91) N91->setEnabled(true);
   ToggleGridMarks();
-  WriteSnapshot(Picture(), UndoFolder(), currentStep);
+  Snapshots(this).Write(Picture(), currentStep);
 }
 
+Bitmap TFormMain::SnapshotBitmap(int n) { return Snapshots(this).Read(n); }
+
 void TFormMain::LoadSnapshot(int n) {
-  const QString folder = UndoFolder();
-  if (SnapshotExists(folder, n)) Image->SetPicture(ReadSnapshot(folder, n));
+  SnapshotStore& store = Snapshots(this);
+  if (store.Exists(n)) Image->SetPicture(store.Read(n));
   SyncFormatMarks();
   FitPictureControl();
   PlaceEdgeHandles();
@@ -152,6 +161,7 @@ void TFormMain::RemoveUndoFolders(bool onlyOwn) {
   if (own <= 0) return;
   delete undoFolderLock;  // unlocks: the folder can go
   undoFolderLock = nullptr;
+  undoStore.reset();
   for (int n = onlyOwn ? own : 1; n <= own; ++n) {
     const QString folder = UndoFolderPath(appFolder, n);
     // The folder of another running instance is never touched.

@@ -82,6 +82,7 @@ void TFormMain::StartHistory() {
   topStep = 0;
   undoFolderNumber = QStringLiteral("0");
   ChooseUndoFolder();
+  RecoverStaleUndoFolders();
 }
 
 void TFormMain::CloseHistory(bool pictureWasUnchanged) {

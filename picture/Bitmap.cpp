@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "picture/Palette.h"
 #include "picture/RowThreads.h"

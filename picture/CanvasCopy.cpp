@@ -5,17 +5,15 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <numeric>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <type_traits>
 #include <vector>
 
 #include "picture/Canvas.h"
 #include "picture/CanvasSurface.h"
 #include "picture/Palette.h"
+#include "picture/RowThreads.h"
 
 using namespace canvas_detail;
 
@@ -50,35 +48,9 @@ class RowWriter {
   std::optional<NearestColourCache> nearest_;
 };
 
-// Runs body(from, to) over bands of [0, rows) on several threads when the
-// work is large enough to pay for them; one after the other when no thread
-// can be had.
-template <typename Body>
-void ForRowBands(int rows, int64_t workPerRow, Body body) {
-  const int64_t work = int64_t(rows) * workPerRow;
-  const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-  const int bands = int(std::min<int64_t>({int64_t(cores), int64_t(rows), std::max<int64_t>(1, work / 250000)}));
-  if (bands < 2) return body(0, rows);
-  std::vector<std::thread> threads;
-  std::vector<std::exception_ptr> errors(static_cast<size_t>(bands));
-  auto band = [&](int i) {
-    try {
-      body(int(int64_t(rows) * i / bands), int(int64_t(rows) * (i + 1) / bands));
-    } catch (...) {
-      errors[size_t(i)] = std::current_exception();
-    }
-  };
-  int started = 1;
-  try {
-    for (; started < bands; ++started) threads.emplace_back(band, started);
-  } catch (const std::system_error&) {
-  }
-  band(0);
-  for (int i = started; i < bands; ++i) band(i);  // the bands no thread took
-  for (std::thread& t : threads) t.join();
-  for (const std::exception_ptr& e : errors)
-    if (e) std::rethrow_exception(e);
-}
+// Bands of rows for work of `work` units: one thread for each 250 000, up
+// to the processors at hand.
+int BandsForWork(int64_t work) { return int(std::min<int64_t>(UsableCores(), std::max<int64_t>(1, work / 250000))); }
 
 // One axis of an area-averaging resample from `srcLen` source pixels onto
 // `dstLen` destination pixels: destination pixel i takes the source pixels
@@ -256,7 +228,7 @@ void Halftone(const AxisTaps& tx, const AxisTaps& ty, uint64_t total, SrcRow src
   int64_t rowsRead = 0;
   for (int c : ty.count) rowsRead += c;
   const int64_t workPerRow = int64_t(area.Width()) * taps.most * std::max<int64_t>(1, rowsRead / area.Height());
-  ForRowBands(area.Height(), workPerRow, [&](int from, int to) {
+  ForEachRowBand(area.Height(), BandsForWork(int64_t(area.Height()) * workPerRow), [&](int from, int to) {
     RowWriter writer(target, base);
     HalftoneRows<Sum>(taps, ty, total, srcRow, writer, area, from, to);
   });

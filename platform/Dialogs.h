@@ -10,6 +10,7 @@ class QWidget;
 
 // Modal results.
 constexpr int mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7;
+constexpr int mrIgnore = 5;
 
 // Runs a dialog modally; returns its modal result (mrOk when accepted,
 // mrCancel when rejected, or what the dialog set with done()).

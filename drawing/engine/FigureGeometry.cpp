@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "drawing/engine/ToolOptions.h"
+
 FigureKind ChooseFigure(int figureFamily, bool brushDown, bool arcDown, bool arrowDown, bool polyDown) {
   if (brushDown) return FigureKind::None;
   switch (figureFamily) {
@@ -23,8 +25,20 @@ static void DrawStraightLine(Canvas& c, QPoint end, QPoint start) {
   c.LineTo(end.x(), end.y());
 }
 
-void DrawFigureOn(Canvas& canvas, const FigureOptions& o, QPoint end, QPoint start) {
+// The kind that is drawn: the plain figure of the family where a kind has
+// no geometry of its own yet.
+static FigureKind DrawnKind(const FigureOptions& o) {
   switch (o.kind) {
+    case FigureKind::Arrow:
+    case FigureKind::Arc: return FigureKind::Line;
+    case FigureKind::Polygon: return o.polygonSet ? FigureKind::Polygon : FigureKind::Line;
+    case FigureKind::RoundRect: return FigureKind::Rectangle;
+    default: return o.kind;
+  }
+}
+
+void DrawFigureOn(Canvas& canvas, const FigureOptions& o, QPoint end, QPoint start) {
+  switch (DrawnKind(o)) {
     case FigureKind::None:
       return;
     case FigureKind::Line:
@@ -36,11 +50,13 @@ void DrawFigureOn(Canvas& canvas, const FigureOptions& o, QPoint end, QPoint sta
     case FigureKind::Ellipse:
       canvas.Ellipse(start.x(), start.y(), end.x(), end.y());
       return;
+    case FigureKind::Polygon:
+      canvas.Polygon(AssembledPolygon(start, end, o.b1, o.b3, o.b4));
+      return;
     case FigureKind::Arrow:
     case FigureKind::Arc:
-    case FigureKind::Polygon:
     case FigureKind::RoundRect:
-      return;  // their geometry comes with the full figure set
+      return;  // drawn as the plain figure of their family (DrawnKind)
   }
 }
 
@@ -64,7 +80,17 @@ Rect SegmentDirtyRect(QPoint from, QPoint to, int penWidth, QSize target) {
 }
 
 Rect FigureDirtyRect(const FigureOptions& o, QPoint end, QPoint start, int penWidth, QSize target) {
-  switch (o.kind) {
+  const FigureKind kind = DrawnKind(o);
+  if (kind == FigureKind::Polygon) {
+    const std::vector<QPoint> points = AssembledPolygon(start, end, o.b1, o.b3, o.b4);
+    QPoint low = points.front(), high = points.front();
+    for (QPoint p : points) {
+      low = QPoint(std::min(low.x(), p.x()), std::min(low.y(), p.y()));
+      high = QPoint(std::max(high.x(), p.x()), std::max(high.y(), p.y()));
+    }
+    return SegmentDirtyRect(low, high, penWidth, target);
+  }
+  switch (kind) {
     case FigureKind::None:
       return Rect{};
     case FigureKind::Line:
@@ -102,7 +128,7 @@ std::vector<Rect> FigureDirtyRegion(const FigureOptions& o, QPoint end, QPoint s
                                     QSize target, bool mitred) {
   std::vector<Rect> out;
   const int margin = PenMargin(penWidth, mitred);
-  switch (o.kind) {
+  switch (DrawnKind(o)) {
     case FigureKind::None:
       return out;
     case FigureKind::Line:

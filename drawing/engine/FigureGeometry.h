@@ -24,10 +24,15 @@ enum class FigureKind {
 // are asked in that order; anything else is the straight line.
 FigureKind ChooseFigure(int figureFamily, bool brushDown, bool arcDown, bool arrowDown, bool polyDown);
 
-// What a figure needs besides its two points. Kinds not drawn yet leave the
-// canvas alone.
+// What a figure needs besides its two points. Kinds whose own geometry is
+// not built yet draw the plain figure of their family: the arrow, the arc
+// family and the regular polygons a straight line, the rounded rectangle a
+// rectangle.
 struct FigureOptions {
   FigureKind kind = FigureKind::Line;
+  // The polygon tool's "Набор" with its buttons b1, b3 and b4 (b2 is always down).
+  bool polygonSet = false;
+  bool b1 = false, b3 = false, b4 = false;
 };
 
 // Draws the figure from `start` to `end` with the canvas's pen and brush as

@@ -19,8 +19,9 @@ namespace {
 
 // RLE4, RLE8 and RLE24: runs of one value, absolute runs, end of line, end of
 // bitmap and delta moves. Pixels the stream never reaches keep index 0
-// (black for 24 bits). A run that leaves its row or a move that leaves the
-// picture is refused.
+// (black for 24 bits). Pixels of a run past the end of its row are dropped:
+// some writers pad every row to a multiple of four pixels. A run below the
+// last row or a move that leaves the picture is refused.
 Bitmap DecodeRle(const DibLayout& d, const uint8_t* data, size_t size) {
   const int w = d.width, h = d.height;
   const bool rgb = d.coding == Coding::kRle24;
@@ -35,8 +36,10 @@ Bitmap DecodeRle(const DibLayout& d, const uint8_t* data, size_t size) {
   auto need = [&](size_t at, size_t bytes) {
     if (bytes > size - at) Fail(std::string(kTruncated) + " (the compressed pixel data ends early)");
   };
+  // How many of the run's pixels lie on its row.
   auto enterRun = [&](int64_t x, int64_t row, int count) {
-    if (row >= h || x + count > w) Fail("BMP compressed pixel data runs past the end of a row");
+    if (row >= h) Fail("BMP compressed pixel data runs past the last row");
+    return int(std::clamp<int64_t>(w - x, 0, count));
   };
   int maxIndex = 0;
   size_t i = 0;
@@ -48,26 +51,26 @@ Bitmap DecodeRle(const DibLayout& d, const uint8_t* data, size_t size) {
     }
     const int count = data[i++];
     if (count > 0) {
-      enterRun(x, row, count);
+      const int shown = enterRun(x, row, count);
       const int y = h - 1 - int(row);
       if (rgb) {
         need(i, 3);
         const uint32_t p = 0xFF000000u | data[i] | (uint32_t(data[i + 1]) << 8) | (uint32_t(data[i + 2]) << 16);
         i += 3;
-        std::fill_n(reinterpret_cast<uint32_t*>(image.scanLine(y)) + x, count, p);
+        std::fill_n(reinterpret_cast<uint32_t*>(image.scanLine(y)) + x, shown, p);
       } else {
         need(i, 1);
         const uint8_t v = data[i++];
         uint8_t* dst = out.ScanLine(y) + x;
         if (d.coding == Coding::kRle8) {
-          std::memset(dst, v, size_t(count));
-          maxIndex = std::max(maxIndex, int(v));
-        } else {
-          for (int k = 0; k < count; ++k) dst[k] = (k & 1) ? (v & 0x0F) : (v >> 4);
-          maxIndex = std::max(maxIndex, int(count > 1 ? std::max(v >> 4, v & 0x0F) : v >> 4));
+          std::memset(dst, v, size_t(shown));
+          if (shown > 0) maxIndex = std::max(maxIndex, int(v));
+        } else if (shown > 0) {
+          for (int k = 0; k < shown; ++k) dst[k] = (k & 1) ? (v & 0x0F) : (v >> 4);
+          maxIndex = std::max(maxIndex, int(shown > 1 ? std::max(v >> 4, v & 0x0F) : v >> 4));
         }
       }
-      x += count;
+      x += shown;
       continue;
     }
     if (i >= size && (row >= h || (row == h - 1 && x == w))) break;
@@ -85,25 +88,25 @@ Bitmap DecodeRle(const DibLayout& d, const uint8_t* data, size_t size) {
       i += 2;
       if (x > w || row > h || (row == h && x > 0)) Fail("BMP compressed pixel data moves outside the picture");
     } else {  // absolute run of `code` pixels, padded to an even byte count
-      enterRun(x, row, code);
+      const int shown = enterRun(x, row, code);
       const size_t bytes = rgb ? size_t(code) * 3 : d.coding == Coding::kRle8 ? size_t(code) : (size_t(code) + 1) / 2;
       need(i, bytes);
       const int y = h - 1 - int(row);
       const uint8_t* src = data + i;
       if (rgb) {
         uint32_t* dst = reinterpret_cast<uint32_t*>(image.scanLine(y)) + x;
-        for (int k = 0; k < code; ++k, src += 3)
+        for (int k = 0; k < shown; ++k, src += 3)
           dst[k] = 0xFF000000u | src[0] | (uint32_t(src[1]) << 8) | (uint32_t(src[2]) << 16);
       } else {
         uint8_t* dst = out.ScanLine(y) + x;
-        for (int k = 0; k < code; ++k) {
+        for (int k = 0; k < shown; ++k) {
           dst[k] = d.coding == Coding::kRle8 ? src[k] : (k & 1) ? (src[k >> 1] & 0x0F) : (src[k >> 1] >> 4);
           maxIndex = std::max(maxIndex, int(dst[k]));
         }
       }
       i += bytes + (bytes & 1);
       i = std::min(i, size);
-      x += code;
+      x += shown;
     }
   }
   if (rgb) return Bitmap::FromQImage(image);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/files/SafeFile.h"
 #include "picture/Bitmap.h"
 
 // BMP files and packed device-independent bitmaps.
@@ -37,10 +38,11 @@ Bitmap ReadDib(const uint8_t* info, size_t infoSize, const uint8_t* bits, size_t
 // Writes the bitmap in its own format: 4 bits with a 16-entry palette,
 // 8 bits with a 256-entry palette (a shorter palette is padded with black),
 // 24 bits with 3 bytes a pixel; rows bottom-up, 40-byte info header.
-// A file that cannot be written raises std::runtime_error naming the path
-// and the system's reason. An existing file is overwritten in place once
-// room for the new contents is reserved (or, where the file system cannot
-// reserve room, replaced by a complete new file), so a full disk or a size
-// limit leaves the old picture as it was.
-void WriteBmpFile(const Bitmap& bitmap, const std::string& path);
+// The file is written whole or not at all (formats/files/SafeFile.h): a
+// full disk or a size limit leaves the old picture as it was, and a file that
+// cannot be written raises std::runtime_error naming the path and the
+// system's reason.
+// An undo snapshot or another file of the program's own is written with
+// formats::Flush::kToSystem.
+void WriteBmpFile(const Bitmap& bitmap, const std::string& path, formats::Flush flush = formats::Flush::kToDisk);
 std::vector<uint8_t> EncodeBmp(const Bitmap& bitmap);

@@ -1,16 +1,10 @@
 // Writing BMP files: the layout, the headers, the rows, and the file itself.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <cstring>
-#include <memory>
 
 #include "formats/bmp/BmpFile.h"
 #include "formats/bmp/BmpInternal.h"
+#include "formats/files/SafeFile.h"
 
 using namespace bmpfile;
 
@@ -84,19 +78,6 @@ void EncodeRow(const Bitmap& bitmap, const WriteLayout& l, int y, uint8_t* out) 
   }
 }
 
-void WriteAll(int fd, const uint8_t* data, size_t size, const std::string& path) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, std::min<size_t>(size, size_t(1) << 30));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail("Cannot write " + path + ": " + SystemError(errno));
-    }
-    if (n == 0) Fail("Cannot write " + path + ": " + SystemError(ENOSPC));
-    data += n;
-    size -= size_t(n);
-  }
-}
-
 }  // namespace
 
 std::vector<uint8_t> EncodeBmp(const Bitmap& bitmap) {
@@ -110,41 +91,27 @@ std::vector<uint8_t> EncodeBmp(const Bitmap& bitmap) {
 
 namespace {
 
-// The whole file, from the current offset of `fd` (the start).
-void WriteContents(int fd, const Bitmap& bitmap, const WriteLayout& l, const std::string& path) {
+// The whole file, written from its start one chunk of rows after another.
+void WriteContents(formats::SafeFile& file, const Bitmap& bitmap, const WriteLayout& l) {
   const size_t chunkRows = std::max<size_t>(1, (size_t(2) << 20) / l.stride);
   std::vector<uint8_t> buffer(std::max<size_t>(l.offBits, chunkRows * l.stride));
   WriteHeaders(bitmap, l, buffer.data());
-  WriteAll(fd, buffer.data(), l.offBits, path);
+  file.Write(buffer.data(), l.offBits);
   for (int row = 0; row < bitmap.Height();) {
     const int rows = int(std::min<size_t>(chunkRows, size_t(bitmap.Height() - row)));
     for (int k = 0; k < rows; ++k)
       EncodeRow(bitmap, l, bitmap.Height() - 1 - (row + k), buffer.data() + size_t(k) * l.stride);
-    WriteAll(fd, buffer.data(), size_t(rows) * l.stride, path);
+    file.Write(buffer.data(), size_t(rows) * l.stride);
     row += rows;
   }
 }
 
-void WriteAllAt(int fd, const uint8_t* data, size_t size, uint64_t offset, const std::string& path) {
-  while (size > 0) {
-    const ssize_t n = ::pwrite(fd, data, std::min<size_t>(size, size_t(1) << 30), off_t(offset));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail("Cannot write " + path + ": " + SystemError(errno));
-    }
-    if (n == 0) Fail("Cannot write " + path + ": " + SystemError(ENOSPC));
-    data += n;
-    size -= size_t(n);
-    offset += uint64_t(n);
-  }
-}
-
-// The whole file into a regular file, the two halves of a large picture at
-// once: one converts its rows while the other's are copied into the file.
-void WriteContentsAt(int fd, const Bitmap& bitmap, const WriteLayout& l, const std::string& path) {
+// The same into a regular file, the two halves of a large picture at once:
+// one converts its rows while the other's are copied into the file.
+void WriteContentsAt(formats::SafeFile& file, const Bitmap& bitmap, const WriteLayout& l) {
   std::vector<uint8_t> header(l.offBits);
   WriteHeaders(bitmap, l, header.data());
-  WriteAllAt(fd, header.data(), header.size(), 0, path);
+  file.WriteAt(header.data(), header.size(), 0);
   const int h = bitmap.Height();
   ForEachRowBand(h, BandsFor(uint64_t(l.stride) * uint64_t(h)), [&](int begin, int end) {
     const size_t chunkRows = std::max<size_t>(1, (size_t(2) << 20) / l.stride);
@@ -152,96 +119,22 @@ void WriteContentsAt(int fd, const Bitmap& bitmap, const WriteLayout& l, const s
     for (int row = begin; row < end;) {
       const int rows = int(std::min<size_t>(chunkRows, size_t(end - row)));
       for (int k = 0; k < rows; ++k) EncodeRow(bitmap, l, h - 1 - (row + k), buffer.data() + size_t(k) * l.stride);
-      WriteAllAt(fd, buffer.data(), size_t(rows) * l.stride, l.offBits + uint64_t(row) * l.stride, path);
+      file.WriteAt(buffer.data(), size_t(rows) * l.stride, l.offBits + uint64_t(row) * l.stride);
       row += rows;
     }
   });
 }
 
-void CloseChecked(Fd& fd, const std::string& path) {
-  if (::close(fd.release()) != 0) Fail("Cannot write " + path + ": " + SystemError(errno));
-}
-
-// Writes a file that did not exist; a failed write removes what was written.
-bool WriteNewFile(const Bitmap& bitmap, const WriteLayout& l, const std::string& file, const std::string& path) {
-  const int raw = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (raw < 0) {
-    if (errno == EEXIST) return false;
-    Fail("Cannot create " + path + ": " + SystemError(errno));
-  }
-  Fd fd(raw);
-  try {
-    // Room reserved at once: a full disk is found before the pixels are converted.
-    if (::fallocate(fd.get(), 0, 0, off_t(l.fileSize)) != 0 && errno != EOPNOTSUPP && errno != ENOSYS &&
-        errno != EINVAL)
-      Fail("Cannot write " + path + ": " + SystemError(errno));
-    WriteContentsAt(fd.get(), bitmap, l, path);
-    CloseChecked(fd, path);
-  } catch (...) {
-    ::unlink(file.c_str());
-    throw;
-  }
-  return true;
-}
-
 }  // namespace
 
-void WriteBmpFile(const Bitmap& bitmap, const std::string& path) {
+void WriteBmpFile(const Bitmap& bitmap, const std::string& path, formats::Flush flush) {
   const WriteLayout l = LayoutFor(bitmap);
-  std::string target = path;
-  struct stat st;
-  bool exists = ::lstat(path.c_str(), &st) == 0;
-  if (exists && S_ISLNK(st.st_mode)) {  // the picture goes to the file the link names
-    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
-    if (real) target = real.get();
-    exists = ::stat(target.c_str(), &st) == 0;
+  formats::SafeFile file(path, flush);
+  if (file.Seekable()) {
+    file.Reserve(l.fileSize);  // a full disk is found before the pixels are converted
+    WriteContentsAt(file, bitmap, l);
+  } else {
+    WriteContents(file, bitmap, l);
   }
-  if (!exists && WriteNewFile(bitmap, l, target, path)) return;
-
-  if (exists && !S_ISREG(st.st_mode)) {  // a device or a pipe is written as it is
-    Fd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
-    if (fd.get() < 0) Fail("Cannot write " + path + ": " + SystemError(errno));
-    WriteContents(fd.get(), bitmap, l, path);
-    CloseChecked(fd, path);
-    return;
-  }
-
-  // An existing file is overwritten in place once room for the new contents
-  // is reserved, so a full disk or a size limit refuses the write before any
-  // byte of the old picture changes.
-  {
-    Fd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
-    if (fd.get() < 0) Fail("Cannot write " + path + ": " + SystemError(errno));
-    if (::fallocate(fd.get(), 0, 0, off_t(l.fileSize)) == 0) {
-      WriteContentsAt(fd.get(), bitmap, l, path);
-      if (::ftruncate(fd.get(), off_t(l.fileSize)) != 0) Fail("Cannot write " + path + ": " + SystemError(errno));
-      CloseChecked(fd, path);
-      return;
-    }
-    if (errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
-      Fail("Cannot write " + path + ": " + SystemError(errno));
-  }
-
-  // The file system cannot reserve room: the new file is written beside the
-  // old one and renamed over it once it is complete.
-  static std::atomic<unsigned> counter{0};
-  const std::string temp = target + ".kvtmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  const int raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (raw < 0) {  // a folder we may not create files in: write in place
-    Fd fd(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-    if (fd.get() < 0) Fail("Cannot write " + path + ": " + SystemError(errno));
-    WriteContentsAt(fd.get(), bitmap, l, path);
-    CloseChecked(fd, path);
-    return;
-  }
-  Fd fd(raw);
-  try {
-    ::fchmod(fd.get(), st.st_mode & 07777);
-    WriteContentsAt(fd.get(), bitmap, l, path);
-    CloseChecked(fd, path);
-    if (::rename(temp.c_str(), target.c_str()) != 0) Fail("Cannot write " + path + ": " + SystemError(errno));
-  } catch (...) {
-    ::unlink(temp.c_str());
-    throw;
-  }
+  file.Commit();
 }

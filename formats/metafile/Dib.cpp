@@ -43,6 +43,31 @@ bool DecodeDib(const RecordReader& r, uint64_t infoOffset, uint64_t infoSize, ui
   return true;
 }
 
+bool PackedDibRowsFit(const RecordReader& r, uint64_t offset) {
+  if (!r.Has(offset, 16)) return true;  // too short to tell: decoding says what is wrong
+  const uint64_t available = r.Size() - offset;
+  const uint32_t headerSize = r.U32(offset);
+  const bool core = headerSize == 12;
+  uint64_t width, height, bits;
+  uint32_t compression = 0, colours = 0;
+  if (core) {
+    width = r.U16(offset + 4), height = r.U16(offset + 6), bits = r.U16(offset + 10);
+  } else {
+    if (headerSize < 40 || !r.Has(offset, 40)) return true;
+    const int32_t h = r.I32(offset + 8);
+    width = uint64_t(std::max(0, r.I32(offset + 4)));
+    height = h == INT32_MIN ? 0 : uint64_t(h < 0 ? -int64_t(h) : h);
+    bits = r.U16(offset + 14), compression = r.U32(offset + 16), colours = r.U32(offset + 32);
+  }
+  if (compression != 0 && compression != 3 && compression != 6) return true;  // run lengths say their own size
+  if (width == 0 || height == 0 || bits == 0 || bits > 32) return true;
+  uint64_t table = headerSize;
+  if (compression != 0 && headerSize < 52) table += compression == 6 ? 16 : 12;
+  table += uint64_t(colours ? colours : bits <= 8 ? 1u << bits : 0) * (core ? 3 : 4);
+  const uint64_t stride = (width * bits + 31) / 32 * 4;
+  return std::min(table, available) + stride * (height - 1) + (width * bits + 7) / 8 <= available;
+}
+
 bool DecodePackedDib(const RecordReader& r, uint64_t offset, Dib* out) {
   r.Need(offset, 4);
   if (!Inspect(r, offset, &out->bottomUp)) return false;

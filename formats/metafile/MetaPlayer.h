@@ -229,6 +229,9 @@ class MetaPlayer {
 
   // The extent of everything drawn, device pixels (for plain WMFs without a window).
   const QRectF& DrawnBounds() const { return drawn_; }
+  // Whether any record drew (or would have drawn) something: text counts
+  // even where no fonts are to be had.
+  bool DrewAnything() const { return drewAnything_; }
 
   // Decodes 8-bit text in the code page of the selected font.
   QString Decode8Bit(const uint8_t* p, size_t n) const;
@@ -309,6 +312,7 @@ class MetaPlayer {
   bool clipDirty_ = true;
   bool usedRasterOps_ = false;
   bool metFloodFill_ = false;
+  bool drewAnything_ = false;
 };
 
 }  // namespace metafile

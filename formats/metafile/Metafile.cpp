@@ -164,6 +164,7 @@ void Metafile::LoadWmf() {
   metafile::MetaPlayer check(nullptr);
   metafile::PlayWmf(p, size, wmf_, check, QRectF(0, 0, naturalSize_.width(), naturalSize_.height()));
   floodFills_ = check.MetFloodFill();
+  drawsNothing_ = !check.DrewAnything();
 }
 
 void Metafile::LoadEmf() {
@@ -187,7 +188,17 @@ void Metafile::LoadEmf() {
   h.deviceHeight = I32(p + 76);
   h.deviceMmWidth = I32(p + 80);
   h.deviceMmHeight = I32(p + 84);
-  if (headerBytes >= 108) {
+  // The header's optional fields end where its description or pixel format
+  // begins, whatever the record's length says: writers put the description
+  // right after the 88 bytes every header has.
+  uint32_t fieldsEnd = headerBytes;
+  const uint32_t descriptionChars = U32(p + 60), descriptionAt = U32(p + 64);
+  if (descriptionChars > 0 && descriptionAt >= 88 && descriptionAt < fieldsEnd) fieldsEnd = descriptionAt;
+  if (fieldsEnd >= 100) {
+    const uint32_t pixelFormatBytes = U32(p + 88), pixelFormatAt = U32(p + 92);
+    if (pixelFormatBytes > 0 && pixelFormatAt >= 88 && pixelFormatAt < fieldsEnd) fieldsEnd = pixelFormatAt;
+  }
+  if (fieldsEnd >= 108) {
     const int32_t umX = I32(p + 100), umY = I32(p + 104);
     if (umX > 0 && umY > 0) {
       h.deviceMmWidth = umX / 1000.0;
@@ -239,6 +250,7 @@ void Metafile::LoadEmf() {
   metafile::MetaPlayer check(nullptr);
   metafile::PlayEmf(p, size, emf_, check, QRectF(0, 0, naturalSize_.width(), naturalSize_.height()));
   floodFills_ = check.MetFloodFill();
+  drawsNothing_ = !check.DrewAnything();
 }
 
 int PlayingBands(int width, int height) {
@@ -268,7 +280,7 @@ void Metafile::PlayBand(Bitmap& band, int top, const QSize& picture, const QRect
 }
 
 void Metafile::Play(Canvas& canvas, const Rect& dest) const {
-  if (IsEmpty() || dest.Width() == 0 || dest.Height() == 0) return;
+  if (IsEmpty() || drawsNothing_ || dest.Width() == 0 || dest.Height() == 0) return;
   const QRectF rect(dest.left, dest.top, dest.Width(), dest.Height());
   // A big picture is drawn in bands on threads of their own, each player
   // going through every record but drawing only its rows. A flood fill reads
@@ -335,17 +347,32 @@ void ReduceBand(const Bitmap& band, int rows, int k, uint8_t* out, qsizetype out
 
 }  // namespace
 
-Bitmap RenderMetafile(const Metafile& metafile, int width, int height) {
+QSize DefaultMetafileSize(const Metafile& metafile, std::string* note) {
+  const QSize natural = metafile.NaturalSize();
+  const uint64_t pixels = uint64_t(std::max(0, natural.width())) * uint64_t(std::max(0, natural.height()));
+  const uint64_t limit = kMaxSupersampledPixels / (kMetafileSupersampling * kMetafileSupersampling);
+  if (pixels <= limit) return natural;
+  const double f = std::sqrt(double(limit) / double(pixels));
+  const QSize fitted(std::max(1, int(natural.width() * f)), std::max(1, int(natural.height() * f)));
+  if (note)
+    *note = "The metafile's natural size of " + std::to_string(natural.width()) + " x " +
+            std::to_string(natural.height()) + " pixels is too large to draw; it is drawn at " +
+            std::to_string(fitted.width()) + " x " + std::to_string(fitted.height());
+  return fitted;
+}
+
+Bitmap RenderMetafile(const Metafile& metafile, int width, int height, std::string* note) {
   if (width <= 0 || height <= 0) {
-    width = metafile.Width();
-    height = metafile.Height();
+    const QSize fitted = DefaultMetafileSize(metafile, note);
+    width = fitted.width();
+    height = fitted.height();
   }
   if (width <= 0 || height <= 0) throw std::runtime_error("The metafile has no size");
   if (width > 32767 || height > 32767 || uint64_t(width) * uint64_t(height) > (uint64_t(1) << 28))
     throw std::runtime_error("The picture would be too large (" + std::to_string(width) + " x " +
                              std::to_string(height) + ")");
   Bitmap out(width, height);
-  if (metafile.IsEmpty()) return out;
+  if (metafile.IsEmpty() || metafile.DrawsNothing()) return out;  // white: no record draws
   const int k = kMetafileSupersampling;
   const int bigW = width * k, bigH = height * k;
   const QRectF whole(0, 0, bigW, bigH);

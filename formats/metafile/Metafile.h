@@ -29,6 +29,8 @@ class Metafile {
   Kind GetKind() const { return kind_; }
   const QByteArray& Bytes() const { return bytes_; }
   int RecordCount() const { return recordCount_; }
+  // No record of the file draws anything (a header and state records only).
+  bool DrawsNothing() const { return drawsNothing_; }
 
   // The size it has when shown at 96 dots per inch: the bounding box and
   // units per inch of a placeable WMF, the window extent of a plain WMF (the
@@ -67,7 +69,7 @@ class Metafile {
   const EmfHeader& Emf() const { return emf_; }
 
  private:
-  friend Bitmap RenderMetafile(const Metafile&, int, int);
+  friend Bitmap RenderMetafile(const Metafile&, int, int, std::string*);
   void LoadWmf();
   void LoadEmf();
   // One player going through every record, drawing only `rows` of the
@@ -82,6 +84,7 @@ class Metafile {
   QSize naturalSize_;
   int recordCount_ = 0;
   bool floodFills_ = false;  // a flood fill record: played by one player, never in bands
+  bool drawsNothing_ = false;  // no record draws: playing leaves the picture as it was
   WmfHeader wmf_;
   EmfHeader emf_;
 };
@@ -93,13 +96,23 @@ int PlayingBands(int width, int height);
 // is reduced with halftone averaging when it is opened.
 constexpr int kMetafileSupersampling = 5;
 
+// The most pixels the fivefold picture of a metafile drawn at its natural
+// size may have: as many as the largest picture a reader gives (16384 x 16384).
+constexpr uint64_t kMaxSupersampledPixels = uint64_t(1) << 28;
+
+// The size a metafile is drawn at when none is asked for: its natural size,
+// scaled down (keeping its proportions) when five times that would pass
+// kMaxSupersampledPixels; then *note (when given) says so.
+QSize DefaultMetafileSize(const Metafile& metafile, std::string* note = nullptr);
+
 // Renders as opening a metafile does: plays it at five times width x height
 // onto white, then reduces that by halftone averaging to width x height
-// (the natural size when width or height is 0 or less). The fivefold picture
+// (DefaultMetafileSize when width or height is 0 or less, with its note);
+// a metafile that draws nothing is not played at all. The fivefold picture
 // never exists at once: it is made in bands of rows, each played by one
 // player into a buffer its thread reuses and reduced as soon as it is done,
 // the bands shared out over up to eight threads. The result is exactly that
 // of one player over the whole fivefold picture (but for a flood fill, which
 // sees only its band; such a file is played band after band on one thread).
 // Throws std::runtime_error for a size beyond what a picture may have.
-Bitmap RenderMetafile(const Metafile& metafile, int width = 0, int height = 0);
+Bitmap RenderMetafile(const Metafile& metafile, int width = 0, int height = 0, std::string* note = nullptr);

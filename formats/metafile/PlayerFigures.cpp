@@ -16,6 +16,7 @@ using namespace player;
 // --- drawing helpers ---
 
 void MetaPlayer::Note(const QRectF& rIn) {
+  drewAnything_ = true;
   if (rIn.isNull() && rIn.topLeft().isNull()) return;
   const QRectF n = rIn.normalized();
   if (!std::isfinite(n.left() + n.top() + n.width() + n.height())) return;
@@ -476,7 +477,7 @@ void MetaPlayer::SetPixel(double x, double y, Colour c) {
 
 void MetaPlayer::FloodFill(double x, double y, Colour c, bool border) {
   const QPoint p = MapRound(x, y);
-  metFloodFill_ = true;
+  metFloodFill_ = drewAnything_ = true;
   if (!painter_ || !target_ || banded_) return;
   if (s_.brush.style == LogBrush::Style::Null) return;
   painter_->end();

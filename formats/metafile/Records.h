@@ -27,6 +27,9 @@ bool DecodeDib(const RecordReader& r, uint64_t infoOffset, uint64_t infoSize, ui
                Dib* out);
 // A packed DIB (header, colours and bits one after the other) from `offset` to the end of the record.
 bool DecodePackedDib(const RecordReader& r, uint64_t offset, Dib* out);
+// Whether the record holds every row of the uncompressed packed DIB at
+// `offset` (true when it cannot tell: decoding then says what is wrong).
+bool PackedDibRowsFit(const RecordReader& r, uint64_t offset);
 
 // A 32-bit DIB's pixels with their alpha (premultiplied, as AlphaBlend takes
 // them), rows from the top; a null image for any other kind of bitmap.

@@ -184,6 +184,9 @@ class WmfPlayer {
       return;
     }
     if (dib) {
+      // Writers have cut such a record short of its bitmap's last rows:
+      // the record draws nothing and the others still play.
+      if (!PackedDibRowsFit(r, dibAt)) return;
       Dib d;
       if (!DecodePackedDib(r, dibAt, &d)) return;
       d.bottomUp = d.bottomUp && fromBottom;

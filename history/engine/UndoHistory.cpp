@@ -1,13 +1,11 @@
 #include "history/engine/UndoHistory.h"
 
+#include "history/engine/UndoFolderLock.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QRegularExpression>
 #include <stdexcept>
-
-#include "formats/bmp/BmpFile.h"
 
 RecordOutcome RecordStep(HistorySteps& s) {
   RecordOutcome out;
@@ -38,10 +36,6 @@ QString UndoFolderPath(const QString& appFolder, int k) {
   return QDir::cleanPath(appFolder + QStringLiteral("/temp/VK undo") + QString::number(k));
 }
 
-QString SnapshotPath(const QString& undoFolder, int step) {
-  return QDir::cleanPath(undoFolder + QLatin1Char('/') + QString::number(step) + QStringLiteral(".bmp"));
-}
-
 int CreateFirstFreeUndoFolder(const QString& appFolder) {
   const QString parent = QDir::cleanPath(appFolder + QStringLiteral("/temp"));
   QDir().mkpath(parent);
@@ -59,9 +53,8 @@ int CreateFirstFreeUndoFolder(const QString& appFolder) {
 void RemoveSnapshotsAndFolder(const QString& undoFolder) {
   QDir dir(undoFolder);
   if (!dir.exists()) return;
-  static const QRegularExpression snapshot(QStringLiteral("^[0-9]+\\.bmp$"));
   for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
-    if (snapshot.match(name).hasMatch()) dir.remove(name);
+    if (IsSnapshotFileName(name)) dir.remove(name);
   QDir().rmdir(undoFolder);  // fails quietly when other files remain
 }
 
@@ -69,26 +62,4 @@ QString UndoFolderLockPath(const QString& undoFolder) {
   return QDir::cleanPath(undoFolder + QStringLiteral("/instance.lock"));
 }
 
-bool UndoFolderInUse(const QString& undoFolder) {
-  const QString path = UndoFolderLockPath(undoFolder);
-  if (!QFileInfo::exists(path)) return false;
-  QLockFile probe(path);
-  probe.setStaleLockTime(0);  // only a lock of a process that is gone is stale
-  if (probe.tryLock(0)) {
-    probe.unlock();
-    return false;
-  }
-  return probe.error() == QLockFile::LockFailedError;
-}
-
-void WriteSnapshot(const Bitmap& picture, const QString& undoFolder, int step) {
-  WriteBmpFile(picture, SnapshotPath(undoFolder, step).toStdString());
-}
-
-bool SnapshotExists(const QString& undoFolder, int step) {
-  return QFileInfo(SnapshotPath(undoFolder, step)).isFile();
-}
-
-Bitmap ReadSnapshot(const QString& undoFolder, int step) {
-  return ReadBmpFile(SnapshotPath(undoFolder, step).toStdString());
-}
+bool UndoFolderInUse(const QString& undoFolder) { return LockFileHeld(UndoFolderLockPath(undoFolder)); }

@@ -3,6 +3,7 @@
 // the snapshot files of an undo folder.
 #include <QString>
 
+#include "history/engine/SnapshotStore.h"
 #include "picture/Bitmap.h"
 
 // The two step counters. Snapshot n is the picture as it was just before the
@@ -33,7 +34,6 @@ bool IsUnlistedStep(const QString& description);
 
 // Undo folders: appFolder + "/temp/VK undo" + k.
 QString UndoFolderPath(const QString& appFolder, int k);
-QString SnapshotPath(const QString& undoFolder, int step);
 
 // Creates the first undo folder "VK undo" + k (k = 1, 2, ...) that does not
 // exist yet, with its missing parents, and returns k. Creation is atomic, so
@@ -41,16 +41,12 @@ QString SnapshotPath(const QString& undoFolder, int step);
 // std::runtime_error when no folder can be created.
 int CreateFirstFreeUndoFolder(const QString& appFolder);
 
-// Deletes the snapshot files ("<number>.bmp") of an undo folder and then the
-// folder itself when it is empty. Other files are left alone.
+// Deletes the snapshot files ("<number>.bmp", "<number>.patch") of an undo
+// folder and then the folder itself when it is empty. Other files are left
+// alone.
 void RemoveSnapshotsAndFolder(const QString& undoFolder);
 
 // The lock file that marks an undo folder as used by a running instance.
 QString UndoFolderLockPath(const QString& undoFolder);
 // True when a running process holds the folder's lock.
 bool UndoFolderInUse(const QString& undoFolder);
-
-// Snapshot files: the picture in its own pixel format, as BMP.
-void WriteSnapshot(const Bitmap& picture, const QString& undoFolder, int step);
-bool SnapshotExists(const QString& undoFolder, int step);
-Bitmap ReadSnapshot(const QString& undoFolder, int step);

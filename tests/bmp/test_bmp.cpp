@@ -399,6 +399,58 @@ class TestBmp : public QObject {
     QCOMPARE(Indices(b), want);
   }
 
+  // Pixels of a run past the end of its row are dropped, whatever kind of
+  // run it is; the next row starts where the stream says.
+  void runsPastTheRowAreClipped_data() {
+    QTest::addColumn<int>("bpp");
+    QTest::addColumn<Bytes>("bits");
+    QTest::addColumn<std::vector<std::vector<int>>>("want");  // top row first
+    // 3 x 2, bottom row first.
+    QTest::newRow("RLE8 run") << 8 << Bytes{5, 1, 0, 0, 3, 2, 0, 1} << std::vector<std::vector<int>>{{2, 2, 2}, {1, 1, 1}};
+    QTest::newRow("RLE8 absolute run") << 8 << Bytes{0, 5, 1, 2, 3, 3, 3, 0, 0, 0, 1, 2, 0, 1}
+                                       << std::vector<std::vector<int>>{{2, 0, 0}, {1, 2, 3}};
+    QTest::newRow("RLE8 runs after the end") << 8 << Bytes{3, 1, 2, 3, 0, 0, 3, 2, 0, 1}
+                                             << std::vector<std::vector<int>>{{2, 2, 2}, {1, 1, 1}};
+    QTest::newRow("RLE4 run") << 4 << Bytes{6, 0x12, 0, 0, 2, 0x33, 0, 1} << std::vector<std::vector<int>>{{3, 3, 0}, {1, 2, 1}};
+    QTest::newRow("RLE4 absolute run") << 4 << Bytes{0, 5, 0x12, 0x31, 0x20, 0, 0, 1}
+                                       << std::vector<std::vector<int>>{{0, 0, 0}, {1, 2, 3}};
+  }
+  void runsPastTheRowAreClipped() {
+    QFETCH(int, bpp);
+    QFETCH(Bytes, bits);
+    QFETCH(std::vector<std::vector<int>>, want);
+    Fixture f;
+    f.width = 3;
+    f.height = 2;
+    f.bpp = bpp;
+    f.compression = bpp == 8 ? 1 : 2;
+    f.palette = {0x000000, 0x0000FF, 0x00FF00, 0xFF0000};
+    f.bits = bits;
+    QCOMPARE(Indices(Read(f.File())), want);
+  }
+
+  // ImageMagick's RLE8 files (rows padded past their end) read exactly as
+  // Pillow reads them.
+  void readsImageMagickRleAsPillowDoes() {
+    QTemporaryDir dir;
+    const QString bmp = QStringLiteral(KV_TEST_DATA "/bmp-rle/imagemagick-rle8.bmp");
+    const QString ref = dir.filePath("pillow.ppm");
+    QProcess pillow;
+    pillow.start("/usr/bin/python3", {"-c", "import sys; from PIL import Image; "
+                                            "Image.open(sys.argv[1]).convert('RGB').save(sys.argv[2])", bmp, ref});
+    QVERIFY2(pillow.waitForFinished(60000) && pillow.exitCode() == 0,
+             qPrintable("Pillow (python3-pil, scripts/install-deps) could not read it: " + pillow.readAllStandardError()));
+    const Bitmap b = ReadBmpFile(bmp.toStdString());
+    const QImage expected(ref);
+    QCOMPARE(b.Width(), 37);
+    QCOMPARE(QSize(b.Width(), b.Height()), expected.size());
+    for (int y = 0; y < b.Height(); ++y)
+      for (int x = 0; x < b.Width(); ++x) {
+        const QRgb e = expected.pixel(x, y);
+        QVERIFY2(b.Pixel(x, y) == RGB(qRed(e), qGreen(e), qBlue(e)), qPrintable(QString("pixel %1, %2").arg(x).arg(y)));
+      }
+  }
+
   void readsCoreDibAndOffsets() {
     // A core-header 1-bit packed DIB with 3-byte palette entries.
     Fixture core;
@@ -488,11 +540,9 @@ class TestBmp : public QObject {
       f.bits = std::move(bits);
       return f.File();
     };
-    row("RLE run past the row", withRle({4, 1, 0, 0, 3, 0, 0, 1}), "past the end of a row");
-    row("RLE absolute run past the row", withRle({0, 4, 1, 1, 1, 1, 0, 1}), "past the end of a row");
     row("RLE delta out of the picture", withRle({0, 2, 4, 0, 0, 1}), "moves outside");
     row("RLE delta above the top", withRle({0, 2, 0, 3, 0, 1}), "moves outside");
-    row("RLE rows beyond the top", withRle({3, 1, 0, 0, 3, 0, 0, 0, 1, 1, 0, 1}), "past the end of a row");
+    row("RLE rows beyond the top", withRle({3, 1, 0, 0, 3, 0, 0, 0, 1, 1, 0, 1}), "past the last row");
     row("RLE ends early", withRle({3, 1, 0, 0, 2}), "truncated");
     row("RLE absolute run cut", withRle({3, 1, 0, 0, 0, 3, 1}), "truncated");
     Fixture topDown = rle;

@@ -5,6 +5,7 @@
 #include <QSysInfo>
 #include <QToolButton>
 
+#include "history/engine/UndoFolderLock.h"
 #include "history/engine/UndoHistory.h"
 #include "platform/Controls.h"
 #include "window/WindowTestSupport.h"
@@ -104,6 +105,16 @@ class TestHistory : public QObject {
       QVERIFY(UndoFolderInUse(folder));
     }
     QVERIFY(!UndoFolderInUse(folder));
+    {
+      // The editor's own lock: one holder at a time; its file goes with it.
+      UndoFolderLock own(UndoFolderLockPath(folder));
+      QVERIFY(own.Held());
+      QVERIFY(UndoFolderInUse(folder));
+      QVERIFY(!UndoFolderLock(UndoFolderLockPath(folder)).Held());
+      QLockFile other(UndoFolderLockPath(folder));
+      QVERIFY(!other.tryLock(0));
+    }
+    QVERIFY(!QFileInfo::exists(UndoFolderLockPath(folder)));
     QFile left(UndoFolderLockPath(folder));
     QVERIFY(left.open(QIODevice::WriteOnly));
     left.write("999999999\nkorvelin\n" + QSysInfo::machineHostName().toUtf8() + "\n");
@@ -358,7 +369,7 @@ class TestHistory : public QObject {
     Answers answers;
     auto form = StartEditor();
     ThreeSteps steps(*form);
-    QVERIFY(QFile::remove(folder.UndoFolder(1) + "/3.bmp"));
+    QVERIFY(QFile::remove(SnapshotPatchPath(folder.UndoFolder(1), 3)));
     form->Undo1Click(form->ToolButton14);
     QVERIFY(form->Picture() == steps.afterThird);
     QCOMPARE(form->currentStep, 3);
@@ -384,10 +395,43 @@ class TestHistory : public QObject {
     // The undo button records the present picture first: that write fails.
     QTest::mouseClick(form->ToolButton14, Qt::LeftButton);
     QCOMPARE(answers.errors.size(), 1);
-    QVERIFY2(answers.errors[0].contains(QStringLiteral("2.bmp")), qPrintable(answers.errors[0]));
+    QVERIFY2(answers.errors[0].contains(QStringLiteral("VK undo1/2.")), qPrintable(answers.errors[0]));
     QVERIFY(form->Picture() == picture);
     QCOMPARE(form->currentStep, 2);  // the step numbers had already moved
     QFile::remove(folder.UndoFolder(1));
+    answers.replies = {mrNo};
+    QVERIFY(form->close());
+  }
+
+  // Short strokes on a large picture: each step costs about what it changed,
+  // and undo and redo still give every picture back exactly.
+  void smallChangesOnALargePictureTakeLittleDisk() {
+    AppFolder folder;
+    Answers answers;
+    auto form = StartEditor();
+    Bitmap photo(1200, 900);
+    for (int y = 0; y < photo.Height(); ++y)
+      for (int x = 0; x < photo.Width(); ++x) photo.SetPixel(x, y, Colour(x * 131 + y * 7919) & 0xFFFFFF);
+    form->Image->SetPicture(photo);
+    std::vector<Bitmap> after;
+    for (int i = 0; i < 20; ++i) {
+      ChangePicture(*form, QStringLiteral("Рисование"), Colour(i * 12345), {i * 50, i * 40, i * 50 + 20, i * 40 + 20});
+      after.push_back(form->Picture());
+    }
+    qint64 bytes = 0;
+    for (const QFileInfo& f : QDir(folder.UndoFolder(1)).entryInfoList(QDir::Files)) bytes += f.size();
+    const qint64 whole = 1200 * 900 * 3;
+    QVERIFY2(bytes < whole + 20 * 2000, qPrintable(QString::number(bytes)));
+    for (int i = 18; i >= 0; --i) {
+      form->Undo1Click(form->ToolButton14);
+      QVERIFY2(form->Picture() == after[size_t(i)], qPrintable(QString::number(i)));
+    }
+    form->Undo1Click(form->ToolButton14);
+    QVERIFY(form->Picture() == photo);
+    for (int i = 0; i < 20; ++i) {
+      form->RedoClick(form->ToolButton9);
+      QVERIFY2(form->Picture() == after[size_t(i)], qPrintable(QString::number(i)));
+    }
     answers.replies = {mrNo};
     QVERIFY(form->close());
   }

@@ -1,8 +1,10 @@
 // Small hostile files (tests/data/hostile) read under a memory budget: a
 // reader may take 8 times the bytes of the picture it gives plus 64 MB,
-// whatever its file claims. Each file is read in a child process (this
-// program run with --read), which measures the address space it took.
+// whatever its file claims, and a few seconds. Each file is read in a child
+// process (this program run with --read), which measures the address space
+// it took.
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QtTest>
 #include <sys/resource.h>
@@ -18,6 +20,8 @@
 #include "formats/Icon.h"
 #include "formats/Jpeg.h"
 #include "formats/ProgramIcons.h"
+#include "formats/bmp/BmpFile.h"
+#include "formats/metafile/Metafile.h"
 
 using namespace formats;
 
@@ -26,6 +30,7 @@ namespace {
 constexpr uint64_t kMB = uint64_t(1) << 20;
 constexpr uint64_t kBudgetBase = 64 * kMB;
 constexpr uint64_t kBudgetPerPictureByte = 8;
+constexpr qint64 kMaxMilliseconds = 10000;  // with the sanitizers
 
 uint64_t Budget(uint64_t pictureBytes) { return kBudgetPerPictureByte * pictureBytes + kBudgetBase; }
 
@@ -47,8 +52,12 @@ std::string SizeText(int w, int h) { return std::to_string(w) + " x " + std::to_
 // What the reader of `kind` gives for the file: a short description and
 // the bytes of its pictures (pixels shared by several images count once).
 std::string Read(const std::string& kind, const std::string& path, uint64_t* bytes) {
-  if (kind == "jpeg" || kind == "gif") {
-    const Bitmap b = kind == "jpeg" ? ReadJpegFile(path) : ReadGifFile(path).Render(0xFFFFFF);
+  if (kind == "bmp" || kind == "jpeg" || kind == "gif" || kind == "metafile") {
+    // A metafile as opening draws it when no size is chosen.
+    const Bitmap b = kind == "bmp"    ? ReadBmpFile(path)
+                     : kind == "jpeg" ? ReadJpegFile(path)
+                     : kind == "gif"  ? ReadGifFile(path).Render(0xFFFFFF)
+                                      : RenderMetafile(Metafile::FromFile(path));
     *bytes = Bytes(b.Image());
     return SizeText(b.Width(), b.Height());
   }
@@ -74,13 +83,15 @@ int ReadUnderBudget(const std::string& kind, const std::string& path, uint64_t b
   setrlimit(RLIMIT_AS, &cap);
   uint64_t bytes = 0;
   std::string outcome;
+  QElapsedTimer timer;
+  timer.start();
   try {
     outcome = "gives " + Read(kind, path, &bytes);
   } catch (const std::exception& e) {
     outcome = std::string("error ") + e.what();
   }
-  std::printf("%s\nbytes %llu\npeak %llu\n", outcome.c_str(), (unsigned long long)bytes,
-              (unsigned long long)(StatusBytes("VmPeak") - base));
+  std::printf("%s\nbytes %llu\npeak %llu\ntime %lld\n", outcome.c_str(), (unsigned long long)bytes,
+              (unsigned long long)(StatusBytes("VmPeak") - base), (long long)timer.elapsed());
   std::fflush(stdout);
   _exit(0);
 }
@@ -94,9 +105,12 @@ class TestHostile : public QObject {
   void staysWithinItsBudget_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("outcome");       // what the child prints first
+    QTest::addColumn<QString>("outcome");  // "error" or "gives", then what the message holds
     QTest::addColumn<qulonglong>("pictureBytes");  // of what the reader gives
     const qulonglong png4096 = 4096ull * 4096 * 4;
+    // 16384 x 16384 pixels over 64 bytes, plain and run-length coded.
+    QTest::newRow("BMP") << "bmp-24bit-16384.bmp" << "bmp" << "error BMP file is truncated" << 0ull;
+    QTest::newRow("RLE8 BMP") << "bmp-rle8-16384.bmp" << "bmp" << "error compressed data can hold" << 0ull;
     // 16384 x 16384 frames over 16 bytes of scan data.
     QTest::newRow("baseline JPEG") << "jpeg-baseline-16384.jpg" << "jpeg" << "error Damaged JPEG file: its data cannot hold" << 0ull;
     QTest::newRow("progressive JPEG") << "jpeg-progressive-16384.jpg" << "jpeg" << "error Damaged JPEG file: its data cannot hold" << 0ull;
@@ -107,6 +121,9 @@ class TestHostile : public QObject {
     QTest::newRow("ICO") << "ico-16-same-png.ico" << "icon" << "gives 16 images, the first 4096 x 4096" << png4096;
     QTest::newRow("ANI") << "ani-16-same-png.ani" << "icon" << "gives 16 images, the first 4096 x 4096" << png4096;
     QTest::newRow("program") << "exe-16-same-png.exe" << "program" << "gives 16 images, the first 4096 x 4096" << png4096;
+    // 16384 x 16384 pixels and no drawing record: drawn smaller, and at once.
+    QTest::newRow("EMF") << "emf-empty-16384.emf" << "metafile" << "gives 3276 x 3276" << 3276ull * 3276 * 4;
+    QTest::newRow("WMF") << "wmf-empty-32767.wmf" << "metafile" << "gives 3276 x 3276" << 3276ull * 3276 * 4;
   }
   void staysWithinItsBudget() {
     QFETCH(QString, file);
@@ -126,13 +143,17 @@ class TestHostile : public QObject {
                 {"--read", kind, QStringLiteral(KV_TEST_DATA "/hostile/") + file, QString::number(budget)});
     QVERIFY(child.waitForFinished(120000));
     const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split('\n');
-    QVERIFY2(child.exitCode() == 0 && lines.size() >= 3,
+    QVERIFY2(child.exitCode() == 0 && lines.size() >= 4,
              qPrintable(lines.join('\n') + QString::fromUtf8(child.readAllStandardError())));
-    QVERIFY2(lines[0].startsWith(outcome), qPrintable(lines[0]));
+    const QString says = outcome.section(QChar(32), 0, 0), text = outcome.section(QChar(32), 1);
+    QVERIFY2(lines[0].startsWith(says + " ") && lines[0].contains(text), qPrintable(lines[0]));
     QCOMPARE(lines[1], "bytes " + QString::number(pictureBytes));
     const qulonglong peak = lines[2].mid(5).toULongLong();
-    qInfo("%s: took %llu MB of a budget of %llu MB", qPrintable(file), peak / kMB, (unsigned long long)(budget / kMB));
+    const qint64 ms = lines[3].mid(5).toLongLong();
+    qInfo("%s: took %llu MB of a budget of %llu MB, %lld ms", qPrintable(file), peak / kMB,
+          (unsigned long long)(budget / kMB), ms);
     QVERIFY2(peak <= budget, qPrintable(QString("took %1 MB, the budget is %2 MB").arg(peak / kMB).arg(budget / kMB)));
+    QVERIFY2(ms <= kMaxMilliseconds, qPrintable(QString("took %1 ms").arg(ms)));
   }
 };
 

@@ -1,7 +1,12 @@
 // korvelin-convert IN.bmp OUT.bmp [--bits 4|8|24]: read, convert, write.
+#include <sys/resource.h>
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
+#include <random>
 
 #include "formats/Jpeg.h"
 #include "formats/bmp/BmpFile.h"
@@ -163,6 +168,43 @@ class TestConvertBmp : public QObject {
     QVERIFY2(!text.isEmpty() && !text.contains('\n'), r.err.constData());
     QVERIFY2(QString::fromUtf8(text).contains(message), r.err.constData());
     QVERIFY(!QFile::exists(out));
+  }
+
+  // Under a file size limit the write fails with a message; the program is
+  // not ended by the limit's signal, and the old file stays as it was.
+  void sizeLimitFailsTheWrite_data() {
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("BMP") << "bmp";
+    QTest::newRow("JPEG") << "jpg";
+    QTest::newRow("GIF") << "gif";
+  }
+  void sizeLimitFailsTheWrite() {
+    QFETCH(QString, extension);
+    Bitmap noise(400, 300);
+    std::mt19937 random(3);
+    for (int y = 0; y < noise.Height(); ++y)
+      for (int x = 0; x < noise.Width(); ++x) noise.SetPixel(x, y, random() & 0xFFFFFF);
+    const QString big = dir_.path() + "/noise.bmp", out = dir_.path() + "/limited." + extension;
+    WriteBmpFile(noise, big.toStdString());
+    QCOMPARE(Convert({in_, out}).exitCode, 0);
+    QFile old(out);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    const QByteArray before = old.readAll();
+    old.close();
+
+    QProcess p;
+    p.setChildProcessModifier([] {
+      struct rlimit limit = {64 * 1024, 64 * 1024};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    p.start(kTool, {big, out});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    const QByteArray err = p.readAllStandardError();
+    QVERIFY2(err.contains(std::strerror(EFBIG)), err.constData());
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), before);
   }
 
   // Too few file names is a plain error too; --help lists the options.

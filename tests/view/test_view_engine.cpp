@@ -225,6 +225,12 @@ void TestViewEngine::releases_data() {
                                                   << QRect(-52, 0, 147, 100);
   QTest::newRow("ALT on the corner does nothing special") << C << 1.0f << 150 << 30 << true << false << false << false
                                                           << QRect(0, 0, 150, 30);
+  // At a fit of 0.21 the picture shows 42 x 21 view pixels: a side not
+  // dragged keeps its size, and a release in place changes nothing.
+  QTest::newRow("no move at a fit") << C << 0.21f << 42 << 21 << false << false << false << true
+                                    << QRect(0, 0, 200, 100);
+  QTest::newRow("BOT at a fit keeps the width") << B << 0.21f << 42 << 10 << false << false << false << false
+                                                << QRect(0, 0, 200, 47);
   QTest::newRow("corner at 300% off the pixel grid") << C << 3.0f << 301 << 152 << false << true << true << false
                                                      << QRect(-100, -50, 100, 50);
 }

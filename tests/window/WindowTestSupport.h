@@ -83,6 +83,19 @@ inline std::unique_ptr<TFormMain> StartEditor(const QString& commandLine = QStri
   return form;
 }
 
+// The set-up of a window test, in its order: a working folder of its own,
+// the dialogs answered, then the editor shown.
+//   RunningEditor editor;
+//   editor->N19->trigger();  QCOMPARE(editor.answers.beeps, 0);
+struct RunningEditor {
+  AppFolder folder;
+  Answers answers;
+  std::unique_ptr<TFormMain> form;
+  explicit RunningEditor(const QString& commandLine = QString()) : form(StartEditor(commandLine)) {}
+  TFormMain* operator->() const { return form.get(); }
+  TFormMain& operator*() const { return *form; }
+};
+
 // A change made the way every command makes it: a step recorded, then the
 // picture changed (here a filled rectangle of one colour).
 inline void ChangePicture(TFormMain& form, const QString& description, Colour colour, const Rect& r) {

@@ -14,6 +14,7 @@
 
 #include "WindowTestSupport.h"
 #include "app/ShellWindows.h"
+#include "history/engine/SnapshotStore.h"
 
 namespace {
 // A file named .bmp that the reader refuses.
@@ -224,6 +225,7 @@ class TestWindowShell : public QObject {
     WriteTestBmp(Bitmap(2, 2), folder.UndoFolder(1) + "/1.bmp");
     auto form = StartEditor();
     QCOMPARE(form->undoFolderNumber, QStringLiteral("2"));
+    QVERIFY(answers.messages.isEmpty());  // its picture is not offered back
     ChangePicture(*form, QStringLiteral("Рисование"), 0, {0, 0, 3, 3});
     answers.replies = {mrNo};
     QVERIFY(form->close());
@@ -274,7 +276,7 @@ class TestWindowShell : public QObject {
     QVERIFY(form->Picture() == before);
     QCOMPARE(HistoryLines(*form), lines);
     QCOMPARE(form->currentStep, 2);
-    QVERIFY(QFileInfo::exists(folder.UndoFolder(1) + "/2.bmp"));
+    QVERIFY(SnapshotExists(folder.UndoFolder(1), 2));
     // The history still works.
     form->Undo1Click(form->ToolButton14);
     QCOMPARE(form->Picture().Pixel(35, 15), Colour(0xFFFFFF));
@@ -452,18 +454,16 @@ class TestWindowShell : public QObject {
   // command is not available its key beeps in the text field, where the
   // window has the focus at start, and changes nothing.
   void everyKeyOfTheAboutBoxReachesItsMenuItem() {
-    AppFolder folder;
-    Answers answers;
-    auto form = StartEditor();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    QTableWidget* keys = form->About->Keys;
+    RunningEditor editor;
+    editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(editor.form.get()));
+    QTableWidget* keys = editor->About->Keys;
     QVERIFY(keys->rowCount() >= 12);
     QList<QAction*> items;
-    for (QMenu* menu : {form->FileMenu, form->EditMenu, form->TransformMenu, form->ColourMenu, form->FormatMenu,
-                        form->OptionsMenu, form->HelpMenu})
+    for (QMenu* menu : {editor->FileMenu, editor->EditMenu, editor->TransformMenu, editor->ColourMenu, editor->FormatMenu,
+                        editor->OptionsMenu, editor->HelpMenu})
       items += menu->actions();
-    const Bitmap before = form->Picture();
+    const Bitmap before = editor->Picture();
     for (int row = 0; row < keys->rowCount(); ++row) {
       const QString text = keys->item(row, 0)->text();
       if (text == QStringLiteral("Enter")) continue;  // a key of the picture, not of a menu
@@ -474,15 +474,15 @@ class TestWindowShell : public QObject {
       QVERIFY2(item, qPrintable(text));
       if (item->isEnabled()) continue;
       QVERIFY2(!item->objectName().isEmpty(), qPrintable(text));
-      const int beeps = answers.beeps;
-      form->Memo1->setFocus();
-      QTest::keySequence(form->Memo1, key);
-      QVERIFY2(answers.beeps == beeps + 1, qPrintable(text));
-      QCOMPARE(form->Memo1->toPlainText(), QString());
+      const int beeps = editor.answers.beeps;
+      editor->Memo1->setFocus();
+      QTest::keySequence(editor->Memo1, key);
+      QVERIFY2(editor.answers.beeps == beeps + 1, qPrintable(text));
+      QCOMPARE(editor->Memo1->toPlainText(), QString());
     }
-    QVERIFY(form->Picture() == before);
-    QCOMPARE(form->currentStep, 0);
-    QVERIFY(form->close());
+    QVERIFY(editor->Picture() == before);
+    QCOMPARE(editor->currentStep, 0);
+    QVERIFY(editor->close());
   }
 
   void theToolPanelHidesAndComesBack() {

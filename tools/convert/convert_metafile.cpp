@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -40,7 +41,10 @@ Bitmap ReadMetafile(const std::string& path, const Options& options) {
   const Metafile m = Metafile::FromFile(path);
   EnsureGuiApplication();
   // As opening does: drawn at five times the size, then reduced by halftone averaging.
-  return RenderMetafile(m, size.width(), size.height());
+  std::string note;
+  Bitmap picture = RenderMetafile(m, size.width(), size.height(), &note);
+  if (!note.empty()) std::fprintf(stderr, "korvelin-convert: %s\n", note.c_str());
+  return picture;
 }
 
 const Registration metafileReader(Reader{{".wmf", ".emf"}, ReadMetafile});

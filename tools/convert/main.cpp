@@ -1,4 +1,5 @@
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -118,6 +119,8 @@ int IntOption(const Options& options, const std::string& name, int fallback) {
 }  // namespace convert
 
 int main(int argc, char** argv) {
+  // Under a file size limit a write fails with a message instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     return convert::Run(argc, argv);
   } catch (const std::exception& e) {

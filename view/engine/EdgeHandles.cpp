@@ -12,6 +12,14 @@ EdgeHandles HandlesAround(const Rect& image) {
   return h;
 }
 
+EdgeHandles HandlesForSize(int width, int height, float zoom, int imageLeft, int imageTop) {
+  EdgeHandles h;
+  h.cornerLeft = int(float(width) * zoom + float(imageLeft));
+  h.cornerTop = int(float(height) * zoom + float(imageTop));
+  FollowCorner(h, imageLeft, imageTop);
+  return h;
+}
+
 void FollowCorner(EdgeHandles& h, int imageLeft, int imageTop) {
   h.rightHeight = h.cornerTop - imageTop;
   h.bottomWidth = h.cornerLeft - imageLeft;
@@ -52,10 +60,15 @@ void DragHandle(EdgeHandles& h, EdgeHandleKind kind, int dx, int dy, bool keepPr
   }
 }
 
+float ShownSide(int viewLength, int pictureSide, float zoom) {
+  if (viewLength == PictureToView(pictureSide, zoom)) return float(pictureSide);
+  return float(viewLength) / zoom;
+}
+
 EdgeRelease ReleaseEdgeHandle(const EdgeReleaseInput& in) {
   EdgeRelease r;
-  const float w = float(in.handles.cornerLeft - in.imageLeft) / in.zoom;
-  const float h = float(in.handles.cornerTop - in.imageTop) / in.zoom;
+  const float w = ShownSide(in.handles.cornerLeft - in.imageLeft, in.pictureWidth, in.zoom);
+  const float h = ShownSide(in.handles.cornerTop - in.imageTop, in.pictureHeight, in.zoom);
   if (w == float(in.pictureWidth) && h == float(in.pictureHeight)) {
     r.unchanged = true;
     r.width = in.pictureWidth;

@@ -21,6 +21,9 @@ struct EdgeHandles {
 
 // The handles on the edges of a picture control.
 EdgeHandles HandlesAround(const Rect& image);
+// The handles showing a size (picture pixels) over the picture: the preview
+// of the size dialog.
+EdgeHandles HandlesForSize(int width, int height, float zoom, int imageLeft, int imageTop);
 // RIGHT and BOT follow the corner (their length and position).
 void FollowCorner(EdgeHandles& h, int imageLeft, int imageTop);
 
@@ -33,6 +36,12 @@ int AlignToPicturePixel(int v, float zoom);
 // so that the picture keeps its proportion; the corner has none.
 void DragHandle(EdgeHandles& h, EdgeHandleKind kind, int dx, int dy, bool keepProportion, int pictureWidth,
                 int pictureHeight, int imageLeft, int imageTop);
+
+// A side of the picture in picture pixels as a handle shows it: a handle
+// length still that of the picture's own side gives that side exactly (at
+// a fractional zoom, length / zoom would lose pixels of a side that was not
+// dragged); any other length is divided by the zoom.
+float ShownSide(int viewLength, int pictureSide, float zoom);
 
 // The release.
 struct EdgeReleaseInput {
@@ -47,7 +56,7 @@ struct EdgeReleaseInput {
   bool anchorRight = false;       // "Привязка вправо": columns come and go at the left
 };
 struct EdgeRelease {
-  bool unchanged = false;         // the corner stands exactly on the picture's size
+  bool unchanged = false;         // the corner stands on the picture's size
   int width = 0, height = 0;      // the new picture
   int dx = 0, dy = 0;             // where the old picture goes when cropped or extended
 };

@@ -138,3 +138,35 @@ group = struct.pack("<HHH", 0, 1, entries)
 for _ in range(entries):
     group += struct.pack("<BBBBHHIH", 0, 0, 0, 0, 1, 32, len(png), 1)
 write("exe-16-same-png.exe", pe_with_resources([(3, 1, png), (14, 1, group)]))
+
+# ---- EMF: a 108-byte header of 16384 x 16384 pixels and no record after it ----
+
+side_um = 16384 * 2540 // 96  # the frame, 0.01 mm at 96 dpi
+emf = struct.pack("<II4i4iIIIIHHIIIii", 1, 108, 0, 0, 16383, 16383, 0, 0, side_um, side_um,
+                  0x464D4520, 0x10000, 108, 1, 1, 0, 0, 0, 0, 1920, 1080)
+emf += struct.pack("<iiIIIii", 508, 286, 0, 0, 0, 508000, 285750)
+assert len(emf) == 108
+write("emf-empty-16384.emf", emf)
+
+# ---- WMF: a placeable header of 32767 x 32767 units at 96 an inch, no drawing ----
+
+placeable = struct.pack("<IHhhhhHI", 0x9AC6CDD7, 0, 0, 0, 32767, 32767, 96, 0)
+checksum = 0
+for (word,) in struct.iter_unpack("<H", placeable):
+    checksum ^= word
+placeable += struct.pack("<H", checksum)
+end_record = struct.pack("<IH", 3, 0)
+wmf_header = struct.pack("<HHHIHIH", 1, 9, 0x0300, (18 + len(end_record)) // 2, 0, 3, 0)
+write("wmf-empty-32767.wmf", placeable + wmf_header + end_record)
+
+# ---- BMP: 16384 x 16384 pixels over a few bytes ----
+
+def bmp(bits, compression, pixel_bytes):
+    palette = b"\x00\x00\x00\x00\xff\xff\xff\x00" if bits <= 8 else b""
+    info = struct.pack("<IiiHHIIiiII", 40, 16384, 16384, 1, bits, compression, len(pixel_bytes), 2835, 2835, 0, 0)
+    offset = 14 + len(info) + len(palette)
+    return b"BM" + struct.pack("<IHHI", offset + len(pixel_bytes), 0, 0, offset) + info + palette + pixel_bytes
+
+
+write("bmp-24bit-16384.bmp", bmp(24, 0, b"\x00" * 64))
+write("bmp-rle8-16384.bmp", bmp(8, 1, b"\xff\x01" * 32 + b"\x00\x01"))

@@ -377,13 +377,19 @@ Bitmap RenderMetafile(const Metafile& metafile, int width, int height, std::stri
   const int bigW = width * k, bigH = height * k;
   const QRectF whole(0, 0, bigW, bigH);
   // Bands of the fivefold picture, a multiple of 5 rows (whole output rows)
-  // and of 8 (hatch and pattern phase) high: at most 32 MB each, and at least
-  // one for each thread. A flood fill reads what is drawn before it, so such
-  // a file is played band after band by one thread (its fill sees its band).
+  // and of 8 (hatch and pattern phase) high, at least one for each thread.
+  // All the threads' buffers together take at most 32 MB a thread and no
+  // more than 6 times the picture's bytes and 32 MB, so that rendering stays
+  // within the memory a reader may take. A flood fill reads what is drawn
+  // before it, so such a file is played band after band by one thread (its
+  // fill sees its band).
   const int unit = 40;
   const int threads = metafile.floodFills_ ? 1 : std::clamp(UsableCores(), 1, 8);
   const int64_t rowBytes = int64_t(bigW) * 4;
-  const int64_t cap = std::max<int64_t>(unit, (int64_t(metafile.floodFills_ ? 64 : 32) << 20) / rowBytes / unit * unit);
+  const int64_t outBytes = int64_t(width) * height * 4;
+  const int64_t allBuffers = metafile.floodFills_ ? int64_t(64) << 20  // as it always was: the fill sees as much
+                                                 : std::min<int64_t>(int64_t(threads) << 25, 6 * outBytes + (int64_t(32) << 20));
+  const int64_t cap = std::max<int64_t>(unit, allBuffers / threads / rowBytes / unit * unit);
   const int64_t even = (int64_t(bigH) + threads - 1) / threads;
   const int bandRows = int(std::clamp<int64_t>((even + unit - 1) / unit * unit, unit, cap));
   const int bandCount = (bigH + bandRows - 1) / bandRows;

@@ -144,8 +144,10 @@ void Report(benchmark::State& state, const char* name, std::vector<double> ms) {
 // line tool at width 1 (what a user's short stroke records and draws).
 void BM_HundredStrokes(benchmark::State& state) {
   for (auto _ : state) {
-    form->Image->SetPicture(MakePicture());
-    form->FitPictureControl();
+    // The photograph opened from its file, as a user starts.
+    const QString photo = folder + QStringLiteral("/photo.bmp");
+    WriteBmpFile(MakePicture(), photo.toStdString());
+    form->OpenPictureFile(photo);
     std::vector<double> press, release, undo, redo;
     const int first = form->currentStep + 1;
     for (int i = 0; i < kStrokes; ++i) {

@@ -79,7 +79,25 @@ Bitmap TFormMain::SnapshotBitmap(int n) { return Snapshots(this).Read(n); }
 
 void TFormMain::LoadSnapshot(int n) {
   SnapshotStore& store = Snapshots(this);
-  if (store.Exists(n)) Image->SetPicture(store.Read(n));
+  if (store.Exists(n)) {
+    // The picture on screen is the snapshot the store knows: letting both go
+    // first lets the one coming back take their memory, which spares taking
+    // 100 MB of fresh memory page by page on a large picture. That is done
+    // only when the step's files look whole; should it still not read, the
+    // known one comes back from its file.
+    const int shown = store.KnownStep();
+    const bool known = store.Knows(Picture()) && store.LooksReadable(n);
+    if (known) {
+      Image->SetPicture(Bitmap());
+      store.Forget();
+    }
+    try {
+      Image->SetPicture(store.Read(n));
+    } catch (...) {
+      if (known) Image->SetPicture(store.Read(shown));
+      throw;
+    }
+  }
   SyncFormatMarks();
   FitPictureControl();
   PlaceEdgeHandles();

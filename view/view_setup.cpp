@@ -2,6 +2,7 @@
 // standard tool bar, the edge handles and their anchor menu, the size
 // dialog, and the wheel over the whole window.
 #include <QApplication>
+#include <cstdlib>
 #include <QComboBox>
 #include <QMenu>
 #include <QMouseEvent>
@@ -11,6 +12,7 @@
 
 #include "app/FormMain.h"
 #include "platform/Controls.h"
+#include "platform/Dialogs.h"
 #include "platform/ErrorBox.h"
 #include "platform/ImageControl.h"
 #include "view/EdgeHandleControl.h"
@@ -33,6 +35,13 @@ class WheelZoom : public QObject {
     auto* wheel = static_cast<QWheelEvent*>(event);
     rest_ += wheel->angleDelta().y();
     Guarded([&] {
+      // While a drag is under way the zoom stays: the drag's points and the
+      // handles' positions are view pixels of the zoom it began at.
+      if (form_->drawingActive || form_->edgeDragActive) {
+        if (std::abs(rest_) >= 120) Beep();
+        rest_ = 0;
+        return;
+      }
       for (; rest_ >= 120; rest_ -= 120) {
         bool handled = false;
         form_->FormMouseWheelUp(form_, wheel->modifiers(), wheel->buttons(), handled);

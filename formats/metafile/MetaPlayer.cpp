@@ -71,14 +71,14 @@ MetaPlayer::MetaPlayer(Bitmap* target, const QRect& rows) : target_(target) {
   Remap();
 }
 
-MetaPlayer::MetaPlayer(Bitmap* band, int bandTop, const QSize& picture) : target_(band) {
+MetaPlayer::MetaPlayer(Bitmap* band, const QPoint& origin, const QSize& picture) : target_(band) {
   if (target_) {
     const QImage& image = target_->Image();
     banded_ = true;
-    top_ = bandTop;
-    toSurface_ = QTransform::fromTranslate(0, -bandTop);
+    origin_ = origin;
+    toSurface_ = QTransform::fromTranslate(-origin.x(), -origin.y());
     picture_ = QRect(QPoint(0, 0), picture);
-    rows_ = QRect(0, bandTop, image.width(), image.height()) & picture_;
+    rows_ = QRect(origin, image.size()) & picture_;
     surface_ = &target_->Image();
     painter_ = std::make_unique<QPainter>();
     BeginPainting();
@@ -93,7 +93,7 @@ MetaPlayer::~MetaPlayer() {
   if (target_ && usedRasterOps_) {
     // Raster operations work on the unused byte too; a 24-bit picture keeps it at 0xFF.
     for (int y = rows_.top(); y <= rows_.bottom(); ++y) {
-      uint32_t* row = reinterpret_cast<uint32_t*>(surface_->scanLine(y - top_));
+      uint32_t* row = reinterpret_cast<uint32_t*>(surface_->scanLine(y - origin_.y()));
       for (int x = 0; x < surface_->width(); ++x) row[x] |= 0xFF000000u;
     }
   }

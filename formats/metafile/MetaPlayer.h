@@ -121,12 +121,12 @@ class MetaPlayer {
   // every coordinate stays that of the whole picture. A player with rows
   // must not meet a flood fill (it reads the whole picture).
   explicit MetaPlayer(Bitmap* target, const QRect& rows = QRect());
-  // A player for a band buffer: `band` holds the rows [bandTop, bandTop +
-  // its height) of a picture of `picture` size, and the player draws as one
-  // over the whole picture would (every coordinate, clip, tile phase and
-  // path that of the whole picture), only those rows reaching the buffer.
-  // Like a player with rows, it must not meet a flood fill.
-  MetaPlayer(Bitmap* band, int bandTop, const QSize& picture);
+  // A player for a band buffer: `band` holds the pixels of a picture of
+  // `picture` size from `origin` on (as far as the band reaches), and the
+  // player draws as one over the whole picture would (every coordinate,
+  // clip, tile phase and path that of the whole picture), only those pixels
+  // reaching the buffer. Like a player with rows, it must not meet a flood fill.
+  MetaPlayer(Bitmap* band, const QPoint& origin, const QSize& picture);
   ~MetaPlayer();
   MetaPlayer(const MetaPlayer&) = delete;
   MetaPlayer& operator=(const MetaPlayer&) = delete;
@@ -232,6 +232,13 @@ class MetaPlayer {
   // Whether any record drew (or would have drawn) something: text counts
   // even where no fonts are to be had.
   bool DrewAnything() const { return drewAnything_; }
+  // Where the records may have changed pixels, device pixels (wide pens'
+  // joins and caps included): nothing when they drew text or flood-filled,
+  // whose reach is not known before drawing.
+  std::optional<QRectF> Reach() const {
+    if (drewText_ || metFloodFill_) return std::nullopt;
+    return reach_;
+  }
 
   // Decodes 8-bit text in the code page of the selected font.
   QString Decode8Bit(const uint8_t* p, size_t n) const;
@@ -292,8 +299,8 @@ class MetaPlayer {
   QImage* surface_ = nullptr;  // what the painter and the tiled fills draw on
   QRect rows_;      // what this player may draw: the whole surface or one band
   bool banded_ = false;
-  int top_ = 0;            // the picture row the surface's first row shows
-  QTransform toSurface_;   // picture to surface pixels: a shift by top_
+  QPoint origin_;          // the picture pixel the surface's first pixel shows
+  QTransform toSurface_;   // picture to surface pixels: a shift by -origin_
   QRect picture_;          // the whole picture
   std::unique_ptr<QPainter> painter_;
   DcState s_;
@@ -313,6 +320,9 @@ class MetaPlayer {
   bool usedRasterOps_ = false;
   bool metFloodFill_ = false;
   bool drewAnything_ = false;
+  bool drewText_ = false;
+  QRectF reach_;
+  void Reaches(const QRectF& r);
 };
 
 }  // namespace metafile

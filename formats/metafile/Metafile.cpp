@@ -165,6 +165,7 @@ void Metafile::LoadWmf() {
   metafile::PlayWmf(p, size, wmf_, check, QRectF(0, 0, naturalSize_.width(), naturalSize_.height()));
   floodFills_ = check.MetFloodFill();
   drawsNothing_ = !check.DrewAnything();
+  reach_ = check.Reach();
 }
 
 void Metafile::LoadEmf() {
@@ -251,6 +252,7 @@ void Metafile::LoadEmf() {
   metafile::PlayEmf(p, size, emf_, check, QRectF(0, 0, naturalSize_.width(), naturalSize_.height()));
   floodFills_ = check.MetFloodFill();
   drawsNothing_ = !check.DrewAnything();
+  reach_ = check.Reach();
 }
 
 int PlayingBands(int width, int height) {
@@ -269,10 +271,10 @@ void Metafile::PlayRows(Bitmap& target, const QRectF& rect, const QRect& rows) c
     metafile::PlayEmf(p, size, emf_, player, rect);
 }
 
-void Metafile::PlayBand(Bitmap& band, int top, const QSize& picture, const QRectF& rect) const {
+void Metafile::PlayBand(Bitmap& band, const QPoint& origin, const QSize& picture, const QRectF& rect) const {
   const auto* p = reinterpret_cast<const uint8_t*>(bytes_.constData());
   const size_t size = size_t(bytes_.size());
-  metafile::MetaPlayer player(&band, top, picture);
+  metafile::MetaPlayer player(&band, origin, picture);
   if (kind_ == Kind::Wmf)
     metafile::PlayWmf(p, size, wmf_, player, rect);
   else
@@ -376,23 +378,35 @@ Bitmap RenderMetafile(const Metafile& metafile, int width, int height, std::stri
   const int k = kMetafileSupersampling;
   const int bigW = width * k, bigH = height * k;
   const QRectF whole(0, 0, bigW, bigH);
-  // Bands of the fivefold picture, a multiple of 5 rows (whole output rows)
-  // and of 8 (hatch and pattern phase) high, at least one for each thread.
-  // All the threads' buffers together take at most 32 MB a thread and no
-  // more than 6 times the picture's bytes and 32 MB, so that rendering stays
-  // within the memory a reader may take. A flood fill reads what is drawn
-  // before it, so such a file is played band after band by one thread (its
-  // fill sees its band).
+  // Bands of the fivefold picture start at a multiple of 40 pixels each way:
+  // of 5 (whole output pixels) and of 8 (hatch and pattern phase).
   const int unit = 40;
+  // Only the part the records reach is drawn; the rest stays white, so the
+  // work follows what the records draw, not the size the file claims.
+  int left = 0, top = 0, right = bigW, bottom = bigH;
+  if (const std::optional<QRectF> reach = metafile.Reach()) {
+    const double sx = double(bigW) / std::max(1, metafile.Width()), sy = double(bigH) / std::max(1, metafile.Height());
+    auto down = [unit](double v, int limit) { return int(std::clamp(std::floor(v / unit) * unit, 0.0, double(limit))); };
+    auto up = [k](double v, int limit) { return int(std::clamp(std::ceil(v / k) * k, 0.0, double(limit))); };
+    left = down(reach->left() * sx, bigW), right = up(reach->right() * sx, bigW);
+    top = down(reach->top() * sy, bigH), bottom = up(reach->bottom() * sy, bigH);
+    if (right <= left || bottom <= top) return out;
+  }
+  // Bands of at least one for each thread; all the threads' buffers
+  // together take at most 32 MB a thread and no more than 6 times the
+  // picture's bytes and 32 MB, so that rendering stays within the memory a
+  // reader may take. A flood fill reads what is drawn before it, so such a
+  // file is played band after band by one thread (its fill sees its band).
+  const int bandW = right - left, height5 = bottom - top;
   const int threads = metafile.floodFills_ ? 1 : std::clamp(UsableCores(), 1, 8);
-  const int64_t rowBytes = int64_t(bigW) * 4;
+  const int64_t rowBytes = int64_t(bandW) * 4;
   const int64_t outBytes = int64_t(width) * height * 4;
   const int64_t allBuffers = metafile.floodFills_ ? int64_t(64) << 20  // as it always was: the fill sees as much
                                                  : std::min<int64_t>(int64_t(threads) << 25, 6 * outBytes + (int64_t(32) << 20));
   const int64_t cap = std::max<int64_t>(unit, allBuffers / threads / rowBytes / unit * unit);
-  const int64_t even = (int64_t(bigH) + threads - 1) / threads;
+  const int64_t even = (int64_t(height5) + threads - 1) / threads;
   const int bandRows = int(std::clamp<int64_t>((even + unit - 1) / unit * unit, unit, cap));
-  const int bandCount = (bigH + bandRows - 1) / bandRows;
+  const int bandCount = (height5 + bandRows - 1) / bandRows;
   uint8_t* const outBase = out.Image().bits();  // once: the threads write their own rows
   const qsizetype outStride = out.Image().bytesPerLine();
   std::atomic<int> next{0};
@@ -401,15 +415,15 @@ Bitmap RenderMetafile(const Metafile& metafile, int width, int height, std::stri
   ForEachRowBand(workers, workers, [&](int, int) {
     Bitmap band;  // this thread's buffer, reused band after band
     for (int i = next++; i < bandCount && !failed; i = next++) {
-      const int y0 = i * bandRows, rows = std::min(bandRows, bigH - y0);
+      const int y0 = top + i * bandRows, rows = std::min(bandRows, bottom - y0);
       try {
-        if (band.Height() != rows) band = Bitmap(bigW, rows);
+        if (band.Height() != rows) band = Bitmap(bandW, rows);
         else band.Fill(0xFFFFFF);
         if (metafile.floodFills_)
-          metafile.PlayRows(band, whole.translated(0, -y0), QRect());  // the band as a picture of its own
+          metafile.PlayRows(band, whole.translated(-left, -y0), QRect());  // the band as a picture of its own
         else
-          metafile.PlayBand(band, y0, QSize(bigW, bigH), whole);
-        ReduceBand(band, rows, k, outBase + outStride * (y0 / k), outStride, width);
+          metafile.PlayBand(band, QPoint(left, y0), QSize(bigW, bigH), whole);
+        ReduceBand(band, rows, k, outBase + outStride * (y0 / k) + (left / k) * 4, outStride, bandW / k);
       } catch (...) {
         failed = true;
         throw;

@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "picture/Bitmap.h"
@@ -31,6 +32,9 @@ class Metafile {
   int RecordCount() const { return recordCount_; }
   // No record of the file draws anything (a header and state records only).
   bool DrawsNothing() const { return drawsNothing_; }
+  // Where its records may change pixels when played at its natural size
+  // (pixels of that size); nothing when that is not known before drawing.
+  const std::optional<QRectF>& Reach() const { return reach_; }
 
   // The size it has when shown at 96 dots per inch: the bounding box and
   // units per inch of a placeable WMF, the window extent of a plain WMF (the
@@ -75,9 +79,9 @@ class Metafile {
   // One player going through every record, drawing only `rows` of the
   // 24-bit target (all of them when null).
   void PlayRows(Bitmap& target, const QRectF& rect, const QRect& rows) const;
-  // One player drawing rows [top, top + band's height) of a picture of
-  // `picture` size into the band buffer, as one player over the whole picture.
-  void PlayBand(Bitmap& band, int top, const QSize& picture, const QRectF& rect) const;
+  // One player drawing the pixels of a picture of `picture` size from
+  // `origin` on into the band buffer, as one player over the whole picture.
+  void PlayBand(Bitmap& band, const QPoint& origin, const QSize& picture, const QRectF& rect) const;
 
   QByteArray bytes_;
   Kind kind_ = Kind::Wmf;
@@ -85,6 +89,7 @@ class Metafile {
   int recordCount_ = 0;
   bool floodFills_ = false;  // a flood fill record: played by one player, never in bands
   bool drawsNothing_ = false;  // no record draws: playing leaves the picture as it was
+  std::optional<QRectF> reach_;
   WmfHeader wmf_;
   EmfHeader emf_;
 };
@@ -108,11 +113,12 @@ QSize DefaultMetafileSize(const Metafile& metafile, std::string* note = nullptr)
 // Renders as opening a metafile does: plays it at five times width x height
 // onto white, then reduces that by halftone averaging to width x height
 // (DefaultMetafileSize when width or height is 0 or less, with its note);
-// a metafile that draws nothing is not played at all. The fivefold picture
-// never exists at once: it is made in bands of rows, each played by one
-// player into a buffer its thread reuses and reduced as soon as it is done,
-// the bands shared out over up to eight threads. The result is exactly that
-// of one player over the whole fivefold picture (but for a flood fill, which
-// sees only its band; such a file is played band after band on one thread).
+// only the part the records reach is played, and a metafile that draws
+// nothing is not played at all. The fivefold picture never exists at once:
+// it is made in bands of rows, each played by one player into a buffer its
+// thread reuses and reduced as soon as it is done, the bands shared out over
+// up to eight threads. The result is exactly that of one player over the
+// whole fivefold picture (but for a flood fill, which sees only its band;
+// such a file is played band after band on one thread).
 // Throws std::runtime_error for a size beyond what a picture may have.
 Bitmap RenderMetafile(const Metafile& metafile, int width = 0, int height = 0, std::string* note = nullptr);

@@ -24,12 +24,24 @@ void MetaPlayer::Note(const QRectF& rIn) {
   if (r.isEmpty() && !n.isEmpty()) return;
   drawn_ = drawn_.isNull() ? r.normalized() : drawn_.united(r.normalized());
   if (drawn_.isNull()) drawn_ = QRectF(r.topLeft(), QSizeF(0.001, 0.001));
+  Reaches(r.adjusted(-1, -1, 1, 1));
+}
+
+void MetaPlayer::Reaches(const QRectF& r) {
+  reach_ = reach_.isNull() ? r.normalized() : reach_.united(r.normalized());
 }
 
 void MetaPlayer::NoteStroked(const QRectF& r) {
   // Outlines run through pixel centres and reach half the pen's width beyond.
   const double half = std::max(0.5, PenVisible() ? PenPixels() / 2 : 0.0);
-  Note(r.normalized().translated(0.5, 0.5).adjusted(-half, -half, half, half));
+  const QRectF centred = r.normalized().translated(0.5, 0.5);
+  Note(centred.adjusted(-half, -half, half, half));
+  if (!PenVisible()) return;
+  // Mitred joins reach as far as the miter limit lets them, in pen widths,
+  // and a pen stretched with the picture is wider one way.
+  const double width = std::max({PenPixels(), MapWidth(s_.pen.width), MapHeight(s_.pen.width)});
+  const double pad = std::min(width * std::clamp(s_.miterLimit, 1.0, 100.0), kFar) + 1;
+  Reaches(centred.adjusted(-pad, -pad, pad, pad));
 }
 
 void MetaPlayer::Stroke(const QPainterPath& pixelPath) {
@@ -77,7 +89,7 @@ void MetaPlayer::Fill(const QPainterPath& pixelPath, const LogBrush& brush) {
   if (!painter_) return;
   if (Tiled(brush)) {
     const QBrush b = MakeBrush(brush);
-    FillWithTile(*surface_, rows_, pixelPath, b.textureImage(), s_.rop2, s_.clipped, s_.clip, top_);
+    FillWithTile(*surface_, rows_, pixelPath, b.textureImage(), s_.rop2, s_.clipped, s_.clip, origin_);
     return;
   }
   ApplyClip();

@@ -115,7 +115,7 @@ QFont MetaPlayer::BuildFont(double* ascent, double* descent) const {
 
 void MetaPlayer::TextOut(double x, double y, const QString& text, uint32_t options, const std::optional<QRectF>& rect,
                          const std::vector<double>& dx, const std::vector<double>& dy) {
-  drewAnything_ = true;
+  drewAnything_ = drewText_ = true;
   // Fonts need the application's font database; without one text is left out.
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
   const bool updateCp = (s_.textAlign & TA_UPDATECP) != 0;

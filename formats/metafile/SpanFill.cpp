@@ -49,7 +49,7 @@ uint32_t Rop2(int rop2, uint32_t s, uint32_t d) {
 }
 
 void FillWithTile(QImage& image, const QRect& limit, const QPainterPath& path, const QImage& tileIn, int rop2,
-                  bool clipped, const QRegion& clip, int imageTop) {
+                  bool clipped, const QRegion& clip, const QPoint& origin) {
   if (image.isNull() || tileIn.isNull() || path.isEmpty()) return;
   const QImage tile = tileIn.format() == QImage::Format_ARGB32 ? tileIn : tileIn.convertToFormat(QImage::Format_ARGB32);
   const int tw = tile.width(), th = tile.height();
@@ -67,7 +67,7 @@ void FillWithTile(QImage& image, const QRect& limit, const QPainterPath& path, c
     }
   }
   if (edges.empty()) return;
-  const QRect imageRect = image.rect().translated(0, imageTop);
+  const QRect imageRect = image.rect().translated(origin);
   QRect bounds = imageRect & limit;
   if (clipped) bounds &= clip.boundingRect();
   const int rowFirst = std::max(bounds.top(), int(std::ceil(ymin - kSample)));
@@ -88,7 +88,8 @@ void FillWithTile(QImage& image, const QRect& limit, const QPainterPath& path, c
       if (e->y0 <= sy && sy < e->y1) xs.push_back({e->x0 + (sy - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0), e->dir});
     if (xs.size() < 2) continue;
     std::sort(xs.begin(), xs.end());
-    uint32_t* row = reinterpret_cast<uint32_t*>(image.scanLine(y - imageTop));
+    uint32_t* row = reinterpret_cast<uint32_t*>(image.scanLine(y - origin.y()));
+    const int ox = origin.x();  // row[x - ox] is the picture's pixel x
     const QRgb* trow = reinterpret_cast<const QRgb*>(tile.constScanLine(int(((int64_t(y) % th) + th) % th)));
     auto span = [&](int a, int b) {  // pixels [a, b)
       a = std::max(a, bounds.left());
@@ -98,14 +99,14 @@ void FillWithTile(QImage& image, const QRect& limit, const QPainterPath& path, c
       if (rop2 == 13) {
         for (int x = a; x < b; ++x) {
           const QRgb t = trow[tx];
-          if (qAlpha(t)) row[x] = t | 0xFF000000u;
+          if (qAlpha(t)) row[x - ox] = t | 0xFF000000u;
           if (++tx == tw) tx = 0;
         }
         return;
       }
       for (int x = a; x < b; ++x) {
         const QRgb t = trow[tx];
-        if (qAlpha(t)) row[x] = 0xFF000000u | Rop2(rop2, t, row[x]);
+        if (qAlpha(t)) row[x - ox] = 0xFF000000u | Rop2(rop2, t, row[x - ox]);
         if (++tx == tw) tx = 0;
       }
     };

@@ -52,11 +52,12 @@ struct PatchHeader {
   size_t pixelsOffset = 0;
 };
 
-PatchHeader ParsePatch(const QByteArray& data, const QString& path, int step) {
-  const auto* p = reinterpret_cast<const uint8_t*>(data.constData());
-  const size_t size = size_t(data.size());
+// The header of a patch: `p` holds the first `available` bytes of a file of
+// `fileSize` bytes.
+PatchHeader ParsePatch(const uint8_t* p, size_t available, size_t fileSize, const QString& path, int step) {
   const QString damaged = path + QStringLiteral(": the undo snapshot is damaged");
-  if (size < size_t(kHeaderWords) * 4 || std::memcmp(p, kMagic, 4) != 0 || GetWord(p + 4) != kVersion) Fail(damaged);
+  if (available < size_t(kHeaderWords) * 4 || std::memcmp(p, kMagic, 4) != 0 || GetWord(p + 4) != kVersion)
+    Fail(damaged);
   PatchHeader h;
   h.width = int(GetWord(p + 8) & 0x7FFFFFFF);
   h.height = int(GetWord(p + 12) & 0x7FFFFFFF);
@@ -72,7 +73,7 @@ PatchHeader ParsePatch(const QByteArray& data, const QString& path, int step) {
     Fail(damaged);
   h.pixelsOffset = size_t(kHeaderWords) * 4 + size_t(paletteCount) * 4;
   const uint64_t pixels = uint64_t(r.right - r.left) * uint64_t(r.bottom - r.top) * (h.bits == 24 ? 3 : 1);
-  if (uint64_t(size) != h.pixelsOffset + pixels) Fail(damaged);
+  if (uint64_t(fileSize) != h.pixelsOffset + pixels || available < h.pixelsOffset) Fail(damaged);
   for (uint32_t i = 0; i < paletteCount; ++i) h.palette.push_back(GetWord(p + kHeaderWords * 4 + 4 * i));
   return h;
 }
@@ -82,7 +83,8 @@ void ApplyPatch(Bitmap& base, const QString& path, int step) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) Fail(QStringLiteral("Cannot read ") + path + QStringLiteral(": ") + file.errorString());
   const QByteArray data = file.readAll();
-  const PatchHeader h = ParsePatch(data, path, step);
+  const PatchHeader h = ParsePatch(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()),
+                                   size_t(data.size()), path, step);
   if (base.Width() != h.width || base.Height() != h.height || int(base.Format()) != h.bits ||
       base.Palette() != h.palette)
     Fail(path + QStringLiteral(": the undo snapshot does not fit the one before it"));
@@ -148,6 +150,26 @@ int FirstDifferentRow(const Bitmap& a, const Bitmap& b, int rowBytes, bool fromT
   for (int y = h - 1; y >= 0; --y)
     if (!RowsEqual(a, b, y, rowBytes)) return y;
   return -1;
+}
+
+// Whether a file looks whole without reading its pixels: a patch's header
+// against its size, a BMP's file header against its size.
+bool LooksWhole(const QString& path, bool patch, int step) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const qint64 size = file.size();
+  if (!patch) {
+    const QByteArray head = file.read(6);
+    return head.size() == 6 && head.startsWith("BM") &&
+           qint64(GetWord(reinterpret_cast<const uint8_t*>(head.constData()) + 2)) == size;
+  }
+  const QByteArray head = file.read(qint64(kHeaderWords) * 4 + 256 * 4);
+  try {
+    ParsePatch(reinterpret_cast<const uint8_t*>(head.constData()), size_t(head.size()), size_t(size), path, step);
+    return true;
+  } catch (const std::runtime_error&) {
+    return false;
+  }
 }
 
 }  // namespace
@@ -278,6 +300,14 @@ void SnapshotStore::Write(const Bitmap& picture, int step) {
   known_ = picture;
   knownStep_ = step;
   patchBytesSinceWhole_[step] = bytes;
+}
+
+bool SnapshotStore::LooksReadable(int step) const {
+  const std::optional<Chain> c = FindChain(folder_, step);
+  if (!c || !LooksWhole(SnapshotPath(folder_, c->start), false, c->start)) return false;
+  for (int k : c->patches)
+    if (!LooksWhole(SnapshotPatchPath(folder_, k), true, k)) return false;
+  return true;
 }
 
 Bitmap SnapshotStore::Read(int step) {

@@ -51,6 +51,19 @@ class SnapshotStore {
   void Write(const Bitmap& picture, int step);
   bool Exists(int step) const { return SnapshotExists(folder_, step); }
   Bitmap Read(int step);
+  // Exists, and every file it is rebuilt from has the size its header
+  // promises (the pixels are not read).
+  bool LooksReadable(int step) const;
+  // The snapshot held in memory: its step (0 for none), whether `picture`
+  // shares its pixels, and letting it go.
+  int KnownStep() const { return knownStep_; }
+  bool Knows(const Bitmap& picture) const {
+    return knownStep_ > 0 && !picture.IsEmpty() && picture.Image().constBits() == known_.Image().constBits();
+  }
+  void Forget() {
+    known_ = Bitmap();
+    knownStep_ = 0;
+  }
 
  private:
   QString folder_;

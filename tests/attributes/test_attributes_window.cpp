@@ -47,9 +47,7 @@ class TestAttributesWindow : public QObject {
 
  private slots:
   void startsWithSolidBlackOnWhite() {
-    AppFolder folder;
-    Answers answers;
-    auto form = StartEditor();
+    RunningEditor form;
     QCOMPARE(form->PenWidth->value(), 1);
     QCOMPARE(form->PenWidth->maximum(), 25);
     QCOMPARE(form->penJoin, uint32_t(PS_JOIN_MITER));
@@ -69,16 +67,14 @@ class TestAttributesWindow : public QObject {
     form->TrackBar1->setValue(0);
     QCOMPARE(form->Label21->text(), QStringLiteral("Прозрачность 0%"));
     QVERIFY(form->CheckBox1->isChecked() && form->CheckBox2->isChecked());
-    answers.replies = {mrNo};
+    form.answers.replies = {mrNo};
     QVERIFY(form->close());
   }
 
   // Width 1 is cosmetic whatever the caps and joins; the alternate type at
   // any width; the style word the line type gives.
   void thePenFollowsTypeWidthCapsAndJoins() {
-    AppFolder folder;
-    Answers answers;
-    auto form = StartEditor();
+    RunningEditor form;
     form->w3->trigger();  // dash
     form->N36->trigger(); // flat caps
     form->N88->trigger(); // bevel
@@ -99,16 +95,14 @@ class TestAttributesWindow : public QObject {
     // The arrow keys leave the width alone.
     QTest::keyClick(form->PenWidth, Qt::Key_Up);
     QCOMPARE(form->PenWidth->value(), 5);
-    answers.replies = {mrNo};
+    form.answers.replies = {mrNo};
     QVERIFY(form->close());
   }
 
   // Dragging the handle: a quarter of a width per pixel upward, kept within
   // 1 to 25; a double click gives 1.
   void theWidthHandleDrags() {
-    AppFolder folder;
-    Answers answers;
-    auto form = StartEditor();
+    RunningEditor form;
     QWidget* handle = form->Image6;
     Send(handle, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {4, 40});
     for (int y = 39; y >= 30; --y) Send(handle, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {4, y});
@@ -121,16 +115,14 @@ class TestAttributesWindow : public QObject {
     Send(handle, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {4, -396});
     QTest::mouseDClick(handle, Qt::LeftButton, {}, {4, 4});
     QCOMPARE(form->PenWidth->value(), 1);
-    answers.replies = {mrNo};
+    form.answers.replies = {mrNo};
     QVERIFY(form->close());
   }
 
   // Red, a 5-pixel dashed pen with flat caps and a cross hatch: the committed
   // rectangle is what a canvas draws with that pen and brush.
   void figuresAreDrawnWithTheAttributes() {
-    AppFolder folder;
-    Answers answers;
-    auto form = StartEditor();
+    RunningEditor form;
     Click(form->Image2, Swatch(0, 0), Qt::RightButton);  // a white line first: a change to see
     Click(form->Image2, Swatch(24, 2), Qt::RightButton);  // DF0020: red
     form->w3->trigger();
@@ -160,7 +152,7 @@ class TestAttributesWindow : public QObject {
     c.brush = Brush::Solid(RGB(0x00, 0xAF, 0x30));
     c.Rectangle(20, 20, 121, 91);
     QVERIFY(form->Picture() == expected);
-    answers.replies = {mrNo};
+    form.answers.replies = {mrNo};
     QVERIFY(form->close());
   }
 
@@ -168,9 +160,7 @@ class TestAttributesWindow : public QObject {
   // colour chosen afterwards makes it visible again. "Нет" for the fill
   // leaves the inside of the figure alone.
   void noneDrawsNothing() {
-    AppFolder folder;
-    Answers answers;
-    auto form = StartEditor();
+    RunningEditor form;
     for (int width : {1, 4}) {
       form->PenWidth->setValue(width);
       form->NoColor2->trigger();
@@ -190,16 +180,14 @@ class TestAttributesWindow : public QObject {
     DragRectangle(*form, {10, 10}, {60, 50});
     QVERIFY(Count(form->Picture(), 0x000000) > 150);
     QCOMPARE(form->Picture().Pixel(30, 30), Colour(0xFFFFFF));
-    answers.replies = {mrNo};
+    form.answers.replies = {mrNo};
     QVERIFY(form->close());
   }
 
   // Left sets the fill, right the line, middle both; a separator beeps and
   // changes nothing; a colour already in the list adds no entry.
   void thePaletteStrip() {
-    AppFolder folder;
-    Answers answers;
-    auto form = StartEditor();
+    RunningEditor form;
     Click(form->Image2, Swatch(5, 2), Qt::MiddleButton);  // EF9800
     const Colour orange = RGB(0xEF, 0x98, 0x00);
     QCOMPARE(form->fillColour, orange);
@@ -222,21 +210,19 @@ class TestAttributesWindow : public QObject {
     QCOMPARE(form->lineSwatch, 1);
 
     for (QPoint separator : {QPoint(11, 5), QPoint(30, 0), QPoint(275, 55)}) Click(form->Image2, separator);
-    QCOMPARE(answers.beeps, 3);
+    QCOMPARE(form.answers.beeps, 3);
     QCOMPARE(form->fillColour, Colour(0));
     QCOMPARE(form->recentColours.size(), 3);
-    answers.replies = {mrNo};
+    form.answers.replies = {mrNo};
     QVERIFY(form->close());
   }
 
   // In a 16-colour picture the strip offers only the picture's colours, and
   // its separators still beep.
   void aSixteenColourPictureHasASixteenColourStrip() {
-    AppFolder folder;
-    Answers answers;
-    const QString path = folder.Path("sixteen.bmp");
+    RunningEditor form;
+    const QString path = form.folder.Path("sixteen.bmp");
     WriteTestBmp(Bitmap(20, 10, PixelFormat::pf4bit), path);
-    auto form = StartEditor();
     QVERIFY(form->OpenPictureFile(path));
     const Bitmap& strip = form->Image2->Picture();
     QCOMPARE(strip.Format(), PixelFormat::pf4bit);
@@ -247,17 +233,15 @@ class TestAttributesWindow : public QObject {
     Click(form->Image2, Swatch(5, 2));
     QVERIFY(std::find(system.begin(), system.end(), form->fillColour) != system.end());
     Click(form->Image2, QPoint(11, 5));
-    QCOMPARE(answers.beeps, 1);
-    answers.replies = {mrNo};
+    QCOMPARE(form.answers.beeps, 1);
+    form.answers.replies = {mrNo};
     QVERIFY(form->close());
   }
 
   // The label opens the HTML entry, the button the colour dialog; a cancel
   // or text that is not hexadecimal keeps the colour.
   void htmlEntryAndColourDialog() {
-    AppFolder folder;
-    Answers answers;
-    auto form = StartEditor();
+    RunningEditor form;
     QString offered;
     QString typed = QStringLiteral("FF8000");
     int modal = mrOk;
@@ -278,7 +262,7 @@ class TestAttributesWindow : public QObject {
     QCOMPARE(form->lineSwatch, 3);
     typed = QStringLiteral("12G456");
     form->Label9->clicked();
-    QCOMPARE(answers.errors.size(), 1);
+    QCOMPARE(form.answers.errors.size(), 1);
     QCOMPARE(form->fillColour, Colour(0x000080FF));
     typed = QStringLiteral("000000");
     modal = mrCancel;
@@ -300,29 +284,25 @@ class TestAttributesWindow : public QObject {
     form->ToolButton16->click();
     QCOMPARE(form->fillColour, Colour(0x000080FF));
     SetColorDialogHook(nullptr);
-    answers.replies = {mrNo};
+    form.answers.replies = {mrNo};
     QVERIFY(form->close());
   }
 
   void htmlHintsShowTheColour() {
-    AppFolder folder;
-    Answers answers;
-    auto form = StartEditor();
+    RunningEditor form;
     form->Label10->entered();
     QCOMPARE(form->Label10->toolTip(), QStringLiteral("Цвет в формате HTML: #000000"));
     QVERIFY(form->Label10->styleSheet().contains("blue"));
     form->Label10->left();
     QVERIFY(form->Label10->styleSheet().contains("black"));
-    answers.replies = {mrNo};
+    form.answers.replies = {mrNo};
     QVERIFY(form->close());
   }
 
   // A click on the mixer: white and black give 127; a drag of 50 pixels up
   // gives the fill colour unmixed.
   void theMixer() {
-    AppFolder folder;
-    Answers answers;
-    auto form = StartEditor();
+    RunningEditor form;
     QTest::mouseClick(form->SpeedButton2, Qt::LeftButton, {}, {5, 5});
     QCOMPARE(form->fillColour, Colour(0x7F7F7F));
     QCOMPARE(form->lineColour, Colour(0x7F7F7F));
@@ -338,14 +318,12 @@ class TestAttributesWindow : public QObject {
     QCOMPARE(form->lineColour, RGB(0xDF, 0x00, 0x20));
     Send(mixer, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {5, 110});  // all the way to the line
     QCOMPARE(form->fillColour, Colour(0x7F7F7F));
-    answers.replies = {mrNo};
+    form.answers.replies = {mrNo};
     QVERIFY(form->close());
   }
 
   void swapAndCopy() {
-    AppFolder folder;
-    Answers answers;
-    auto form = StartEditor();
+    RunningEditor form;
     form->SpeedButton1->click();
     QCOMPARE(form->fillColour, Colour(0));
     QCOMPARE(form->lineColour, Colour(0xFFFFFF));
@@ -359,16 +337,14 @@ class TestAttributesWindow : public QObject {
     form->up->click();  // the fill becomes "none" too
     QCOMPARE(form->Shape6->GetBrush().style, BrushStyle::bsClear);
     QCOMPARE(form->fillSwatch, 0);
-    answers.replies = {mrNo};
+    form.answers.replies = {mrNo};
     QVERIFY(form->close());
   }
 
   // A hatch keeps its hatch in a new colour; a recent fill entry brings back
   // the last chosen fill type.
   void hatchesAndRecentEntries() {
-    AppFolder folder;
-    Answers answers;
-    auto form = StartEditor();
+    RunningEditor form;
     form->q4->trigger();
     QCOMPARE(form->Shape6->GetBrush().style, BrushStyle::bsFDiagonal);
     QCOMPARE(form->PictureCanvas().brush.style, BrushStyle::bsFDiagonal);
@@ -383,15 +359,13 @@ class TestAttributesWindow : public QObject {
     // The pattern fills are not built yet.
     emit form->PopupMenu12->aboutToShow();
     for (QAction* a : {form->N91, form->q8, form->N99, form->q9, form->q10, form->N90}) QVERIFY(!a->isEnabled());
-    answers.replies = {mrNo};
+    form.answers.replies = {mrNo};
     QVERIFY(form->close());
   }
 
   // At 300 % the picker and the picture's menu take the pixel under the pointer.
   void pickingFromAZoomedPicture() {
-    AppFolder folder;
-    Answers answers;
-    auto form = StartEditor();
+    RunningEditor form;
     form->Picture().SetPixel(10, 10, 0x00336699);
     form->Picture().SetPixel(11, 10, 0x00112233);
     form->zoomFactor = 3.0f;
@@ -417,16 +391,14 @@ class TestAttributesWindow : public QObject {
     QCOMPARE(form->lineColour, Colour(0x00112233));
     QCOMPARE(form->recentColours.size(), 4);
     QCOMPARE(HistoryLines(*form), QStringList({QString()}));
-    answers.replies = {mrNo};
+    form.answers.replies = {mrNo};
     QVERIFY(form->close());
   }
 
   // "Заливка" of the picture's menu fills the area of the colour under the
   // click with the fill brush, as a step of its own.
   void theMenuFillsTheArea() {
-    AppFolder folder;
-    Answers answers;
-    auto form = StartEditor();
+    RunningEditor form;
     Click(form->Image2, Swatch(7, 2));  // F0F000
     DragRectangle(*form, {10, 10}, {40, 40});
     Click(form->Image2, Swatch(24, 2));  // DF0020
@@ -436,7 +408,7 @@ class TestAttributesWindow : public QObject {
     QCOMPARE(form->Picture().Pixel(100, 100), Colour(0xFFFFFF));
     QCOMPARE(form->Picture().Pixel(10, 10), Colour(0));
     QCOMPARE(HistoryLines(*form).last(), QStringLiteral("2. Заливка"));
-    answers.replies = {mrNo};
+    form.answers.replies = {mrNo};
     QVERIFY(form->close());
   }
 };

@@ -381,6 +381,28 @@ class TestHistory : public QObject {
     QVERIFY(form->close());
   }
 
+  // A step whose file is damaged: the error box, and the picture on screen
+  // stays as it was.
+  void aDamagedSnapshotLeavesThePictureAlone() {
+    AppFolder folder;
+    Answers answers;
+    auto form = StartEditor();
+    ThreeSteps steps(*form);
+    QFile three(SnapshotPatchPath(folder.UndoFolder(1), 3));
+    QVERIFY(three.open(QIODevice::ReadWrite));
+    QVERIFY(three.resize(three.size() - 1));
+    three.close();
+    QTest::mouseClick(form->ToolButton14, Qt::LeftButton);
+    QCOMPARE(answers.errors.size(), 1);
+    QVERIFY2(answers.errors[0].contains(QStringLiteral("3.patch")), qPrintable(answers.errors[0]));
+    QVERIFY(form->Picture() == steps.afterThird);
+    // The steps before it still come back.
+    QTest::mouseClick(form->ToolButton14, Qt::LeftButton);
+    QVERIFY(form->Picture() == steps.afterFirst);
+    answers.replies = {mrNo};
+    QVERIFY(form->close());
+  }
+
   void aSnapshotThatCannotBeWrittenReachesTheErrorBox() {
     AppFolder folder;
     Answers answers;

@@ -327,19 +327,25 @@ class ImageOpsEngineTest : public QObject {
 
   void rowChunksCoverEveryRowOnceWithRisingProgress() {
     const int rows = 3001;
-    std::vector<std::atomic<int>> seen(rows);
-    std::vector<int> reported;
-    ForEachRowChunk(
-        rows, int64_t(rows) * 1000,
-        [&](int begin, int end) {
-          for (int r = begin; r < end; ++r) seen[size_t(r)]++;
-          std::this_thread::sleep_for(std::chrono::microseconds(300));  // rows that take time
-        },
-        [&](int p) { reported.push_back(p); });
-    for (int r = 0; r < rows; ++r) QCOMPARE(seen[size_t(r)].load(), 1);
-    QVERIFY2(reported.size() > 3, QByteArray::number(qsizetype(reported.size())));
-    QCOMPARE(reported.back(), 100);
-    for (size_t i = 1; i < reported.size(); ++i) QVERIFY(reported[i] >= reported[i - 1]);
+    // Shared among threads, and on the calling thread alone: every row once,
+    // the progress never going down and ending at 100. How often the calling
+    // thread gets to report while the others work depends on the scheduler,
+    // so only the pass it works alone counts its reports.
+    for (const int64_t pixels : {int64_t(rows) * 1000, int64_t(rows)}) {
+      std::vector<std::atomic<int>> seen(rows);
+      std::vector<int> reported;
+      ForEachRowChunk(
+          rows, pixels,
+          [&](int begin, int end) {
+            for (int r = begin; r < end; ++r) seen[size_t(r)]++;
+            std::this_thread::sleep_for(std::chrono::microseconds(300));  // rows that take time
+          },
+          [&](int p) { reported.push_back(p); });
+      for (int r = 0; r < rows; ++r) QCOMPARE(seen[size_t(r)].load(), 1);
+      if (pixels < kParallelPixels) QVERIFY2(reported.size() > 3, QByteArray::number(qsizetype(reported.size())));
+      QCOMPARE(reported.back(), 100);
+      for (size_t i = 1; i < reported.size(); ++i) QVERIFY(reported[i] >= reported[i - 1]);
+    }
 
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, ForEachRowChunk(rows, int64_t(rows) * 1000, [](int begin, int) {
                                if (begin > 1000) throw std::runtime_error("chunk failed");

@@ -196,6 +196,49 @@ class TestMetafileFiles : public QObject {
     QCOMPARE(QSize(blank.Width(), blank.Height()), DefaultMetafileSize(empty));
     QCOMPARE(blank.Pixel(blank.Width() - 1, blank.Height() - 1), kWhite);
   }
+
+  // Only the part of the picture the records reach is played: the result
+  // is the picture played whole, and a small drawing in a huge picture
+  // costs what the drawing costs.
+  void onlyWhatTheRecordsReachIsPlayed() {
+    EmfBuilder b(300, 200);
+    b.Record(95, {1, 0, 0, 0, 0, 0x10000 | 0x2000, 4, 0, 0x008000, 0, 0}).Select(1);  // EXTCREATEPEN: geometric, mitred, 4 wide
+    b.Record(58, {0x41200000});                            // SETMITERLIMIT 10 (a float)
+    b.Poly(4, {120, 100, 160, 107, 120, 114});             // a sharp turn: its miter reaches right
+    b.SolidBrush(2, kRed).Select(2).Rectangle(100, 60, 130, 90);
+    Bitmap dots(3, 2);
+    dots.SetPixel(1, 0, kBlue);
+    b.StretchDiBits(20, 150, 9, 6, dots);
+    const Metafile m = Metafile::FromBytes(b.Bytes());
+    QVERIFY(m.Reach().has_value());
+    QVERIFY(m.Reach()->right() < 300 && m.Reach()->left() > 0);
+    // The same picture played whole at five times and reduced.
+    Bitmap big(1500, 1000);
+    Canvas bigCanvas(big);
+    m.Play(bigCanvas, big.Bounds());
+    Bitmap whole(300, 200);
+    Canvas wholeCanvas(whole);
+    wholeCanvas.stretchMode = StretchMode::smHalftone;
+    wholeCanvas.CopyRect(whole.Bounds(), big, big.Bounds());
+    const Bitmap rendered = RenderMetafile(m);
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 300; ++x)
+        QVERIFY2(rendered.Pixel(x, y) == whole.Pixel(x, y), qPrintable(QString("pixel %1, %2").arg(x).arg(y)));
+    int tip = 0;
+    for (int x = 0; x < 300; ++x)
+      if (rendered.Pixel(x, 107) != kWhite) tip = x;
+    QVERIFY2(tip >= 166, qPrintable(QString::number(tip)));  // the miter reaches past the turn
+
+    const Metafile corner = Metafile::FromBytes(
+        EmfBuilder(3000, 3000).Select(0x80000008u).SolidBrush(1, kRed).Select(1).Rectangle(10, 10, 20, 20).Bytes());
+    QElapsedTimer timer;
+    timer.start();
+    const Bitmap large = RenderMetafile(corner);
+    QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(large.Pixel(15, 15), kRed);
+    QCOMPARE(large.Pixel(25, 15), kWhite);
+    QCOMPARE(large.Pixel(2999, 2999), kWhite);
+  }
 };
 
 QTEST_MAIN(TestMetafileFiles)

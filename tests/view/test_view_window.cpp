@@ -195,6 +195,13 @@ void TestViewWindow::theWheelZoomsAndScrolls() {
   QCOMPARE(f.zoomFactor, 2.0f);
   QCOMPARE(QPoint(h->value(), v->value()), QPoint(0, 0));
   QCOMPARE(e.answers.beeps, 0);
+  // During a handle drag the wheel only beeps.
+  Send(f.BOT, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {}, QPoint(3, 2));
+  Wheel(f.Image, 120);
+  QCOMPARE(f.zoomFactor, 2.0f);
+  QCOMPARE(e.answers.beeps, 1);
+  Send(f.BOT, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {}, QPoint(3, 2));
+  QCOMPARE(f.Picture().Height(), 1200);
 }
 
 // At integer zooms each picture pixel is a block of view pixels of its own

@@ -58,9 +58,7 @@ class TestToolPalette : public QObject {
     QFETCH(QString, hint);
     QFETCH(int, family);
     QFETCH(int, page);
-    AppFolder folder;
-    Answers answers;
-    auto form = StartEditor();
+    RunningEditor form;
     QVERIFY(form->LineButton->isChecked());
     form->EllipseButton->click();  // family 2, so that every row sees its own family set
     auto* button = form->ToolBar2->findChild<QToolButton*>(name);
@@ -80,9 +78,7 @@ class TestToolPalette : public QObject {
   // Twelve buttons in one palette with no holes; the tools not built yet are
   // disabled with their hints in place.
   void theTwelveButtonsFillThePalette() {
-    AppFolder folder;
-    Answers answers;
-    auto form = StartEditor();
+    RunningEditor form;
     const QList<QToolButton*> buttons = form->ToolBar2->findChildren<QToolButton*>();
     QCOMPARE(buttons.size(), 12);
     // Four columns by three rows, every place taken, across the panel.
@@ -110,9 +106,7 @@ class TestToolPalette : public QObject {
   }
 
   void optionsStartFromTheirDesignValues() {
-    AppFolder folder;
-    Answers answers;
-    auto form = StartEditor();
+    RunningEditor form;
     struct Range {
       QSpinBox* spin;
       int low, high, value, step;
@@ -138,9 +132,7 @@ class TestToolPalette : public QObject {
 
   // Which controls show, and the limits the options set one another.
   void optionHandlers() {
-    AppFolder folder;
-    Answers answers;
-    auto form = StartEditor();
+    RunningEditor form;
     form->ArcClick();
     QVERIFY(!form->divPanel->isVisible());
     form->Radio->Button(3)->click();
@@ -195,9 +187,7 @@ class TestToolPalette : public QObject {
   // A drag on "Число углов" counts a quarter a pixel: 12 pixels add 3; the
   // other labels one a pixel, within their spin's limits.
   void valuesDragOnTheLabels() {
-    AppFolder folder;
-    Answers answers;
-    auto form = StartEditor();
+    RunningEditor form;
     form->polyClick();
     DragSideways(form->Label13, 10, 22);
     QCOMPARE(form->num->value(), 8);
@@ -238,9 +228,7 @@ class TestToolPalette : public QObject {
     QFETCH(QString, item);
     QFETCH(QString, tool);
     QFETCH(QString, check);
-    AppFolder folder;
-    Answers answers;
-    auto form = StartEditor();
+    RunningEditor form;
     // Options left in the other state first, so that each preset is seen to set them.
     form->Radio->SetItemIndex(2);
     form->Star->setChecked(check == "no Star");
@@ -272,9 +260,7 @@ class TestToolPalette : public QObject {
   // "Ромб" and a drag from (50, 20) to (80, 50): the rhombus with corners
   // (50, 20), (80, 50), (50, 80), (20, 50).
   void theRhombusPresetDrawsTheRhombus() {
-    AppFolder folder;
-    Answers answers;
-    auto form = StartEditor();
+    RunningEditor form;
     form->N28->trigger();
     QVERIFY(form->poly->isChecked());
     QCOMPARE(form->type->ItemIndex(), 1);
@@ -289,14 +275,12 @@ class TestToolPalette : public QObject {
     QVERIFY(form->Picture() == expected);
     for (QPoint corner : {QPoint(50, 20), QPoint(80, 50), QPoint(50, 80), QPoint(20, 50)})
       QCOMPARE(form->Picture().Pixel(corner.x(), corner.y()), Colour(0));
-    answers.replies = {mrNo};
+    form.answers.replies = {mrNo};
     QVERIFY(form->close());
   }
 
   void thePresetsAreThePalettesContextMenu() {
-    AppFolder folder;
-    Answers answers;
-    auto form = StartEditor();
+    RunningEditor form;
     QCOMPARE(form->PopupMenu5->actions().size(), 11);
     QCOMPARE(form->Panel11->contextMenuPolicy(), Qt::CustomContextMenu);
     emit form->Panel11->customContextMenuRequested(QPoint(20, 300));

@@ -93,8 +93,8 @@ void TFormMain::FormShow() {
   SetCursorSlot(crPipette, LoadCursorResource(QStringLiteral("DROP")));
   SetCursorSlot(crFigure, LoadCursorResource(QStringLiteral("CROSS")));
   Image->SetCursorIndex(crFigure);
-  // 10. The dialogs of the main window.
-  if (!About) About = new TAbout(this);
+  // 10. The dialogs of the main window, each built on its first use.
+  About.BuildWith([this] { return new TAbout(this); });
 
   // The start-up steps of the subsystems, in this order.
   StartHistory();  // 2 and 5: no steps; this instance's undo folder

@@ -21,6 +21,7 @@
 void TFormMain::SetUpDrawing() {
   // The tool buttons and their option pages.
   SetUpToolPalette();
+  SetUpFillAndGradient();
 
   // The angle locks on the attribute bar, under the heading "Угловая привязка".
   auto* locks = new QWidget(PenBar ? PenBar : this);
@@ -112,7 +113,15 @@ void TFormMain::SetUpDrawing() {
       Shape6MouseDown(Shape6, e->button(), e->modifiers(), int(e->position().x()), int(e->position().y()));
     }));
   }
-  if (Image) Image->SetCursorIndex(crFigure);
+  if (Image) {
+    Image->SetCursorIndex(crFigure);
+    // The checkered rectangle's cell count, over the picture.
+    Label18 = new QLabel(Image->parentWidget());
+    Label18->setObjectName(QStringLiteral("Label18"));
+    Label18->setStyleSheet(QStringLiteral("background: #FFFFE1; color: black; border: 1px solid #808080;"));
+    Label18->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Label18->hide();
+  }
 }
 
 // Closing during a drag gives the drag up as ESC does.

@@ -72,6 +72,7 @@ class QSlider;
 class QComboBox;
 class RadioGroup;
 class PieControl;
+class TG;
 
 class TFormMain : public QMainWindow {
  public:
@@ -632,7 +633,7 @@ class TFormMain : public QMainWindow {
   // Calls into subsystems built later. Each does nothing (or gives the
   // design value) in a <folder>/*_seams.cpp of the folder that will own it,
   // which its builder replaces.
-  bool GridMarksShown() const;       // the grid dots are in the picture (drawing/grid_seams.cpp)
+  bool GridMarksShown() const;       // the grid dots are in the picture (drawing/grid_commands.cpp)
   int GridStep() const;              // the grid dialog's step S
   bool GridUsesX() const;            // the grid dialog's axes
   bool GridUsesY() const;
@@ -671,6 +672,28 @@ class TFormMain : public QMainWindow {
   void Shape4MouseUp();
   bool BorderPickPending() const;
   void PickBorderColour(int x, int y);  // view pixels of the picture
+  // The grid and snapping (drawing/grid_commands.cpp); the check boxes Grid
+  // and Snap are the shell's.
+  void SetUpGrid();
+  TG* G = nullptr;                  // "Сетка и привязка": the step S and the axes XY
+  bool gridMarksShown = false;      // the dots are in the picture now
+  QMenu* PopupMenu4 = nullptr;      // the menu of Grid and Snap
+  QAction* N92 = nullptr;           // "Отображать сетку", checked; enabled while Grid is ticked
+  QAction* Grid1 = nullptr;         // "Настроить..."
+  QAction* Y1 = nullptr;            // "Х и Y"
+  QAction* N63 = nullptr;           // "Только Х"
+  QAction* Y2 = nullptr;            // "Только Y"
+  QAction* NGDef = nullptr;         // "По умолчанию"
+  void GridClick();
+  void N92Click();
+  void Grid1Click();
+  void NGDefClick();
+  void Y1Click();
+  void N63Click();
+  void Y2Click();
+  void SyncAxisMarks();
+  // A copy of the picture taken while the dots are shown loses them.
+  void TakeGridMarksOut(Bitmap& copy) const;
   // ---- end of Drawing ----
 
   // ---- Image operations: flips, turns, rotation, skew, colours (imageops/) ----

@@ -22,6 +22,7 @@ void TFormMain::SetUpDrawing() {
   // The tool buttons and their option pages.
   SetUpToolPalette();
   SetUpFillAndGradient();
+  SetUpGrid();
 
   // The angle locks on the attribute bar, under the heading "Угловая привязка".
   auto* locks = new QWidget(PenBar ? PenBar : this);

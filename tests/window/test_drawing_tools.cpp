@@ -62,6 +62,7 @@ class TestDrawingTools : public QObject {
   void renderedLineHasGreyEdges() {
     RunningEditor editor;
     SetPicture(*editor, Bitmap(80, 60));
+    QVERIFY(editor->CheckBox3->isEnabled());
     editor->CheckBox3->setChecked(true);
     editor->LineButton->click();
     Drag(*editor, QPoint(5, 10), QPoint(70, 40));

@@ -59,6 +59,20 @@ class TestDrawingTools : public QObject {
     QCOMPARE(editor->undobox->count(), 3);
   }
 
+  // The live checkered rectangle shows its cell count; the commit hides it.
+  void cellLabelFollowsTheLiveFigure() {
+    RunningEditor editor;
+    editor->RectangleButton->click();
+    editor->Check->click();
+    Send(*editor, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(0, 0));
+    Send(*editor, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(40, 30));  // to (41, 31)
+    QVERIFY(editor->Label18->isVisible());
+    QCOMPARE(editor->Label18->text(), QStringLiteral("4 X 3"));
+    Send(*editor, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(40, 30));
+    QVERIFY(!editor->Label18->isVisible());
+    QCOMPARE(editor->Picture().Pixel(10, 15), Colour(0));
+  }
+
   void renderedLineHasGreyEdges() {
     RunningEditor editor;
     SetPicture(*editor, Bitmap(80, 60));

@@ -32,8 +32,8 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
 
   // The subsystems build their panels and connect their commands.
   SetUpShell();
-  SetUpFile();
   SetUpFileIO();
+  SetUpSaving();
   SetUpHistory();
   SetUpAttributes();
   SetUpDrawing();

@@ -281,7 +281,7 @@ class TFormMain : public QMainWindow {
   // Every file is written around the grid dots (taken out, put back, once
   // each); a cancelled dialog or question leaves the picture as it was.
   TSaveDialog* SaveDialog1 = nullptr;  // "BMP|*.bmp|JPEG|*.jpg|GIF|*.gif"
-  TFormJPG* FormJPG = nullptr;         // "Настройки JPEG/GIF сжатия"
+  LazyDialog<TFormJPG> FormJPG;        // "Настройки JPEG/GIF сжатия"
   QString catalogFolder;               // appFolder + "Ссылки"
   void SetUpSaving();                  // the save dialog, the settings window and the commands below
   void Save1Click(QObject* sender);

@@ -694,7 +694,7 @@ class TFormMain : public QMainWindow {
   // The grid and snapping (drawing/grid_commands.cpp); the check boxes Grid
   // and Snap are the shell's.
   void SetUpGrid();
-  TG* G = nullptr;                  // "Сетка и привязка": the step S and the axes XY
+  LazyDialog<TG> G;                 // "Сетка и привязка": the step S and the axes XY
   bool gridMarksShown = false;      // the dots are in the picture now
   QMenu* PopupMenu4 = nullptr;      // the menu of Grid and Snap
   QAction* N92 = nullptr;           // "Отображать сетку", checked; enabled while Grid is ticked

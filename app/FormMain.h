@@ -36,6 +36,8 @@
 #include "picture/Coordinates.h"
 #include "view/engine/EdgeHandles.h"
 #include "drawing/DragState.h"
+#include "objects/ObjectDrag.h"
+#include "objects/engine/TextLayout.h"
 
 class ImageControl;
 class ShapeControl;
@@ -67,6 +69,11 @@ class QSlider;
 class QComboBox;
 class RadioGroup;
 class PieControl;
+class SelectionFrame;
+class QFontComboBox;
+namespace formats { class Icon; }
+class Metafile;
+class TGifPicture;
 
 class TFormMain : public QMainWindow {
  public:
@@ -666,6 +673,98 @@ class TFormMain : public QMainWindow {
   void SetSelectionBitmap(const Bitmap& bitmap);
   void RepaintSelection();
   // ---- end of Image operations ----
+
+  // ---- Objects: the floating selection, the clipboard, the text object (objects/) ----
+  // SetUpObjects runs once in the constructor after the layout and the
+  // drawing controls: it creates the selection Image1 with its frame Shape3,
+  // the text preview Text and the text toolbar's controls on ToolBar3, and
+  // connects the selection, clipboard and text commands.
+  void SetUpObjects();
+  ImageControl* Image1 = nullptr;        // the floating selection (context menu PopupMenu1)
+  SelectionFrame* Shape3 = nullptr;      // its dash-dot frame, also the rubber band of a right drag
+  Rect selectionRect;                    // view pixels relative to Image
+  QSize selectionSize;                   // picture pixels
+  QPoint selectionOrigin;                // picture pixels
+  QPoint grabPoint;                      // the press inside Image1 or Text
+  SelectionSource objectSource = SelectionSource::bitmap;
+  std::shared_ptr<formats::Icon> objectIcon;      // what an icon inserted from a file draws
+  std::shared_ptr<Metafile> objectMetafile;
+  std::shared_ptr<TGifPicture> objectGif;
+  ObjectDrag objectDrag;                 // our own bookkeeping of a drag on Image1 or Text
+  bool selectionFromPicture = false;     // Image1 was taken from selectionRect of the picture
+  // The floating selection showing `bitmap` with its top-left corner at
+  // `viewPoint` of the work area (paste, insertion from a file): Image1
+  // stretched by the zoom, the frame one pixel outside, both in front.
+  void ShowFloatingSelection(const Bitmap& bitmap, QPoint viewPoint);
+  void Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void Image1MouseMove(Qt::MouseButtons buttons, int x, int y);
+  void Image1MouseUp(Qt::MouseButton button, int x, int y);
+  void Image1DblClick(QObject* sender);  // the insertion
+  void Shape3MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
+  void N70Click();
+  void DelClick();
+  void N2Click();
+  void N19Click();
+  void N84Click();
+  void PSaveSClick();
+  void ScrollBox1Click();
+  TSaveDialog* SelectionSaveDialog = nullptr;  // "BMP|*.bmp|JPEG|*.jpg|GIF|*.gif"
+
+  // The clipboard.
+  void Copy1Click();
+  void Cut1Click();
+  void Paste1Click();
+  void N95Click();
+  void ToolButton8MouseMove();           // the paste button follows the clipboard
+  Bitmap ClipboardPicture() const;       // the clipboard's picture (empty when it holds none)
+
+  // The text object.
+  ImageControl* Text = nullptr;          // the preview (context menu TextMenu)
+  QSpinBox* SIZE = nullptr;              // 0 to 99, 12
+  UpDownControl* UpDown1 = nullptr;      // the size by tens
+  int upDown1Position = 12;
+  QFontComboBox* ComboBox1 = nullptr;    // the face, "Arial"
+  QSpinBox* an = nullptr;                // the angle, -90 to 90 step 15
+  QSpinBox* Kern = nullptr;              // the spacing, -5 to 19
+  QToolButton* Bold = nullptr;
+  QToolButton* Ital = nullptr;
+  QToolButton* Under = nullptr;
+  QToolButton* stretch = nullptr;
+  UpDownControl* UpD = nullptr;          // the stretch factor, shown while stretch is down
+  int upDPosition = 10;                  // 1 to 19
+  QToolButton* Memo1List = nullptr;      // drops the list of the texts inserted before
+  QStringList memo1Items;                // that list, sorted
+  QLabel *SizeLabel = nullptr, *AngleLabel = nullptr, *KernLabel = nullptr;  // "Размер", "Наклон", "Кернинг"
+  QMenu* PopupMenu7 = nullptr;           // the boldness
+  QAction *N46 = nullptr, *N47 = nullptr;
+  QMenu* TextMenu = nullptr;
+  QAction *N15 = nullptr, *N17 = nullptr, *N65 = nullptr, *N66 = nullptr, *N80 = nullptr;
+  QAction *N61 = nullptr, *N54 = nullptr, *N122 = nullptr;
+  objects::LogFont textLogFont;
+  float stretchFactor = objects::kDefaultStretchFactor;
+  QPoint textPosition;                   // the preview's left and top, picture pixels
+  void RenderTextPreview();
+  void PlaceTextPreview();               // at PictureToView of textPosition (the zoom)
+  void TextMouseDown(Qt::MouseButton button, int x, int y);
+  void TextMouseMove(Qt::MouseButtons buttons, int x, int y);
+  void TextMouseUp(Qt::MouseButton button, int x, int y);
+  void TextDblClick(QObject* sender);    // the insertion
+  void UpDown1Click(bool up);
+  void BoldClick();
+  void ItalClick();
+  void UnderClick();
+  void stretchClick();
+  void UpDClick(bool up);
+  void N46Click(QObject* sender);        // N46 "Полужирный" or N47 "Жирный"
+  void NClick();                         // "ВСЕ ЗАГЛАВНЫЕ"
+  void N58Click();                       // "все прописные"
+  void Slip();                           // horizontal
+  void N45Click();                       // down
+  void N133();                           // up
+  void N61Click();
+  void N54Click();
+  void Memo1Complete();                  // the completion from the list while N61 is checked
+  // ---- end of Objects ----
 
   // ---- View: zoom and picture size (view/) ----
   // SetUpView runs once in the constructor: it puts the zoom box, its spin

@@ -731,6 +731,7 @@ class TFormMain : public QMainWindow {
   QToolButton* Under = nullptr;
   QToolButton* stretch = nullptr;
   UpDownControl* UpD = nullptr;          // the stretch factor, shown while stretch is down
+  QAction* UpDAction = nullptr;          // UpD's place on ToolBar3
   int upDPosition = 10;                  // 1 to 19
   QToolButton* Memo1List = nullptr;      // drops the list of the texts inserted before
   QStringList memo1Items;                // that list, sorted

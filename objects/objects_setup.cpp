@@ -19,8 +19,9 @@
 
 namespace {
 
-// The events of the work area that no signal of its own reports: a click
-// or double click on the empty area.
+// The events that no signal reports: a click or double click on the empty
+// work area, the text field's Enter and focus, and the value drags of the
+// text toolbar's labels.
 class ObjectEvents : public QObject {
  public:
   explicit ObjectEvents(TFormMain& form) : QObject(&form), f_(form) {}
@@ -48,12 +49,61 @@ class ObjectEvents : public QObject {
       else if ((p - pressAt_).manhattanLength() < 3 && !f_.drawingActive) f_.ScrollBox1Click();
       return false;
     }
+    if (watched == f_.Memo1) {
+      if (type == QEvent::FocusIn) f_.RenderTextPreview();
+      if (type == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        return key == Qt::Key_Return || key == Qt::Key_Enter;  // one line of text
+      }
+      return false;
+    }
+    auto* label = qobject_cast<QLabel*>(watched);
+    QSpinBox* spin = label == f_.SizeLabel ? f_.SIZE : label == f_.AngleLabel ? f_.an : label == f_.KernLabel ? f_.Kern : nullptr;
+    if (!spin) return false;
+    if (type == QEvent::MouseButtonPress) {
+      lastX_ = int(static_cast<QMouseEvent*>(event)->position().x());
+    } else if (type == QEvent::MouseMove) {
+      auto* m = static_cast<QMouseEvent*>(event);
+      if (!(m->buttons() & Qt::LeftButton)) return false;
+      const int x = int(m->position().x());
+      spin->setValue(spin->value() + x - lastX_);
+      lastX_ = x;
+    } else if (type == QEvent::MouseButtonDblClick) {
+      spin->setValue(spin == f_.SIZE ? 12 : 0);
+    }
     return false;
   }
 
   TFormMain& f_;
   QPoint pressAt_;
+  int lastX_ = 0;
 };
+
+QToolButton* TextButton(QToolBar* bar, const QString& text, const QString& hint, bool checkable = true) {
+  auto* b = new QToolButton;
+  b->setText(text);
+  b->setToolTip(hint);
+  b->setCheckable(checkable);
+  bar->addWidget(b);
+  return b;
+}
+
+QSpinBox* TextSpin(QToolBar* bar, int low, int high, int step, int value, const QString& hint) {
+  auto* s = new QSpinBox;
+  s->setRange(low, high);
+  s->setSingleStep(step);
+  s->setValue(value);
+  s->setToolTip(hint);
+  bar->addWidget(s);
+  return s;
+}
+
+QLabel* BarLabel(QToolBar* bar, const QString& text) {
+  auto* l = new QLabel(text);
+  l->setCursor(Qt::SizeHorCursor);
+  bar->addWidget(l);
+  return l;
+}
 
 }  // namespace
 
@@ -124,4 +174,123 @@ void TFormMain::SetUpObjects() {
   connect(qApp, &QGuiApplication::applicationStateChanged, this, Safe([this](Qt::ApplicationState s) {
     if (s == Qt::ApplicationActive) ToolButton8MouseMove();
   }));
+
+  // The text toolbar, after the text field, on a row of its own so that
+  // every control shows.
+  insertToolBarBreak(ToolBar3);
+  Memo1->setToolTip(QStringLiteral("Поле ввода текста"));
+  Memo1List = new QToolButton;
+  Memo1List->setArrowType(Qt::DownArrow);
+  Memo1List->setPopupMode(QToolButton::InstantPopup);
+  auto* earlier = new QMenu(Memo1List);
+  Memo1List->setMenu(earlier);
+  ToolBar3->addWidget(Memo1List);
+  connect(earlier, &QMenu::aboutToShow, this, [this, earlier] {
+    earlier->clear();
+    for (const QString& item : memo1Items)
+      earlier->addAction(item, this, Safe([this, item] {
+        Memo1->setPlainText(item);
+        Memo1->moveCursor(QTextCursor::End);
+      }));
+  });
+  SizeLabel = BarLabel(ToolBar3, QStringLiteral(" Размер "));
+  SIZE = TextSpin(ToolBar3, 0, 99, 1, 12, QStringLiteral("Размер шрифта"));
+  UpDown1 = new UpDownControl(Qt::Vertical);
+  UpDown1->setToolTip(QStringLiteral("Изменение размера на 10 пунктов"));
+  ToolBar3->addWidget(UpDown1);
+  BarLabel(ToolBar3, QStringLiteral(" Шрифт "));
+  ComboBox1 = new QFontComboBox;
+  ComboBox1->setToolTip(QStringLiteral("Шрифт"));
+  ComboBox1->setEditable(true);
+  ComboBox1->setEditText(QStringLiteral("Arial"));
+  ComboBox1->setFixedWidth(140);
+  ToolBar3->addWidget(ComboBox1);
+  AngleLabel = BarLabel(ToolBar3, QStringLiteral(" Наклон "));
+  an = TextSpin(ToolBar3, -90, 90, 15, 0, QStringLiteral("Угол наклона текста"));
+  KernLabel = BarLabel(ToolBar3, QStringLiteral(" Кернинг "));
+  Kern = TextSpin(ToolBar3, -5, 19, 1, 0, QStringLiteral("Межсимвольный интервал"));
+  Bold = TextButton(ToolBar3, QStringLiteral("Ж"), QStringLiteral("Жирный"));
+  Ital = TextButton(ToolBar3, QStringLiteral("К"), QStringLiteral("Курсив"));
+  Under = TextButton(ToolBar3, QStringLiteral("Ч"), QStringLiteral("Подчёркивание"));
+  stretch = TextButton(ToolBar3, QStringLiteral("↔"), QStringLiteral("Сжать/Растянуть"));
+  UpD = new UpDownControl(Qt::Horizontal);
+  UpD->setToolTip(QStringLiteral("Коэффициент растяжения текста"));
+  UpDAction = ToolBar3->addWidget(UpD);
+  UpDAction->setVisible(false);
+  for (QLabel* l : {SizeLabel, AngleLabel, KernLabel}) l->installEventFilter(events);
+  Memo1->installEventFilter(events);
+
+  PopupMenu7 = new QMenu(this);
+  N46 = PopupMenu7->addAction(QStringLiteral("Полужирный"));
+  N47 = PopupMenu7->addAction(QStringLiteral("Жирный"));
+  for (QAction* a : {N46, N47}) a->setCheckable(true);
+  N47->setChecked(true);
+  Bold->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Bold, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& p) { PopupMenu7->popup(Bold->mapToGlobal(p)); });
+  connect(N46, &QAction::triggered, this, Safe([this] { N46Click(N46); }));
+  connect(N47, &QAction::triggered, this, Safe([this] { N46Click(N47); }));
+
+  TextMenu = new QMenu(this);
+  N15 = TextMenu->addAction(QStringLiteral("ВСЕ ЗАГЛАВНЫЕ"));
+  N17 = TextMenu->addAction(QStringLiteral("все прописные"));
+  TextMenu->addSeparator();
+  N65 = TextMenu->addAction(QStringLiteral("Горизонтальный текст (вправо)"));
+  N66 = TextMenu->addAction(QStringLiteral("Вертикальный текст (вниз)"));
+  N80 = TextMenu->addAction(QStringLiteral("Вертикальный текст (вверх)"));
+  TextMenu->addSeparator();
+  N61 = TextMenu->addAction(QStringLiteral("Автодополнение текста"));
+  N61->setCheckable(true);
+  TextMenu->addSeparator();
+  N54 = TextMenu->addAction(QStringLiteral("Непрозрачный фон"));
+  N54->setCheckable(true);
+  TextMenu->addSeparator();
+  N122 = TextMenu->addAction(QStringLiteral("Создать шаблон заливки"));
+  N122->setEnabled(false);  // the pattern fills connect it
+  connect(N15, &QAction::triggered, this, Safe([this] { NClick(); }));
+  connect(N17, &QAction::triggered, this, Safe([this] { N58Click(); }));
+  connect(N65, &QAction::triggered, this, Safe([this] { Slip(); }));
+  connect(N66, &QAction::triggered, this, Safe([this] { N45Click(); }));
+  connect(N80, &QAction::triggered, this, Safe([this] { N133(); }));
+  connect(N61, &QAction::triggered, this, Safe([this] { N61Click(); }));
+  connect(N54, &QAction::triggered, this, Safe([this] { N54Click(); }));
+
+  // The preview, above the selection.
+  Text = new ImageControl(workArea);
+  Text->setObjectName(QStringLiteral("Text"));
+  Text->setCursor(Qt::SizeAllCursor);
+  Text->SetTransparentKey(Colour(0xFFFFF9));
+  Text->hide();
+  connect(Text, &ImageControl::mouseDown, this, Safe([this](QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    TextMouseDown(e->button(), p.x(), p.y());
+  }));
+  connect(Text, &ImageControl::mouseMove, this, Safe([this](QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    TextMouseMove(e->buttons(), p.x(), p.y());
+  }));
+  connect(Text, &ImageControl::mouseUp, this, Safe([this](QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    TextMouseUp(e->button(), p.x(), p.y());
+  }));
+  connect(Text, &ImageControl::doubleClicked, this, Safe([this](QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) TextDblClick(Text);
+  }));
+
+  auto render = Safe([this] { RenderTextPreview(); });
+  connect(Memo1, &QPlainTextEdit::textChanged, this, Safe([this] {
+    if (N61->isChecked()) Memo1Complete();
+    else RenderTextPreview();
+  }));
+  connect(SIZE, &QSpinBox::valueChanged, this, render);
+  connect(an, &QSpinBox::valueChanged, this, render);
+  connect(Kern, &QSpinBox::valueChanged, this, render);
+  connect(ComboBox1, &QComboBox::currentTextChanged, this, render);
+  connect(UpDown1, &UpDownControl::changingEx, this,
+          Safe([this](UpDownDirection d) { UpDown1Click(d == UpDownDirection::Up); }));
+  connect(UpD, &UpDownControl::changingEx, this, Safe([this](UpDownDirection d) { UpDClick(d == UpDownDirection::Up); }));
+  connect(Bold, &QToolButton::clicked, this, Safe([this] { BoldClick(); }));
+  connect(Ital, &QToolButton::clicked, this, Safe([this] { ItalClick(); }));
+  connect(Under, &QToolButton::clicked, this, Safe([this] { UnderClick(); }));
+  connect(stretch, &QToolButton::clicked, this, Safe([this] { stretchClick(); }));
 }

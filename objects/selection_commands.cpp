@@ -224,6 +224,7 @@ void TFormMain::N70Click() {
 
 void TFormMain::ReinsertObject(const QString& kind) {
   if (kind == QLatin1String("sel")) Image1DblClick(Shape6);
+  else if (kind == QLatin1String("txt")) TextDblClick(Shape6);
 }
 
 // ---- delete, crop, select all, show, cancel ----
@@ -356,4 +357,5 @@ void TFormMain::PlaceFloatingObjects() {
     Image1->setGeometry(Image->x() + o.image.left, Image->y() + o.image.top, o.image.Width(), o.image.Height());
     Shape3->setGeometry(Image->x() + o.frame.left, Image->y() + o.frame.top, o.frame.Width(), o.frame.Height());
   }
+  PlaceTextPreview();
 }

@@ -8,6 +8,7 @@
 #include <QShowEvent>
 
 #include "app/ShellWindows.h"
+#include "fileio/TOSDialog.h"
 #include "formats/bmp/BmpFile.h"
 #include "platform/AppFolder.h"
 #include "platform/Captions.h"
@@ -31,6 +32,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
   // The subsystems build their panels and connect their commands.
   SetUpShell();
   SetUpFile();
+  SetUpFileIO();
   SetUpHistory();
   SetUpAttributes();
   SetUpDrawing();
@@ -52,6 +54,7 @@ TFormMain::~TFormMain() {
   delete undoFolderLock;
   delete OpenDialog1;
   delete SaveDialog1;
+  delete OSDialog1;
   delete Form3;
   delete Wait;
 }

@@ -30,6 +30,7 @@
 #include <functional>
 #include <memory>
 
+#include "drawing/engine/FigureGeometry.h"
 #include "drawing/engine/ToolOptions.h"
 #include "picture/Bitmap.h"
 #include "picture/Canvas.h"
@@ -38,6 +39,7 @@
 #include "drawing/DragState.h"
 #include "objects/ObjectDrag.h"
 #include "objects/engine/TextLayout.h"
+#include "fileio/engine/FolderCursor.h"
 
 class ImageControl;
 class ShapeControl;
@@ -56,6 +58,9 @@ class SnapshotStore;
 class QActionGroup;
 class TOpenDialog;
 class TSaveDialog;
+class TOSDialog;
+class TFormIco;
+class TFormWMF;
 class QComboBox;
 class EdgeHandleControl;
 class TNewBMPForm;
@@ -276,22 +281,43 @@ class TFormMain : public QMainWindow {
   // Hides the rubber band and the floating selection (objects/selection_seams.cpp).
   void HideFloatingSelection();
 
-  // ---- File: opening and saving BMP ----
-  // Opens a picture file as the document, with the completion steps (title,
-  // pictureFileName, pictureUnchanged, size, zoom, format marks, size text).
-  // A file that is not BMP is refused with the error message of opening
-  // (false); a file the reader refuses throws and changes nothing.
-  bool OpenPictureFile(const QString& path);
-  // Open1Click with the window itself as sender opens pictureFileName (the
-  // caller put the name there and puts the old one back when it fails).
-  TOpenDialog* OpenDialog1 = nullptr;
+  // ---- File: saving BMP (app/file_commands.cpp) ----
   TSaveDialog* SaveDialog1 = nullptr;
-  void SetUpFile();            // the dialogs and the open and save commands
-  void Open1Click(QObject* sender);
+  void SetUpFile();            // the save dialog and the save commands
   void Save1Click(QObject* sender);
   void SaveAs1Click(QObject* sender);
   void BMP1Click(QObject* sender);
   void WritePictureFile();
+
+  // ---- File input: opening and importing pictures (fileio/) ----
+  // Every way a picture enters the document goes through Open1Click; the
+  // sender tells where the name comes from: N68 the picture dialog
+  // (OSDialog1), Next the entry of folderCursor, the window itself
+  // pictureFileName (the command line, a dropped file), anything else the
+  // open dialog OpenDialog1.
+  TOpenDialog* OpenDialog1 = nullptr;  // "Открыть файл"
+  TOSDialog* OSDialog1 = nullptr;      // the picture dialog of "Импорт..."
+  TFormIco* FormIco = nullptr;         // "Иконка": the size an .ico opens at
+  TFormWMF* FormWMF = nullptr;         // "Изменение размера WMF"
+  fileio::FolderCursor folderCursor;   // plain files of the current folder, restarted by every open but Next's
+  QString dialogSourceFile;            // the file TFormIco and TFormWMF show
+  QString jpegSourceName;              // the last JPEG opened, before its name became .bmp
+  QString iconSourceFile;              // the program file whose icons are counted and taken
+  void SetUpFileIO();                  // the open dialog, the small windows, the open and import commands
+  void Open1Click(QObject* sender);
+  // Opens a file as the document, with the completion steps; the sender as
+  // for Open1Click. False when nothing was opened (an unknown kind of file,
+  // a program file without icons, the question about the changed picture
+  // answered with Cancel); a file a reader refuses throws. Either way the
+  // picture, its name and its history stay as they were.
+  bool OpenPictureFile(const QString& path, QObject* sender = nullptr);
+  // Asks to save a changed picture before another takes its place: false
+  // when the user cancels (or the save did not happen).
+  bool AskToSaveBeforeOpening();
+  // The completion steps after a picture took the document's place.
+  void CompleteOpening(QObject* sender, const QString& newFileName);
+  bool saveQuestionAnswered = false;   // the question was answered in this opening already
+  // ---- end of File input ----
 
   // ---- History: undo and redo (history/) ----
   int currentStep = 0;
@@ -596,6 +622,12 @@ class TFormMain : public QMainWindow {
   // (picture pixels of the target) in the given pen mode, with the target
   // canvas's pen and brush; repaints what it touched.
   void DrawFigure(PenMode mode, ImageControl* target, QPoint end, QPoint start);
+  // The figure of the selected tool with the options of its page now.
+  FigureOptions SelectedFigure() const;
+  // The checkered rectangle's label "columns X rows", placed at the picture
+  // point when it was hidden.
+  QLabel* Label18 = nullptr;
+  void ShowCellLabel(QPoint picturePoint, const QString& text);
   // The commit of a figure at the release point (picture pixels); the swatch
   // as sender is the re-render. releaseView is the adjusted view point.
   void CommitFigure(QObject* sender, QPoint releasePoint, QPoint releaseView);
@@ -616,8 +648,10 @@ class TFormMain : public QMainWindow {
   bool TransparencyWhileDrawing() const;  // "При рисовании"
   void RenderFigureSmoothed(QPoint releaseView);  // drawing/rendering_seams.cpp
   void ApplyTransparency();
+  // Blends a rectangle of the picture toward Image4 by w / 256.
+  void BlendRegion(int x1, int y1, int x2, int y2, int w);
   void FloodFillAt(QPoint picturePoint);          // drawing/fill_seams.cpp
-  void GradientBetween(QPoint from, QPoint to);
+  void GradientBetween(QPoint from, QPoint to, QPoint toView);  // toView: the adjusted release, view pixels
   bool FloatingSelectionShown() const;            // objects/selection_seams.cpp
   void InsertFloatingSelection();    // ENTER with a floating selection
   void DrawRubberBand(int x, int y);

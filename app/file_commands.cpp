@@ -1,48 +1,10 @@
-// Opening and saving pictures as BMP files.
+// Saving pictures as BMP files.
 #include <QFileInfo>
-#include <QScrollBar>
 
 #include "app/FormMain.h"
 #include "formats/bmp/BmpFile.h"
 #include "platform/Captions.h"
 #include "platform/Dialogs.h"
-#include "platform/ImageControl.h"
-
-bool TFormMain::OpenPictureFile(const QString& path) {
-  if (QFileInfo(path).suffix().toLower() != QStringLiteral("bmp")) {
-    MessageDlg(QStringLiteral("Данный файл не может быть открыт: \n") + path, kMessageCaption,
-               MsgDlgType::mtError, mbOK, this);
-    return false;
-  }
-  // A file the reader refuses leaves everything as it was.
-  Bitmap picture = ReadBmpFile(path.toStdString());
-  Image->SetPicture(picture);
-  pictureFileName = path;
-  // The completion steps.
-  setWindowTitle(WindowCaptionFor(pictureFileName));
-  ScrollBox1->horizontalScrollBar()->setValue(0);
-  ScrollBox1->verticalScrollBar()->setValue(0);
-  zoomFactor = 1.0f;
-  FitPictureControl();
-  RealClick();
-  SyncFormatMarks();
-  PlaceEdgeHandles();
-  HideFloatingSelection();
-  pictureUnchanged = true;
-  ToggleGridMarks();
-  return true;
-}
-
-void TFormMain::Open1Click(QObject* sender) {
-  QString candidate;
-  if (sender == this) {
-    candidate = pictureFileName;
-  } else {
-    if (!OpenDialog1->Execute(this)) return;
-    candidate = OpenDialog1->FileName;
-  }
-  OpenPictureFile(QFileInfo(candidate).absoluteFilePath());
-}
 
 void TFormMain::Save1Click(QObject* sender) {
   if (sender != ToolButton4 && sender != Saveas1 && pictureUnchanged) {

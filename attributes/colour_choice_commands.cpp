@@ -138,6 +138,8 @@ void TFormMain::Image2MouseUp(Qt::MouseButton button, int x, int y) {
 static bool AskColour(TFormMain& f, bool html, Colour& c) {
   if (html) {
     f.HTMLColor->Edit1->setText(attributes::ColourToHtml(c));
+    f.HTMLColor->Edit1->selectAll();  // typing replaces the colour shown
+    f.HTMLColor->Edit1->setFocus();
     if (ShowModal(f.HTMLColor) != mrOk) return false;
     c = attributes::HtmlToColour(f.HTMLColor->Edit1->text());
     return true;
@@ -150,14 +152,18 @@ static bool AskColour(TFormMain& f, bool html, Colour& c) {
 
 void TFormMain::ToolButton16Click(QObject* sender) {
   Colour c = fillColour;
-  if (!AskColour(*this, sender == Label9, c)) return;
+  const bool asked = AskColour(*this, sender == Label9, c);
+  Label9MouseLeave();  // the dialog took the pointer: the label gets no leave of its own
+  if (!asked) return;
   SetFillColour(c);
   ShowRecentColour(ToolButton16, c);
 }
 
 void TFormMain::ToolButton17Click(QObject* sender) {
   Colour c = lineColour;
-  if (!AskColour(*this, sender == Label10, c)) return;
+  const bool asked = AskColour(*this, sender == Label10, c);
+  Label10MouseLeave();
+  if (!asked) return;
   SetLineColour(c);
   ShowRecentColour(ToolButton17, c);
 }

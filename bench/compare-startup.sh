@@ -2,7 +2,10 @@
 # Start-up time of the editor against mtPaint's, side by side on Xvfb: from
 # the launch to the mapped main window, warm (one untimed round first), RUNS
 # interleaved runs (7 by default), with no file and with a 20-megapixel BMP
-# on the command line; medians and their ratio (ours / mtPaint).
+# on the command line; medians and their ratio (ours / mtPaint). With the
+# file, until the mapped window's title names it: mtPaint shows its window
+# before it reads the picture, the editor after, and both name the picture
+# in their title once it is in.
 #   bench/compare-startup.sh [BUILD_DIR] [RUNS]   (BUILD_DIR defaults to $KV_BUILD, then build/rel)
 # Runs itself under xvfb-run when no X display is set. No window manager:
 # the main window's own map is timed (bench/map-timer.py), and a window
@@ -28,9 +31,9 @@ timer="$top/bench/map-timer.py"
 ours() {
   rm -rf "$work/app"
   mkdir -p "$work/app"
-  env KORVELIN_APP_FOLDER="$work/app" QT_QPA_PLATFORM=xcb python3 "$timer" -- "$editor" "$@"
+  env KORVELIN_APP_FOLDER="$work/app" QT_QPA_PLATFORM=xcb python3 "$timer" ${1:+--title "$(basename "$1")"} -- "$editor" "$@"
 }
-theirs() { env HOME="$work/mtpaint-home" python3 "$timer" -- mtpaint "$@"; }
+theirs() { env HOME="$work/mtpaint-home" python3 "$timer" ${1:+--title "$(basename "$1")"} -- mtpaint "$@"; }
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
 for f in ours theirs ours-file theirs-file; do : >"$work/$f.ms"; done
@@ -43,11 +46,14 @@ while [ $i -lt "$runs" ]; do
   theirs "$picture" >>"$work/theirs-file.ms"
   i=$((i + 1))
 done
+# One line for people, one "row" line for scripts/bench's table.
 report() {
   a=$(median <"$work/$2.ms")
   b=$(median <"$work/$3.ms")
-  awk -v n="$1" -v a="$a" -v b="$b" \
-    'BEGIN { printf "%-26s korvelin %7.1f ms   mtpaint %7.1f ms   ratio %.2fx\n", n, a, b, a / b }'
+  awk -v n="$1" -v a="$a" -v b="$b" 'BEGIN {
+    printf "%-26s korvelin %7.1f ms   mtpaint %7.1f ms   ratio %.2fx\n", n, a, b, a / b
+    printf "row\tstart-up to the mapped window, %s\t%.1f ms\tmtPaint\t%.1f ms\n", n, a, b
+  }'
 }
 echo "start-up to the mapped main window, median of $runs warm runs:"
 report "no file" ours theirs

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Starts a program and prints the milliseconds from its launch until X maps
 its main window: the first top-level window of at least 400 x 300 pixels
-(a splash or a message box is smaller). Then ends the program.
+(a splash or a message box is smaller). With --title, until that window's
+title also holds TEXT (a program names the picture it opened in its title
+once the picture is in). Then ends the program.
 
-    map-timer.py [--timeout S] -- PROGRAM [ARGS...]
+    map-timer.py [--timeout S] [--title TEXT] -- PROGRAM [ARGS...]
 
 Talks to the X server through libX11 (ctypes), so it needs no build step.
 The program runs with the environment it is given; no shell is involved.
@@ -18,7 +20,9 @@ import sys
 import time
 
 MAP_NOTIFY = 19
+PROPERTY_NOTIFY = 28
 SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
+PROPERTY_CHANGE_MASK = 1 << 22
 
 
 class XMapEvent(ctypes.Structure):
@@ -33,8 +37,19 @@ class XMapEvent(ctypes.Structure):
     ]
 
 
+class XPropertyEvent(ctypes.Structure):
+    _fields_ = [
+        ("type", ctypes.c_int),
+        ("serial", ctypes.c_ulong),
+        ("send_event", ctypes.c_int),
+        ("display", ctypes.c_void_p),
+        ("window", ctypes.c_ulong),
+    ]
+
+
 class XEvent(ctypes.Union):
-    _fields_ = [("type", ctypes.c_int), ("xmap", XMapEvent), ("pad", ctypes.c_long * 24)]
+    _fields_ = [("type", ctypes.c_int), ("xmap", XMapEvent), ("xproperty", XPropertyEvent),
+                ("pad", ctypes.c_long * 24)]
 
 
 class XWindowAttributes(ctypes.Structure):
@@ -56,8 +71,12 @@ class XWindowAttributes(ctypes.Structure):
 def main():
     args = sys.argv[1:]
     timeout = 30.0
-    if args[:1] == ["--timeout"]:
-        timeout = float(args[1])
+    title = None
+    while args[:1] in (["--timeout"], ["--title"]):
+        if args[0] == "--timeout":
+            timeout = float(args[1])
+        else:
+            title = args[1].encode()
         args = args[2:]
     if args[:1] == ["--"]:
         args = args[1:]
@@ -75,6 +94,16 @@ def main():
     x11.XConnectionNumber.argtypes = [ctypes.c_void_p]
     x11.XFlush.argtypes = [ctypes.c_void_p]
     x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(XWindowAttributes)]
+    x11.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+
+    def has_title(window):
+        name = ctypes.c_char_p()
+        if not x11.XFetchName(display, window, ctypes.byref(name)) or not name.value:
+            return False
+        found = title in name.value
+        x11.XFree(ctypes.cast(name, ctypes.c_void_p))
+        return found
 
     display = x11.XOpenDisplay(None)
     if not display:
@@ -87,18 +116,31 @@ def main():
     start = time.monotonic()
     child = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
     mapped = None
+    watched = set()
     event = XEvent()
     attributes = XWindowAttributes()
     while mapped is None and time.monotonic() - start < timeout:
         while x11.XPending(display):
             x11.XNextEvent(display, ctypes.byref(event))
+            if event.type == PROPERTY_NOTIFY and event.xproperty.window in watched:
+                if has_title(event.xproperty.window):
+                    mapped = time.monotonic()
+                    break
+                continue
             if event.type != MAP_NOTIFY or event.xmap.override_redirect:
                 continue
-            if not x11.XGetWindowAttributes(display, event.xmap.window, ctypes.byref(attributes)):
+            window = event.xmap.window
+            if not x11.XGetWindowAttributes(display, window, ctypes.byref(attributes)):
                 continue
             if attributes.width >= 400 and attributes.height >= 300:
-                mapped = time.monotonic()
-                break
+                if title is None:
+                    mapped = time.monotonic()
+                    break
+                x11.XSelectInput(display, window, PROPERTY_CHANGE_MASK)
+                watched.add(window)
+                if has_title(window):
+                    mapped = time.monotonic()
+                    break
         if mapped is None:
             select.select([fd], [], [], 0.05)
             if child.poll() is not None and not x11.XPending(display):

@@ -268,6 +268,7 @@ bool TFormMain::DrawingKeyDown(QKeyEvent* event) {
     case Qt::Key_Escape: {
       EndColourPicking();
       Image->SetCursorIndex(crFigure);
+      if (Label18) Label18->hide();
       if (!drawingActive) return false;
       // Only what this drag put there is taken away: a right drag shows no
       // live figure and recorded no step, so the last command stays.

@@ -112,7 +112,15 @@ void TFormMain::SetUpDrawing() {
       Shape6MouseDown(Shape6, e->button(), e->modifiers(), int(e->position().x()), int(e->position().y()));
     }));
   }
-  if (Image) Image->SetCursorIndex(crFigure);
+  if (Image) {
+    Image->SetCursorIndex(crFigure);
+    // The checkered rectangle's cell count, over the picture.
+    Label18 = new QLabel(Image->parentWidget());
+    Label18->setObjectName(QStringLiteral("Label18"));
+    Label18->setStyleSheet(QStringLiteral("background: #FFFFE1; color: black; border: 1px solid #808080;"));
+    Label18->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Label18->hide();
+  }
 }
 
 // Closing during a drag gives the drag up as ESC does.

@@ -9,32 +9,87 @@
 #include "platform/Cursors.h"
 #include "platform/ImageControl.h"
 #include "platform/OptionControls.h"
+#include <QComboBox>
+#include <QSpinBox>
 
 namespace {
 
-FigureOptions SelectedFigure(const TFormMain& f) {
-  FigureOptions o;
-  o.kind = ChooseFigure(f.figureFamily, f.ToolDown(f.Txt), f.ToolDown(f.Arc), f.ToolDown(f.Arrow), f.ToolDown(f.poly));
-  o.polygonSet = f.type && f.type->ItemIndex() == 1;
-  o.b1 = f.ToolDown(f.b1);
-  o.b3 = f.ToolDown(f.b3);
-  o.b4 = f.ToolDown(f.b4);
-  return o;
-}
+bool Ticked(const QCheckBox* box) { return box && box->isChecked(); }
+int ValueOf(const QSpinBox* spin, int design) { return spin ? spin->value() : design; }
+int ItemOf(const RadioGroup* group) { return group ? group->ItemIndex() : 0; }
 
 }  // namespace
+
+FigureOptions TFormMain::SelectedFigure() const {
+  FigureOptions o;
+  o.kind = ChooseFigure(figureFamily, ToolDown(Txt), ToolDown(Arc), ToolDown(Arrow), ToolDown(poly));
+  o.lineColour = Shape6 ? Shape6->GetPen().colour : lineColour;
+  o.fillColour = Shape6 ? Shape6->GetBrush().colour : fillColour;
+  o.endDot = Ticked(Pnt);
+  o.arrowLength = ValueOf(arr, 10);
+  o.arrowAngle = ValueOf(ang, 30);
+  o.arrowKind = atype ? std::max(0, atype->currentIndex()) : 0;
+  o.arrowColoured = Ticked(Acol);
+  o.arcKind = ArcKind(ItemOf(Radio));
+  o.arcOpening = ValueOf(R1, 90);
+  o.arcCentre = Ticked(Cen2);
+  o.divide = Ticked(Div);
+  o.sectors = ValueOf(sex, 8);
+  o.roundPercent = ValueOf(ROUND, 50);
+  o.roundByCircle = Ticked(eq);
+  o.stripe = Ticked(stri);
+  o.checkered = Ticked(Check);
+  o.cellsX = !X || X->isChecked();
+  o.cellsY = !Y || Y->isChecked();
+  o.cellDX = ValueOf(DX, 10);
+  o.cellDY = ValueOf(DY, 10);
+  o.d3 = Ticked(D3);
+  o.d3Depth = ValueOf(D3h, 2);
+  o.d3Round = Ticked(D3r);
+  o.lightBottomRight = ItemOf(IO) == 1;
+  o.fromCentre = ItemOf(Begin) == 1;
+  o.ellipseCentre = Ticked(Cen);
+  o.polygonSet = ItemOf(type) == 1;
+  o.b1 = ToolDown(b1);
+  o.b3 = ToolDown(b3);
+  o.b4 = ToolDown(b4);
+  o.corners = ValueOf(num, 5);
+  o.star = Ticked(Star);
+  o.starShape = ValueOf(StarR, 50);
+  o.starRegular = Ticked(CheckBox4);
+  o.polygonCentre = Ticked(Cen1);
+  return o;
+}
 
 void TFormMain::DrawFigure(PenMode mode, ImageControl* target, QPoint end, QPoint start) {
   Canvas& canvas = target->GetCanvas();
   canvas.pen.mode = mode;
-  const FigureOptions o = SelectedFigure(*this);
-  DrawFigureOn(canvas, o, end, start);
-  const bool filled = canvas.brush.style != BrushStyle::bsClear;
   const Bitmap& picture = target->Picture();
+  const QSize size(picture.Width(), picture.Height());
+  FigureOptions o = SelectedFigure();
+  o.target = size;
+  const FigureDrawn drawn = DrawFigureOn(canvas, o, end, start);
+  if (!drawn.status.isEmpty()) StatusBar1->SetText(2, drawn.status);
+  if (drawn.cells) ShowCellLabel(drawn.cellOrigin, drawn.cellText);
+  const bool filled = canvas.brush.style != BrushStyle::bsClear;
   const bool mitred = canvas.pen.extended && (canvas.pen.styleWord & PS_JOIN_MASK) == PS_JOIN_MITER;
-  for (const Rect& r :
-       FigureDirtyRegion(o, end, start, canvas.pen.width, filled, QSize(picture.Width(), picture.Height()), mitred))
-    target->RepaintRect(r);
+  if (o.kind == FigureKind::Line || o.kind == FigureKind::Rectangle) {
+    for (const Rect& r : FigureDirtyRegion(o, end, start, canvas.pen.width, filled, size, mitred))
+      target->RepaintRect(r);
+  } else {
+    target->RepaintRect(DrawnDirtyRect(drawn.bounds, canvas.pen.width, size));
+  }
+}
+
+void TFormMain::ShowCellLabel(QPoint picturePoint, const QString& text) {
+  if (!Label18) return;
+  if (Label18->isHidden()) {
+    Label18->move(Image->pos() + QPoint(PictureToView(picturePoint.x()), PictureToView(picturePoint.y())));
+  }
+  Label18->setText(text);
+  Label18->adjustSize();
+  Label18->show();
+  Label18->raise();
 }
 
 void TFormMain::CommitFigure(QObject* sender, QPoint releasePoint, QPoint releaseView) {
@@ -79,7 +134,8 @@ void TFormMain::CommitFigure(QObject* sender, QPoint releasePoint, QPoint releas
     }
   }
   StatusBar1->SetText(2, QString());
-  if (ToolDown(Grad)) GradientBetween(pressPoint, releasePoint);
+  if (Label18) Label18->hide();
+  if (ToolDown(Grad)) GradientBetween(pressPoint, releasePoint, releaseView);
   if (releasePoint != startPoint) {
     if (!RenderingTicked() && TransparencyWhileDrawing()) ApplyTransparency();
     if (!GridMarksShown()) ShowNudgePanel(QStringLiteral("fig"));

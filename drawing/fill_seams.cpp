@@ -3,4 +3,4 @@
 #include "app/FormMain.h"
 
 void TFormMain::FloodFillAt(QPoint) {}
-void TFormMain::GradientBetween(QPoint, QPoint) {}
+void TFormMain::GradientBetween(QPoint, QPoint, QPoint) {}

@@ -9,6 +9,7 @@
 #include "imageops/engine/Rotate.h"
 #include "imageops/engine/Skew.h"
 #include "imageops/engine/Transform.h"
+#include "platform/Captions.h"
 #include "platform/Dialogs.h"
 #include "platform/ImageControl.h"
 
@@ -17,7 +18,7 @@ namespace {
 constexpr int64_t kWaitPixels = 60000;  // more than this shows the wait window
 
 void Say(const QString& text) {
-  MessageDlg(text, QStringLiteral("Vostrela KORVELIN"), MsgDlgType::mtInformation, mbOK);
+  MessageDlg(text, kMessageCaptionLong, MsgDlgType::mtInformation, mbOK);
 }
 
 // The message of a result larger than the picture limits allow.
@@ -25,7 +26,7 @@ void SayTooLarge(int64_t width, int64_t height) {
   MessageDlg(QStringLiteral("Рисунок получится слишком большим (%1 X %2): преобразование не выполнено.")
                  .arg(width)
                  .arg(height),
-             QStringLiteral("Предупреждение"), MsgDlgType::mtWarning, mbOK);
+             kWarningCaption, MsgDlgType::mtWarning, mbOK);
 }
 
 }  // namespace

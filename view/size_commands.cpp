@@ -5,6 +5,7 @@
 
 #include "app/FormMain.h"
 #include "formats/bmp/BmpFile.h"
+#include "platform/Captions.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/ImageControl.h"
@@ -25,7 +26,7 @@ void ThroughScratchFile(TFormMain& f) {
 // A size the picture limits refuse is refused before anything is allocated.
 bool SizeAccepted(TFormMain& f, int64_t width, int64_t height) {
   if (PictureSizeAllowed(width, height)) return true;
-  MessageDlg(PictureSizeRefusal(width, height), QStringLiteral("Предупреждение"), MsgDlgType::mtWarning, mbOK, &f);
+  MessageDlg(PictureSizeRefusal(width, height), kWarningCaption, MsgDlgType::mtWarning, mbOK, &f);
   return false;
 }
 
@@ -77,7 +78,7 @@ void TFormMain::New1Click(QObject* sender) {
     pictureUnchanged = unchanged;
     Image->SetPicture(Bitmap(width, height));
     pictureFileName.clear();
-    setWindowTitle(QStringLiteral("Vostrela's KORVELIN  ") + pictureFileName);
+    setWindowTitle(WindowCaptionFor(pictureFileName));
     FitPictureControl();
     ThroughScratchFile(*this);
   } else if (result == mrYes) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "drawing/engine/FigureParts.h"
 #include "drawing/engine/ToolOptions.h"
 
 FigureKind ChooseFigure(int figureFamily, bool brushDown, bool arcDown, bool arrowDown, bool polyDown) {
@@ -20,44 +21,96 @@ FigureKind ChooseFigure(int figureFamily, bool brushDown, bool arcDown, bool arr
   }
 }
 
-static void DrawStraightLine(Canvas& c, QPoint end, QPoint start) {
-  c.MoveTo(start.x(), start.y());
-  c.LineTo(end.x(), end.y());
+namespace drawing_detail {
+
+void Drawer::CentreMark(QPoint s) {
+  const Pen figurePen = c.pen;
+  Pen mark;
+  mark.style = PenStyle::psDashDot;
+  mark.mode = PenMode::pmNot;
+  c.pen = mark;
+  Ellipse(s.x() - 1, s.y() - 1, s.x() + 1, s.y() + 1);
+  c.pen = figurePen;
 }
 
-// The kind that is drawn: the plain figure of the family where a kind has
-// no geometry of its own yet.
-static FigureKind DrawnKind(const FigureOptions& o) {
+}  // namespace drawing_detail
+
+using namespace drawing_detail;
+
+namespace {
+
+void DrawStraightLine(Drawer& d, const FigureOptions& o, QPoint e, QPoint s) {
+  d.Line(s, e);
+  if (!o.endDot || e == s) return;
+  // The end dot is filled with the pen's colour.
+  if (!d.dry) d.c.brush = Brush::Solid(d.c.pen.colour);
+  d.Ellipse(e.x() - 2, e.y() - 2, e.x() + 3, e.y() + 3);
+}
+
+void DrawEllipseFigure(Drawer& d, const FigureOptions& o, QPoint e, QPoint s) {
+  const int dx = e.x() - s.x(), dy = e.y() - s.y();
+  if (!o.fromCentre) {
+    d.Ellipse(s.x(), s.y(), e.x(), e.y());
+    if (o.ellipseCentre && std::abs(dx) > 2 && std::abs(dy) > 2) {
+      const int cx = (s.x() + e.x()) / 2, cy = (s.y() + e.y()) / 2;
+      d.Ellipse(cx - 1, cy - 1, cx + 2, cy + 2);
+    }
+    return;
+  }
+  d.Ellipse(2 * s.x() - e.x(), 2 * s.y() - e.y(), e.x(), e.y());
+  if (o.ellipseCentre) d.CentreMark(s);
+}
+
+void DrawRoundRect(Drawer& d, const FigureOptions& o, QPoint e, QPoint s) {
+  int w = o.roundPercent * (s.x() - e.x()) / 100;
+  int h = o.roundPercent * (s.y() - e.y()) / 100;
+  if (o.roundByCircle) {
+    // Round by a circle: both sizes from the shorter side.
+    if (std::abs(s.y() - e.y()) <= std::abs(s.x() - e.x()))
+      w = h;
+    else
+      h = w;
+  }
+  d.RoundRect(s.x(), s.y(), e.x(), e.y(), std::abs(w), std::abs(h));
+}
+
+void Draw(Drawer& d, const FigureOptions& o, QPoint end, QPoint start) {
   switch (o.kind) {
-    case FigureKind::Arrow:
-    case FigureKind::Arc: return FigureKind::Line;
-    case FigureKind::Polygon: return o.polygonSet ? FigureKind::Polygon : FigureKind::Line;
-    case FigureKind::RoundRect: return FigureKind::Rectangle;
-    default: return o.kind;
+    case FigureKind::None: break;
+    case FigureKind::Line: DrawStraightLine(d, o, end, start); break;
+    case FigureKind::Arrow: DrawArrow(d, o, end, start); break;
+    case FigureKind::Arc: DrawArcFamily(d, o, end, start); break;
+    case FigureKind::Polygon:
+      if (o.polygonSet)
+        d.Polygon(AssembledPolygon(start, end, o.b1, o.b3, o.b4));
+      else
+        DrawRegularPolygon(d, o, end, start);
+      break;
+    case FigureKind::Rectangle: DrawRectangleFigure(d, o, end, start); break;
+    case FigureKind::Ellipse: DrawEllipseFigure(d, o, end, start); break;
+    case FigureKind::RoundRect: DrawRoundRect(d, o, end, start); break;
   }
 }
 
-void DrawFigureOn(Canvas& canvas, const FigureOptions& o, QPoint end, QPoint start) {
-  switch (DrawnKind(o)) {
-    case FigureKind::None:
-      return;
-    case FigureKind::Line:
-      DrawStraightLine(canvas, end, start);
-      return;
-    case FigureKind::Rectangle:
-      canvas.Rectangle(start.x(), start.y(), end.x(), end.y());
-      return;
-    case FigureKind::Ellipse:
-      canvas.Ellipse(start.x(), start.y(), end.x(), end.y());
-      return;
-    case FigureKind::Polygon:
-      canvas.Polygon(AssembledPolygon(start, end, o.b1, o.b3, o.b4));
-      return;
-    case FigureKind::Arrow:
-    case FigureKind::Arc:
-    case FigureKind::RoundRect:
-      return;  // drawn as the plain figure of their family (DrawnKind)
-  }
+}  // namespace
+
+FigureDrawn DrawFigureOn(Canvas& canvas, const FigureOptions& o, QPoint end, QPoint start) {
+  const Pen pen = canvas.pen;
+  const Brush brush = canvas.brush;
+  Drawer d{canvas};
+  d.origin = o.origin;
+  Draw(d, o, end, start);
+  canvas.pen = pen;
+  canvas.brush = brush;
+  return d.out;
+}
+
+FigureDrawn drawing_detail::FigureExtent(const FigureOptions& o, QPoint end, QPoint start) {
+  Bitmap none;
+  Canvas nowhere(none);
+  Drawer d{nowhere, true};
+  Draw(d, o, end, start);
+  return d.out;
 }
 
 // Half a thick pen reaches out of the outline; a mitred join of a flat
@@ -79,31 +132,37 @@ Rect SegmentDirtyRect(QPoint from, QPoint to, int penWidth, QSize target) {
   return ClipToTarget(Rect{box.left, box.top, box.right + 1, box.bottom + 1}.Inflated(PenMargin(penWidth)), target);
 }
 
+Rect DrawnDirtyRect(const Rect& bounds, int penWidth, QSize target) {
+  if (bounds.IsEmpty()) return Rect{};
+  return SegmentDirtyRect(QPoint(bounds.left, bounds.top), QPoint(bounds.right - 1, bounds.bottom - 1), penWidth,
+                          target);
+}
+
+// A plain rectangle: no stripe, no bevel, no cells.
+static bool PlainRectangle(const FigureOptions& o) { return !o.stripe && !o.d3 && !o.checkered; }
+
 Rect FigureDirtyRect(const FigureOptions& o, QPoint end, QPoint start, int penWidth, QSize target) {
-  const FigureKind kind = DrawnKind(o);
-  if (kind == FigureKind::Polygon) {
-    const std::vector<QPoint> points = AssembledPolygon(start, end, o.b1, o.b3, o.b4);
-    QPoint low = points.front(), high = points.front();
-    for (QPoint p : points) {
-      low = QPoint(std::min(low.x(), p.x()), std::min(low.y(), p.y()));
-      high = QPoint(std::max(high.x(), p.x()), std::max(high.y(), p.y()));
-    }
-    return SegmentDirtyRect(low, high, penWidth, target);
-  }
-  switch (kind) {
+  switch (o.kind) {
     case FigureKind::None:
       return Rect{};
     case FigureKind::Line:
+      if (!o.endDot) return SegmentDirtyRect(start, end, penWidth, target);
+      break;
     case FigureKind::Rectangle:
+      if (PlainRectangle(o)) return SegmentDirtyRect(start, end, penWidth, target);
+      break;
     case FigureKind::Ellipse:
+      if (!o.fromCentre) return SegmentDirtyRect(start, end, penWidth, target);
+      break;
     case FigureKind::RoundRect:
       return SegmentDirtyRect(start, end, penWidth, target);
-    case FigureKind::Arrow:
-    case FigureKind::Arc:
-    case FigureKind::Polygon:
+    default:
       break;
   }
-  return ClipToTarget(Rect{0, 0, target.width(), target.height()}, target);
+  // The other figures find their extent by drawing on an empty picture.
+  FigureOptions sized = o;
+  if (sized.target.isEmpty()) sized.target = target;
+  return DrawnDirtyRect(FigureExtent(sized, end, start).bounds, penWidth, target);
 }
 
 // Bands of at most this many pixels along a segment's longer axis.
@@ -128,14 +187,15 @@ std::vector<Rect> FigureDirtyRegion(const FigureOptions& o, QPoint end, QPoint s
                                     QSize target, bool mitred) {
   std::vector<Rect> out;
   const int margin = PenMargin(penWidth, mitred);
-  switch (DrawnKind(o)) {
+  switch (o.kind) {
     case FigureKind::None:
       return out;
     case FigureKind::Line:
+      if (o.endDot) break;
       AddSegmentBands(out, start, end, margin, target);
       return out;
     case FigureKind::Rectangle:
-      if (!filled) {
+      if (!filled && PlainRectangle(o)) {
         // The outline runs on the pixels just inside [left, right) x [top, bottom).
         const Rect r = Rect{start.x(), start.y(), end.x(), end.y()}.Normalized();
         const QPoint tl(r.left, r.top), tr(r.right - 1, r.top), bl(r.left, r.bottom - 1), br(r.right - 1, r.bottom - 1);

@@ -84,26 +84,6 @@ class TestToolOptions : public QObject {
       for (int x = 0; x < 120; ++x)
         if (b.Pixel(x, y) != 0xFFFFFF) QVERIFY(x >= box.left && x < box.right && y >= box.top && y < box.bottom);
   }
-
-  // Kinds without geometry of their own yet draw the plain figure of their family.
-  void plainFigures_data() {
-    QTest::addColumn<FigureKind>("kind");
-    QTest::addColumn<FigureKind>("plain");
-    QTest::newRow("arrow") << FigureKind::Arrow << FigureKind::Line;
-    QTest::newRow("arc") << FigureKind::Arc << FigureKind::Line;
-    QTest::newRow("regular polygon") << FigureKind::Polygon << FigureKind::Line;
-    QTest::newRow("rounded rectangle") << FigureKind::RoundRect << FigureKind::Rectangle;
-  }
-  void plainFigures() {
-    QFETCH(FigureKind, kind);
-    QFETCH(FigureKind, plain);
-    Bitmap a(60, 60), b(60, 60);
-    Canvas ca(a), cb(b);
-    DrawFigureOn(ca, FigureOptions{kind}, QPoint(50, 40), QPoint(5, 8));
-    DrawFigureOn(cb, FigureOptions{plain}, QPoint(50, 40), QPoint(5, 8));
-    QVERIFY(a == b);
-    QVERIFY(!(a == Bitmap(60, 60)));
-  }
 };
 
 QTEST_GUILESS_MAIN(TestToolOptions)

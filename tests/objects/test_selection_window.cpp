@@ -182,7 +182,8 @@ void TestSelectionWindow::cloningRecordsAStepPerInsertion() {
     return std::abs(int(c & 0xFF) - int(target & 0xFF)) + std::abs(int((c >> 8) & 0xFF) - int((target >> 8) & 0xFF)) +
            std::abs(int((c >> 16) & 0xFF) - int((target >> 16) & 0xFF));
   };
-  QVERIFY(distance(f.Picture()) <= distance(once));
+  QVERIFY(distance(once) > 0);
+  QVERIFY(distance(f.Picture()) < distance(once));
 
   // Without cloning the insertion lets the selection go.
   f.N14->setChecked(false);

@@ -1,0 +1,162 @@
+// Opening a picture file as the document, and importing one through the
+// picture dialog. Every other format than BMP is decoded and drawn into the
+// picture, which keeps its pixel format, and the document's name becomes
+// the file's .bmp counterpart. A file is decoded completely before anything
+// of the document changes, so a file that cannot be read leaves the picture,
+// its name and its history as they were.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QScrollBar>
+#include <utility>
+
+#include "app/FormMain.h"
+#include "fileio/TFormIco.h"
+#include "fileio/TFormWMF.h"
+#include "fileio/TOSDialog.h"
+#include "fileio/engine/OpenPicture.h"
+#include "formats/ProgramIcons.h"
+#include "formats/bmp/BmpFile.h"
+#include "platform/Captions.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/ImageControl.h"
+
+using fileio::OpenKind;
+
+namespace {
+
+// The wait cursor while a big picture is decoded.
+struct WaitCursor {
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+void TFormMain::Open1Click(QObject* sender) {
+  // Set by an opening that runs the dialog again: its question was answered.
+  const bool answered = std::exchange(saveQuestionAnswered, false);
+  if (sender == N68) {
+    OSDialog1->IsOpenDialog = true;
+    if (!OSDialog1->Execute()) return;
+    if (!AskToSaveBeforeOpening()) return;
+    Image->SetPicture(OSDialog1->Bitmap);
+    CompleteOpening(sender, fileio::WithBmpExtension(OSDialog1->FileName));
+    return;
+  }
+  QString candidate;
+  if (sender == Next) {
+    candidate = QDir::current().filePath(folderCursor.Name());
+  } else if (sender == this) {
+    candidate = pictureFileName;
+  } else {
+    if (!OpenDialog1->Execute(this)) return;
+    candidate = OpenDialog1->FileName;
+  }
+  saveQuestionAnswered = answered;
+  OpenPictureFile(QFileInfo(candidate).absoluteFilePath(), sender);
+}
+
+bool TFormMain::AskToSaveBeforeOpening() {
+  if (std::exchange(saveQuestionAnswered, false) || pictureUnchanged) return true;
+  const int answer = MessageDlg(QStringLiteral("Сохранить изменения в рисунке перед открытием другого ?"),
+                                kMessageCaption, MsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel, this);
+  if (answer == mrCancel) return false;
+  if (answer == mrYes) Save1Click(this);
+  // A save that did not happen (its dialog cancelled) keeps the picture.
+  return pictureUnchanged || answer == mrNo;
+}
+
+bool TFormMain::OpenPictureFile(const QString& path, QObject* sender) {
+  struct ForgetAnswer {
+    bool& flag;
+    ~ForgetAnswer() { flag = false; }
+  } forget{saveQuestionAnswered};
+
+  const OpenKind kind = fileio::KindOfPath(path);
+  if (kind == OpenKind::unknown) {
+    MessageDlg(QStringLiteral("Данный файл не может быть открыт: \n") + path, kMessageCaption, MsgDlgType::mtError,
+               mbOK, this);
+    return false;
+  }
+  if (QFileInfo(path).isDir()) throw std::runtime_error((path + QStringLiteral(": это папка, а не файл")).toStdString());
+  if (!AskToSaveBeforeOpening()) return false;
+
+  const std::string file = path.toStdString();
+  const PixelFormat format = Picture().Format();
+  QString newName = fileio::WithBmpExtension(path);
+  Bitmap decoded;
+  switch (kind) {
+    case OpenKind::bmp: {
+      WaitCursor wait;
+      decoded = ReadBmpFile(file);
+      newName = path;
+      break;
+    }
+    case OpenKind::gif:
+    case OpenKind::jpeg:
+    case OpenKind::pluginPicture: {
+      WaitCursor wait;
+      decoded = fileio::InPictureFormat(fileio::ReadPictureFile(kind, file), format);
+      break;
+    }
+    case OpenKind::metafile: {
+      dialogSourceFile = path;
+      FormWMF->FormShow(dialogSourceFile);
+      ShowModal(FormWMF);
+      FormWMF->FormClose();
+      WaitCursor wait;
+      decoded = fileio::InPictureFormat(
+          fileio::MetafilePictureOf(FormWMF->metafile, FormWMF->metafileWidth / kMetafileSupersampling,
+                                    FormWMF->metafileHeight / kMetafileSupersampling),
+          format);
+      break;
+    }
+    case OpenKind::iconFile: {
+      dialogSourceFile = path;
+      const Brush fill = Shape6->GetBrush();
+      FormIco->FormShow(dialogSourceFile, fill);
+      ShowModal(FormIco);
+      const int m = FormIco->chosenSize;
+      decoded = fileio::InPictureFormat(fileio::IconPictureOf(formats::ReadIconFile(file), m, fill), format);
+      break;
+    }
+    case OpenKind::programIcons: {
+      iconSourceFile = path;
+      if (formats::CountIcons(iconSourceFile.toStdString()) == 0) {
+        MessageDlg(QStringLiteral("Файл '") + path + QStringLiteral("' не содержит иконок. \nВыберите другой файл."),
+                   kMessageCaption, MsgDlgType::mtInformation, mbOK, this);
+        OpenDialog1->FileName.clear();
+        saveQuestionAnswered = true;
+        Open1Click(ToolButton2);
+        return false;
+      }
+      // A file with several icons opens its first until the icon chooser
+      // lets the user pick one.
+      const formats::Icon icon = formats::ExtractIcon(iconSourceFile.toStdString(), 0);
+      decoded = fileio::InPictureFormat(fileio::ProgramIconPictureOf(icon), format);
+      break;
+    }
+    case OpenKind::unknown: return false;
+  }
+  Image->SetPicture(decoded);
+  if (kind == OpenKind::jpeg) jpegSourceName = path;
+  CompleteOpening(sender, newName);
+  return true;
+}
+
+void TFormMain::CompleteOpening(QObject* sender, const QString& newFileName) {
+  pictureFileName = newFileName;
+  setWindowTitle(WindowCaptionFor(pictureFileName));
+  if (sender != Next) folderCursor.Restart(QDir::currentPath());
+  ScrollBox1->horizontalScrollBar()->setValue(0);
+  ScrollBox1->verticalScrollBar()->setValue(0);
+  FitPictureControl();
+  RealClick();
+  SyncFormatMarks();
+  PlaceEdgeHandles();
+  HideFloatingSelection();
+  pictureUnchanged = true;
+  ToggleGridMarks();
+}

@@ -1,0 +1,138 @@
+// Telling a file's kind by its name, the .bmp counterpart of a name, the
+// folder enumeration, and the pictures of the toolkit's image plugins.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "fileio/engine/FolderCursor.h"
+#include "fileio/engine/OpenPicture.h"
+#include "fileio/engine/QtPictureFiles.h"
+
+using fileio::OpenKind;
+Q_DECLARE_METATYPE(fileio::OpenKind)
+
+class FileioEngineTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void theKindComesFromTheExtensionInSmallLetters_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<OpenKind>("kind");
+    QTest::newRow("bmp") << "/p/a.bmp" << OpenKind::bmp;
+    QTest::newRow("upper-case JPG") << "/p/A.JPG" << OpenKind::jpeg;
+    QTest::newRow("jpeg") << "/p/a.Jpeg" << OpenKind::jpeg;
+    QTest::newRow("gif") << "a.gif" << OpenKind::gif;
+    QTest::newRow("wmf") << "a.WMF" << OpenKind::metafile;
+    QTest::newRow("emf") << "a.emf" << OpenKind::metafile;
+    QTest::newRow("ico") << "a.ico" << OpenKind::iconFile;
+    QTest::newRow("cur: icons inside a file") << "a.cur" << OpenKind::programIcons;
+    for (const char* e : {"dll", "exe", "cpl", "ani", "scr"})
+      QTest::newRow(e) << QStringLiteral("x.") + QLatin1String(e) << OpenKind::programIcons;
+    QTest::newRow("png through the image plugins") << "a.PNG" << OpenKind::pluginPicture;
+    QTest::newRow("tiff") << "a.tiff" << OpenKind::pluginPicture;
+    QTest::newRow("webp") << "a.webp" << OpenKind::pluginPicture;
+    QTest::newRow("text") << "a.txt" << OpenKind::unknown;
+    QTest::newRow("no extension") << "/p.jpg/a" << OpenKind::unknown;
+    QTest::newRow("only the last extension") << "a.jpg.txt" << OpenKind::unknown;
+  }
+  void theKindComesFromTheExtensionInSmallLetters() {
+    QFETCH(QString, path);
+    QFETCH(OpenKind, kind);
+    QCOMPARE(fileio::KindOfPath(path), kind);
+  }
+
+  void theDocumentNameIsTheBmpCounterpart_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("JPG") << "/p/A.JPG" << "/p/A.bmp";
+    QTest::newRow("two dots") << "/p/a.b.gif" << "/p/a.b.bmp";
+    QTest::newRow("dot in a folder") << "/p.q/a" << "/p.q/a.bmp";
+  }
+  void theDocumentNameIsTheBmpCounterpart() {
+    QFETCH(QString, path);
+    QFETCH(QString, name);
+    QCOMPARE(fileio::WithBmpExtension(path), name);
+  }
+
+  void aDecodedPictureTakesTheFormatOfThePictureItReplaces() {
+    Bitmap red(4, 3);
+    red.Fill(0x0000FF);
+    for (PixelFormat f : {PixelFormat::pf4bit, PixelFormat::pf8bit, PixelFormat::pf24bit}) {
+      const Bitmap b = fileio::InPictureFormat(red, f);
+      QCOMPARE(b.Format(), f);
+      QCOMPARE(b.Pixel(3, 2), Colour(0x0000FF));  // red is in both palettes
+    }
+  }
+
+  void theFolderCursorListsPlainFilesByNameWithoutCase() {
+    QTemporaryDir dir;
+    for (const char* n : {"b.bmp", "A.jpg", "C.gif", ".hidden"}) {
+      QFile f(dir.filePath(QLatin1String(n)));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("x");
+    }
+    QDir(dir.path()).mkdir(QStringLiteral("a folder"));
+    fileio::FolderCursor cursor;
+    cursor.Restart(dir.path());
+    QStringList seen;
+    do seen << cursor.Name();
+    while (cursor.Advance());
+    QCOMPARE(seen, (QStringList{"A.jpg", "b.bmp", "C.gif"}));
+    QVERIFY(!cursor.Valid());
+    QCOMPARE(cursor.Name(), QString());
+    cursor.Restart(dir.path() + QStringLiteral("/a folder"));
+    QVERIFY(!cursor.Valid());
+  }
+
+  void picturesOfTheImagePluginsGoOutAndComeBack_data() {
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("png") << "png";
+    QTest::newRow("tiff") << "tif";
+    QTest::newRow("webp") << "webp";
+  }
+  void picturesOfTheImagePluginsGoOutAndComeBack() {
+    QFETCH(QString, suffix);
+    QVERIFY2(fileio::WritableSuffixes().contains(suffix), "qt6-image-formats-plugins (scripts/install-deps)");
+    QTemporaryDir dir;
+    Bitmap picture(7, 5);
+    picture.SetPixel(1, 1, 0x123456);
+    picture.SetPixel(6, 4, 0xFF0000);
+    const QString path = dir.filePath(QStringLiteral("p.") + suffix);
+    if (suffix == u"webp") {
+      // Lossy by default: compare loosely.
+      fileio::WriteQtPicture(picture, path);
+      const Bitmap back = fileio::ReadQtPicture(path);
+      QCOMPARE(back.Width(), 7);
+      return;
+    }
+    fileio::WriteQtPicture(picture, path);
+    QVERIFY(fileio::ReadQtPicture(path) == picture);
+    // Read by the toolkit without us, too.
+    QCOMPARE(QImage(path).pixel(1, 1) & 0xFFFFFF, 0x563412u);
+  }
+
+  void unreadableAndUnwritablePicturesSayWhy() {
+    QTemporaryDir dir;
+    const QString bad = dir.filePath(QStringLiteral("bad.png"));
+    QFile f(bad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("\x89PNG\r\n\x1a\n broken");
+    f.close();
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, fileio::ReadQtPicture(bad));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, fileio::ReadQtPicture(dir.filePath(QStringLiteral("none.png"))));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, fileio::WriteQtPicture(Bitmap(2, 2), dir.filePath(QStringLiteral("a.xyz"))));
+    // A failed write leaves the old file.
+    const QString old = dir.filePath(QStringLiteral("old.png"));
+    fileio::WriteQtPicture(Bitmap(3, 3), old);
+    const QByteArray before = [&] { QFile g(old); g.open(QIODevice::ReadOnly); return g.readAll(); }();
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, fileio::WriteQtPicture(Bitmap(), old));
+    QFile g(old);
+    QVERIFY(g.open(QIODevice::ReadOnly));
+    QCOMPARE(g.readAll(), before);
+  }
+};
+
+QTEST_GUILESS_MAIN(FileioEngineTest)
+#include "test_fileio_engine.moc"

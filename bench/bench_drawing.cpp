@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "drawing/engine/Blend.h"
+#include "drawing/engine/Gradient.h"
 #include "drawing/engine/Supersampling.h"
 
 namespace {
@@ -69,6 +70,22 @@ void BM_SmoothedRectangleOutline(benchmark::State& state) {
   SmoothedCommit(state, FigureKind::Rectangle, Brush::Clear(), 2);
 }
 BENCHMARK(BM_SmoothedRectangleOutline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 256 bands from the top to the bottom of the picture, solid, then fading
+// into the picture (a colour "Нет").
+void BM_Gradient256Bands(benchmark::State& state) {
+  const Bitmap before = MakePicture();
+  Bitmap picture = before;
+  Canvas c(picture);
+  const bool blend = state.range(0) != 0;
+  for (auto _ : state) {
+    c.brush = Brush::Solid(0);
+    GradientBands(c, blend ? &before : nullptr, GradientRun{RGB(200, 0, 0), RGB(0, 0, 200), 0, 0, kW, kH, 0, 256},
+                  GradientShape{true, false, 256});
+  }
+  SetMegapixels(state, double(kW) * kH);
+}
+BENCHMARK(BM_Gradient256Bands)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -10,34 +10,33 @@
 
 namespace {
 
-// Both bitmaps of a blend become 24-bit; the format marks follow the picture.
-void MakeTrueColour(TFormMain& f) {
-  const bool changed = f.Picture().Format() != PixelFormat::pf24bit;
-  f.Picture().SetFormat(PixelFormat::pf24bit);
-  f.Image4->Picture().SetFormat(PixelFormat::pf24bit);
-  if (changed) f.SyncFormatMarks();
-}
-
 bool IsHatch(BrushStyle s) { return s != BrushStyle::bsSolid && s != BrushStyle::bsClear && s != BrushStyle::bsPattern; }
 
 }  // namespace
 
+void TFormMain::MakeBlendTrueColour() {
+  const bool changed = Picture().Format() != PixelFormat::pf24bit;
+  Picture().SetFormat(PixelFormat::pf24bit);
+  Image4->Picture().SetFormat(PixelFormat::pf24bit);
+  if (changed) SyncFormatMarks();
+}
+
 void TFormMain::ApplyTransparency() {
   const int p = TransparencyPercent();
   if (p > 0) {
-    MakeTrueColour(*this);
+    MakeBlendTrueColour();
     BlendTowards(Picture(), Image4->Picture(), Picture().Bounds(), TransparencyWeight(p));
   }
   Image->Invalidate();
 }
 
 void TFormMain::BlendRegion(int x1, int y1, int x2, int y2, int w) {
-  MakeTrueColour(*this);
+  MakeBlendTrueColour();
   BlendTowards(Picture(), Image4->Picture(), Rect{x1, y1, x2, y2}, Weight256(w));
 }
 
 void TFormMain::RenderFigureSmoothed(QPoint releaseView) {
-  MakeTrueColour(*this);
+  MakeBlendTrueColour();
   Canvas& canvas = PictureCanvas();
   const int width = PenWidth ? PenWidth->value() : 1;
   SmoothedFigure f;

@@ -2,9 +2,12 @@
 // figures, the fill and the gradient, the grid and snapping.
 #include <QApplication>
 #include <QMouseEvent>
+#include <QRadioButton>
 #include <QSlider>
+#include <QSpinBox>
 
 #include "WindowTestSupport.h"
+#include "platform/OptionControls.h"
 
 namespace {
 
@@ -71,6 +74,55 @@ class TestDrawingTools : public QObject {
     QCOMPARE(editor->Picture().Pixel(70, 10), Colour(0xFFFFFF));
     QCOMPARE(editor->Picture().Pixel(5, 50), Colour(0xFFFFFF));
     QVERIFY(editor->Panel9->isVisible());
+  }
+
+  void fillToolFillsAtAClick() {
+    RunningEditor editor;
+    Bitmap b(40, 30);
+    for (int y = 0; y < 30; ++y) b.SetPixel(20, y, 0);
+    SetPicture(*editor, b);
+    editor->SetFillColour(RGB(255, 0, 0));
+    editor->Fill->click();
+    Click(*editor, QPoint(5, 5));
+    QCOMPARE(editor->Picture().Pixel(0, 29), RGB(255, 0, 0));
+    QCOMPARE(editor->Picture().Pixel(30, 5), Colour(0xFFFFFF));
+    QCOMPARE(HistoryLines(*editor).last(), QStringLiteral("1. Заливка"));
+    // "До цвета": the border colour is taken from the picture through Shape4.
+    editor->fill1->click();
+    QVERIFY(editor->Shape4->isVisible() && !editor->Memo7->isVisible());
+    editor->Shape4MouseUp();
+    Send(*editor, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(20, 3));
+    QVERIFY(editor->ColourPicking());
+    Click(*editor, QPoint(20, 3));
+    QCOMPARE(editor->Shape4->GetBrush().colour, Colour(0));
+    QVERIFY(!editor->ColourPicking());
+    editor->SetFillColour(RGB(0, 0, 255));
+    Click(*editor, QPoint(30, 5));
+    QCOMPARE(editor->Picture().Pixel(39, 29), RGB(0, 0, 255));
+    QCOMPARE(editor->Picture().Pixel(5, 5), RGB(255, 0, 0));
+  }
+
+  void gradientDragDrawsBands() {
+    RunningEditor editor;
+    SetPicture(*editor, Bitmap(60, 60));
+    editor->SetFillColour(RGB(255, 0, 0));
+    editor->SetLineColour(RGB(0, 0, 255));
+    editor->Grad->click();
+    editor->st->click();
+    QVERIFY(!editor->sts->isHidden());
+    editor->sts->setValue(2);
+    Drag(*editor, QPoint(10, 10), QPoint(49, 49));  // to (50, 50) with the pixel under the pointer
+    QCOMPARE(editor->Picture().Pixel(10, 10), RGB(255, 0, 0));
+    QCOMPARE(editor->Picture().Pixel(49, 29), RGB(255, 0, 0));
+    QCOMPARE(editor->Picture().Pixel(10, 30), RGB(0, 0, 255));
+    QCOMPARE(editor->Picture().Pixel(49, 49), RGB(0, 0, 255));
+    QCOMPARE(editor->Picture().Pixel(50, 50), Colour(0xFFFFFF));
+    QCOMPARE(editor->Picture().Pixel(9, 9), Colour(0xFFFFFF));
+    // Three corners: the peak cannot be moved.
+    editor->center->setValue(30);
+    editor->GradT->Button(1)->click();
+    QCOMPARE(editor->center->value(), 0);
+    QVERIFY(!editor->center->isEnabled());
   }
 };
 

@@ -155,7 +155,10 @@ void TFormMain::SetUpObjects() {
   EnableCommand(PSaveS, [this] { PSaveSClick(); });
   EnableCommand(N19, [this] { N19Click(); });
   EnableCommand(N84, [this] { N84Click(); });
-  for (QAction* option : {N14, N12, N13, N16}) option->setEnabled(true);
+  for (QAction* option : {N14, N12, N13}) option->setEnabled(true);
+  // Snapping the objects to the grid is offered while the grid is shown.
+  N16->setEnabled(Grid->isChecked());
+  connect(Grid, &QCheckBox::toggled, N16, &QAction::setEnabled);
   // The selection menu's keys work from the window too.
   addAction(PDel);
 

@@ -220,6 +220,10 @@ void TestSelectionWindow::selectAllCropAndShowAgain() {
   const Bitmap before = f.Picture();
   f.N19->trigger();
   QVERIFY(f.FloatingSelectionShown());
+  QVERIFY(!f.N16->isEnabled());  // only while the grid is shown
+  f.Grid->setChecked(true);
+  QVERIFY(f.N16->isEnabled());
+  f.Grid->setChecked(false);
   QCOMPARE(f.selectionSize, QSize(f.pictureWidth, f.pictureHeight));
   QCOMPARE(f.Shape3->geometry(), f.Image->geometry().adjusted(-1, -1, 1, 1));
   QVERIFY(f.Image1->Picture() == before);

@@ -278,7 +278,7 @@ class TFormMain : public QMainWindow {
   // The grid dots: takes them out of the picture and puts them back; nothing
   // while there is no grid (drawing/grid_seams.cpp).
   void ToggleGridMarks();
-  // Hides the rubber band and the floating selection (objects/selection_seams.cpp).
+  // Hides the rubber band and the floating selection (objects/selection_commands.cpp).
   void HideFloatingSelection();
 
   // ---- File: saving BMP (app/file_commands.cpp) ----
@@ -652,7 +652,7 @@ class TFormMain : public QMainWindow {
   void BlendRegion(int x1, int y1, int x2, int y2, int w);
   void FloodFillAt(QPoint picturePoint);          // drawing/fill_commands.cpp
   void GradientBetween(QPoint from, QPoint to, QPoint toView);  // toView: the adjusted release, view pixels
-  bool FloatingSelectionShown() const;            // objects/selection_seams.cpp
+  bool FloatingSelectionShown() const;            // objects/selection_commands.cpp
   void InsertFloatingSelection();    // ENTER with a floating selection
   void DrawRubberBand(int x, int y);
   void MakeSelectionFromBand(int x, int y);
@@ -717,8 +717,8 @@ class TFormMain : public QMainWindow {
   void CloseWaitWindow();
   // The fill colour of the sample swatch Shape6.
   Colour SwatchFillColour() const;
-  // Seams to the floating selection (objects/), which is built later; today
-  // there is never a selection. SetSelectionBitmap replaces the selection's
+  // What the operations use of the floating selection (objects/selection_commands.cpp).
+  // SetSelectionBitmap replaces the selection's
   // bitmap, sizing Image1 and the frame Shape3 from it at the zoom and keeping
   // their top-left corner.
   enum class SelectionSource { bitmap, icon, metafile, gif };
@@ -863,7 +863,7 @@ class TFormMain : public QMainWindow {
   // The handles and the work area at the given positions.
   void ShowEdgeHandles(const EdgeHandles& handles);
   // Calls of ApplyZoom into subsystems built later: the floating selection,
-  // the stencil and the text object follow the zoom (objects/objects_seams.cpp);
+  // the stencil and the text object follow the zoom (objects/selection_commands.cpp);
   // the grid's marks are placed again (drawing/grid_seams.cpp).
   void PlaceFloatingObjects();
   void PlaceGridMarks();

@@ -63,6 +63,7 @@ class TestSelectionWindow : public QObject {
   void movingAt300PercentStepsThreePixels();
   void ctrlPressWhitensTheSourceAtOnce();
   void cloningRecordsAStepPerInsertion();
+  void releaseInsertsOrOpensTheMenu();
   void deleteAt200PercentWhitensTheSelection();
   void selectAllCropAndShowAgain();
   void savingTheSelection_data();
@@ -190,6 +191,29 @@ void TestSelectionWindow::cloningRecordsAStepPerInsertion() {
   f.Image1DblClick(f.Image1);
   QVERIFY(!f.FloatingSelectionShown());
   QVERIFY(f.Shape3->isHidden());
+}
+
+void TestSelectionWindow::releaseInsertsOrOpensTheMenu() {
+  RunningEditor editor;
+  TFormMain& f = *editor;
+  PaintPattern(f);
+  RightDrag(f, QPoint(10, 10), QPoint(30, 30));
+  Send(f.Image1, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPoint(3, 3));
+  Send(f.Image1, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, QPoint(3, 3));
+  QVERIFY(f.PopupMenu1->isVisible());
+  f.PopupMenu1->close();
+  const int steps = f.undobox->count();
+  // By default a release inserts nothing; with "Вставка по отпусканию клавиши" it does.
+  Send(f.Image1, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(3, 3));
+  Send(f.Image1, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(3, 3));
+  QCOMPARE(f.undobox->count(), steps);
+  f.N13->trigger();
+  Send(f.Image1, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(3, 3));
+  Send(f.Image1, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(3, 3));
+  QCOMPARE(f.undobox->count(), steps + 1);
+  // ENTER inserts too.
+  QTest::keyClick(&f, Qt::Key_Return);
+  QCOMPARE(f.undobox->count(), steps + 2);
 }
 
 void TestSelectionWindow::deleteAt200PercentWhitensTheSelection() {

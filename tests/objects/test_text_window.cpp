@@ -125,6 +125,14 @@ void TestTextWindow::toolbarSettingsReachTheFont() {
   // The size by tens keeps its own position.
   f.UpDown1->Press(UpDownDirection::Up);
   QCOMPARE(f.SIZE->value(), 22);
+  // Dragging the label "Размер" sideways changes the size; a double click sets 12.
+  QTest::mousePress(f.SizeLabel, Qt::LeftButton, {}, QPoint(5, 5));
+  QMouseEvent drag(QEvent::MouseMove, QPointF(10, 5), QPointF(f.SizeLabel->mapToGlobal(QPoint(10, 5))), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(f.SizeLabel, &drag);
+  QCOMPARE(f.SIZE->value(), 27);
+  QTest::mouseDClick(f.SizeLabel, Qt::LeftButton);
+  QCOMPARE(f.SIZE->value(), 12);
   // Capitals and small letters.
   f.N15->trigger();
   QCOMPARE(f.Memo1->toPlainText(), QStringLiteral("ABC"));

@@ -8,9 +8,8 @@
 #include <QClipboard>
 #include <QMouseEvent>
 #include <QSpinBox>
-#include <QTemporaryDir>
 
-#include "app/FormMain.h"
+#include "bench/BenchWindow.h"
 #include "platform/ImageControl.h"
 
 namespace {
@@ -71,24 +70,4 @@ BENCHMARK(BM_CopyWholePicture)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QTemporaryDir folder;
-  qputenv("KORVELIN_APP_FOLDER", folder.path().toUtf8());
-  {
-    TFormMain window;
-    form = &window;
-    window.resize(1280, 900);
-    window.show();
-    QCoreApplication::processEvents();
-    window.Image->SetPicture(Bitmap(6000, 4000));
-    window.FitPictureControl();
-    QCoreApplication::processEvents();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    form = nullptr;
-  }
-  return 0;
-}
+int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv, form); }

@@ -79,6 +79,21 @@ class ObjectEvents : public QObject {
   int lastX_ = 0;
 };
 
+using PointerHandler = std::function<void(QMouseEvent*, QPoint)>;
+
+// The pointer of a floating object: press, move and release with the point
+// inside the object, and the insertion on a double click of the left button.
+void ConnectObjectPointer(TFormMain& f, ImageControl* object, PointerHandler down, PointerHandler move,
+                          PointerHandler up, std::function<void()> insert) {
+  auto at = [](PointerHandler h) { return Safe([h](QMouseEvent* e) { h(e, e->position().toPoint()); }); };
+  QObject::connect(object, &ImageControl::mouseDown, &f, at(std::move(down)));
+  QObject::connect(object, &ImageControl::mouseMove, &f, at(std::move(move)));
+  QObject::connect(object, &ImageControl::mouseUp, &f, at(std::move(up)));
+  QObject::connect(object, &ImageControl::doubleClicked, &f, Safe([insert](QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) insert();
+  }));
+}
+
 QToolButton* TextButton(QToolBar* bar, const QString& text, const QString& hint, bool checkable = true) {
   auto* b = new QToolButton;
   b->setText(text);
@@ -118,21 +133,12 @@ void TFormMain::SetUpObjects() {
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setCursor(Qt::SizeAllCursor);
   Image1->hide();
-  connect(Image1, &ImageControl::mouseDown, this, Safe([this](QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
-    Image1MouseDown(e->button(), e->modifiers(), p.x(), p.y());
-  }));
-  connect(Image1, &ImageControl::mouseMove, this, Safe([this](QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
-    Image1MouseMove(e->buttons(), p.x(), p.y());
-  }));
-  connect(Image1, &ImageControl::mouseUp, this, Safe([this](QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
-    Image1MouseUp(e->button(), p.x(), p.y());
-  }));
-  connect(Image1, &ImageControl::doubleClicked, this, Safe([this](QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) Image1DblClick(Image1);
-  }));
+  ConnectObjectPointer(
+      *this, Image1,
+      [this](QMouseEvent* e, QPoint p) { Image1MouseDown(e->button(), e->modifiers(), p.x(), p.y()); },
+      [this](QMouseEvent* e, QPoint p) { Image1MouseMove(e->buttons(), p.x(), p.y()); },
+      [this](QMouseEvent* e, QPoint p) { Image1MouseUp(e->button(), p.x(), p.y()); },
+      [this] { Image1DblClick(Image1); });
   connect(Shape3, &SelectionFrame::mouseMove, this, Safe([this](QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
     Shape3MouseMove(e->buttons(), e->modifiers(), p.x(), p.y());
@@ -264,21 +270,10 @@ void TFormMain::SetUpObjects() {
   Text->setCursor(Qt::SizeAllCursor);
   Text->SetTransparentKey(Colour(0xFFFFF9));
   Text->hide();
-  connect(Text, &ImageControl::mouseDown, this, Safe([this](QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
-    TextMouseDown(e->button(), p.x(), p.y());
-  }));
-  connect(Text, &ImageControl::mouseMove, this, Safe([this](QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
-    TextMouseMove(e->buttons(), p.x(), p.y());
-  }));
-  connect(Text, &ImageControl::mouseUp, this, Safe([this](QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
-    TextMouseUp(e->button(), p.x(), p.y());
-  }));
-  connect(Text, &ImageControl::doubleClicked, this, Safe([this](QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) TextDblClick(Text);
-  }));
+  ConnectObjectPointer(
+      *this, Text, [this](QMouseEvent* e, QPoint p) { TextMouseDown(e->button(), p.x(), p.y()); },
+      [this](QMouseEvent* e, QPoint p) { TextMouseMove(e->buttons(), p.x(), p.y()); },
+      [this](QMouseEvent* e, QPoint p) { TextMouseUp(e->button(), p.x(), p.y()); }, [this] { TextDblClick(Text); });
 
   auto render = Safe([this] { RenderTextPreview(); });
   connect(Memo1, &QPlainTextEdit::textChanged, this, Safe([this] {

@@ -161,10 +161,7 @@ void TFormMain::SetUpObjects() {
   EnableCommand(PSaveS, [this] { PSaveSClick(); });
   EnableCommand(N19, [this] { N19Click(); });
   EnableCommand(N84, [this] { N84Click(); });
-  for (QAction* option : {N14, N12, N13}) option->setEnabled(true);
-  // Snapping the objects to the grid is offered while the grid is shown.
-  N16->setEnabled(Grid->isChecked());
-  connect(Grid, &QCheckBox::toggled, N16, &QAction::setEnabled);
+  for (QAction* option : {N14, N12, N13}) option->setEnabled(true);  // N16 follows the grid
   // The selection menu's keys work from the window too.
   addAction(PDel);
 

@@ -251,8 +251,10 @@ void TFormMain::DelClick() {
 }
 
 void TFormMain::N2Click() {
-  UNDO(N2, QStringLiteral("?"));
+  // Copied before the step takes the grid dots out: the copy takes them
+  // out and puts them back itself.
   Copy1Click();
+  UNDO(N2, QStringLiteral("?"));
   const Bitmap picture = ClipboardPicture();
   if (picture.IsEmpty()) return;
   Image->SetPicture(picture);

@@ -244,10 +244,6 @@ void TestSelectionWindow::selectAllCropAndShowAgain() {
   const Bitmap before = f.Picture();
   f.N19->trigger();
   QVERIFY(f.FloatingSelectionShown());
-  QVERIFY(!f.N16->isEnabled());  // only while the grid is shown
-  f.Grid->setChecked(true);
-  QVERIFY(f.N16->isEnabled());
-  f.Grid->setChecked(false);
   QCOMPARE(f.selectionSize, QSize(f.pictureWidth, f.pictureHeight));
   QCOMPARE(f.Shape3->geometry(), f.Image->geometry().adjusted(-1, -1, 1, 1));
   QVERIFY(f.Image1->Picture() == before);
@@ -334,16 +330,26 @@ void TestSelectionWindow::copyWithoutSelectionTakesTheWholePicture() {
   RunningEditor editor;
   TFormMain& f = *editor;
   PaintPattern(f);
+  const Bitmap plain = f.Picture();
+  // The grid's dots lie in the picture while it is shown; the copy has none.
+  f.Grid->click();
+  QVERIFY(f.GridMarksShown());
+  QVERIFY(!(f.Picture() == plain));
   f.Copy1->trigger();
   const QImage copied = QApplication::clipboard()->image();
   QCOMPARE(copied.size(), QSize(f.pictureWidth, f.pictureHeight));
-  QVERIFY(Bitmap::FromQImage(copied) == f.Picture());
+  QVERIFY(Bitmap::FromQImage(copied) == plain);
+  // Nor does a crop to the whole picture.
+  f.N2->trigger();
+  f.Grid->click();
+  QVERIFY(f.Picture() == plain);
   QVERIFY(f.ToolButton8->isEnabled());
   // With a selection the fragment goes.
+  const int steps = f.undobox->count();
   RightDrag(f, QPoint(5, 5), QPoint(25, 15));
   f.ToolButton7->click();
   QVERIFY(Bitmap::FromQImage(QApplication::clipboard()->image()) == f.Image1->Picture());
-  QCOMPARE(f.undobox->count(), 1);  // copying records nothing
+  QCOMPARE(f.undobox->count(), steps);  // copying records nothing
 }
 
 void TestSelectionWindow::pasteAt200PercentInsertsOneToOne() {

@@ -56,6 +56,7 @@ class SnapshotStore;
 class QActionGroup;
 class TOpenDialog;
 class TSaveDialog;
+class TFormJPG;
 class TOSDialog;
 class TFormIco;
 class TFormWMF;
@@ -275,13 +276,30 @@ class TFormMain : public QMainWindow {
   // Hides the rubber band and the floating selection (objects/selection_seams.cpp).
   void HideFloatingSelection();
 
-  // ---- File: saving BMP (app/file_commands.cpp) ----
-  TSaveDialog* SaveDialog1 = nullptr;
-  void SetUpFile();            // the save dialog and the save commands
+  // ---- File output: saving, exporting, stepping, printing, wallpaper (fileio/) ----
+  // Every file is written around the grid dots (taken out, put back, once
+  // each); a cancelled dialog or question leaves the picture as it was.
+  TSaveDialog* SaveDialog1 = nullptr;  // "BMP|*.bmp|JPEG|*.jpg|GIF|*.gif"
+  TFormJPG* FormJPG = nullptr;         // "Настройки JPEG/GIF сжатия"
+  QString catalogFolder;               // appFolder + "Ссылки"
+  void SetUpSaving();                  // the save dialog, the settings window and the commands below
   void Save1Click(QObject* sender);
   void SaveAs1Click(QObject* sender);
   void BMP1Click(QObject* sender);
-  void WritePictureFile();
+  void JPEG1Click(QObject* sender);    // both JPEG items; JPEG1 writes quality 100
+  void SGifClick(QObject* sender);
+  void GIF1Click(QObject* sender);
+  void NextClick(QObject* sender);
+  void N43Click(QObject* sender);
+  void Print1Click(QObject* sender);
+  void N20Click(QObject* sender);
+  // The picture as BMP data to `path` (pictureUnchanged becomes true).
+  void WritePictureFile(const QString& path);
+  // Where a plain Save writes BMP data: pictureFileName, or its .bmp
+  // counterpart when the name is that of a JPEG or GIF.
+  QString BmpSaveName() const;
+  void ExportPicture();                // "Экспорт...": the picture dialog writes the file
+  // ---- end of File output ----
 
   // ---- File input: opening and importing pictures (fileio/) ----
   // Every way a picture enters the document goes through Open1Click; the

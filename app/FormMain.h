@@ -281,7 +281,6 @@ class TFormMain : public QMainWindow {
   // each); a cancelled dialog or question leaves the picture as it was.
   TSaveDialog* SaveDialog1 = nullptr;  // "BMP|*.bmp|JPEG|*.jpg|GIF|*.gif"
   TFormJPG* FormJPG = nullptr;         // "Настройки JPEG/GIF сжатия"
-  QString catalogFolder;               // appFolder + "Ссылки"
   void SetUpSaving();                  // the save dialog, the settings window and the commands below
   void Save1Click(QObject* sender);
   void SaveAs1Click(QObject* sender);

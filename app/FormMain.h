@@ -38,6 +38,7 @@
 #include "view/engine/EdgeHandles.h"
 #include "drawing/DragState.h"
 #include "fileio/engine/FolderCursor.h"
+#include "platform/LazyDialog.h"
 
 class ImageControl;
 class ShapeControl;
@@ -110,7 +111,7 @@ class TFormMain : public QMainWindow {
   QToolButton* ToolButton14 = nullptr; // undo, hint "Отмена (n)"
   QToolButton* ToolButton9 = nullptr;  // redo
   TForm3* Form3 = nullptr;     // the splash
-  TAbout* About = nullptr;     // the about box
+  LazyDialog<TAbout> About;    // the about box
   TWait* Wait = nullptr;       // "Подождите пожалуйста", a progress bar from 0 to 100
 
   // The menus and their actions (app/shell_menus.cpp creates them all, in
@@ -308,8 +309,8 @@ class TFormMain : public QMainWindow {
   // open dialog OpenDialog1.
   TOpenDialog* OpenDialog1 = nullptr;  // "Открыть файл"
   TOSDialog* OSDialog1 = nullptr;      // the picture dialog of "Импорт..."
-  TFormIco* FormIco = nullptr;         // "Иконка": the size an .ico opens at
-  TFormWMF* FormWMF = nullptr;         // "Изменение размера WMF"
+  LazyDialog<TFormIco> FormIco;        // "Иконка": the size an .ico opens at
+  LazyDialog<TFormWMF> FormWMF;        // "Изменение размера WMF"
   fileio::FolderCursor folderCursor;   // plain files of the current folder, restarted by every open but Next's
   QString dialogSourceFile;            // the file TFormIco and TFormWMF show
   QString jpegSourceName;              // the last JPEG opened, before its name became .bmp
@@ -447,8 +448,8 @@ class TFormMain : public QMainWindow {
   Colour mixFill = 0, mixLine = 0;  // the two colours at the press
   QToolButton* drop = nullptr;      // "Выбор цвета из рисунка": the picking mode
   ShapeControl* Shape5 = nullptr;   // the colour under the pointer while choosing
-  THTMLColor* HTMLColor = nullptr;
-  TColorDialog* ColorDialog1 = nullptr;
+  LazyDialog<THTMLColor> HTMLColor;
+  LazyDialog<TColorDialog> ColorDialog1;
 
   void SetFillColour(Colour c);
   void SetLineColour(Colour c);
@@ -720,9 +721,9 @@ class TFormMain : public QMainWindow {
   // and PopupMenu2. Every operation works on the floating selection's bitmap
   // while one is shown (through the selection seams below) and on the
   // picture otherwise.
-  TFormR* FormR = nullptr;          // "Поворот"
-  THV* HV = nullptr;                // "Наклонить"
-  TForm11* Form11 = nullptr;        // the colour correction
+  LazyDialog<TFormR> FormR;         // "Поворот"
+  LazyDialog<THV> HV;               // "Наклонить"
+  LazyDialog<TForm11> Form11;       // the colour correction
   bool colourReplacePending = false;  // N111 chosen, waiting for the press on the picture
   void SetUpImageOps();
   void PVerClick(QObject* sender);       // mirror left to right
@@ -775,7 +776,7 @@ class TFormMain : public QMainWindow {
   QMenu* PopupMenu3 = nullptr;
   QAction* N44 = nullptr;              // "Привязка вниз"
   QAction* N45 = nullptr;              // "Привязка вправо"
-  TNewBMPForm* NewBMPForm = nullptr;   // "Размеры"
+  LazyDialog<TNewBMPForm> NewBMPForm;  // "Размеры"
   EdgeHandles edgeHandles;             // where the handles stand (view pixels of the work area)
   bool edgeDragActive = false;
   QPoint edgeGrabPoint;                // the press inside the handle, on whole picture pixels

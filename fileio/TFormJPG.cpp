@@ -140,6 +140,9 @@ TFormJPG::TFormJPG(std::function<Bitmap()> picture, QWidget* parent)
   progress = new QProgressBar(panel);
   progress->setRange(0, 0);  // working, for as long as it takes
   progress->setTextVisible(false);
+  QSizePolicy keepPlace = progress->sizePolicy();
+  keepPlace.setRetainSizeWhenHidden(true);  // the controls below stay where they are
+  progress->setSizePolicy(keepPlace);
   progress->hide();
   left->addWidget(progress);
 

@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -106,6 +107,9 @@ struct DecodeState {
   size_t size;
   QImage image;
   std::string limitError;
+  int boxWidth = 0, boxHeight = 0;  // the area the picture is to be fitted into; 0: full size
+  int fullWidth = 0, fullHeight = 0;
+  int denominator = 1;
 };
 
 // Pixels of a large picture in memory the kernel may back with huge pages:
@@ -173,6 +177,11 @@ bool DecodeInto(DecodeState* s, ErrorManager* err) {
     return false;
   }
 
+  s->fullWidth = int(cinfo.image_width);
+  s->fullHeight = int(cinfo.image_height);
+  s->denominator = JpegScaleDenominator(s->fullWidth, s->fullHeight, s->boxWidth, s->boxHeight);
+  cinfo.scale_num = 1;
+  cinfo.scale_denom = unsigned(s->denominator);
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
   cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
   jpeg_start_decompress(&cinfo);
@@ -291,17 +300,31 @@ bool EncodeFrom(EncodeState* s, ErrorManager* err) {
 
 }  // namespace
 
-Bitmap DecodeJpeg(const uint8_t* data, size_t size) {
+int JpegScaleDenominator(int width, int height, int boxWidth, int boxHeight) {
+  if (boxWidth <= 0 || boxHeight <= 0) return 1;
+  // The fitted picture is the full one divided by r; decoding at 1/d keeps
+  // at least as many pixels as long as d <= r.
+  const double r = std::max(double(width) / boxWidth, double(height) / boxHeight);
+  for (int d : {8, 4, 2})
+    if (d <= r) return d;
+  return 1;
+}
+
+JpegToFit DecodeJpegToFit(const uint8_t* data, size_t size, int boxWidth, int boxHeight) {
   if (size == 0) throw std::runtime_error("Empty JPEG file");
   if (size > 0xFFFFFFFFu) throw std::runtime_error("JPEG file too large");
   DecodeState state{data, size, QImage(), std::string()};
+  state.boxWidth = boxWidth;
+  state.boxHeight = boxHeight;
   ErrorManager err;
   if (!DecodeInto(&state, &err)) {
     if (!state.limitError.empty()) throw std::runtime_error(state.limitError);
     throw std::runtime_error(err.message);
   }
-  return Bitmap::FromQImage(state.image);
+  return {Bitmap::FromQImage(state.image), state.fullWidth, state.fullHeight, state.denominator};
 }
+
+Bitmap DecodeJpeg(const uint8_t* data, size_t size) { return DecodeJpegToFit(data, size, 0, 0).picture; }
 
 Bitmap ReadJpegFile(const std::string& path) {
   const std::vector<uint8_t> bytes = ReadWholeFile(path);

@@ -38,6 +38,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
   SetUpDrawing();
   SetUpImageOps();
   SetUpView();
+  SetUpIconBrowser();
 
   qApp->installEventFilter(this);
   // The windows that live as long as the program, in their order after the

@@ -38,6 +38,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
   SetUpDrawing();
   SetUpImageOps();
   SetUpView();
+  SetUpViewer();
   SetUpIconBrowser();
 
   qApp->installEventFilter(this);

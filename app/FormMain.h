@@ -656,7 +656,9 @@ class TFormMain : public QMainWindow {
   bool TransparencyWhileDrawing() const;  // "При рисовании"
   void RenderFigureSmoothed(QPoint releaseView);  // drawing/rendering_seams.cpp
   void ApplyTransparency();
-  void FloodFillAt(QPoint picturePoint);          // drawing/fill_seams.cpp
+  // Blends a rectangle of the picture toward Image4 by w / 256.
+  void BlendRegion(int x1, int y1, int x2, int y2, int w);
+  void FloodFillAt(QPoint picturePoint);          // drawing/fill_commands.cpp
   void GradientBetween(QPoint from, QPoint to, QPoint toView);  // toView: the adjusted release, view pixels
   bool FloatingSelectionShown() const;            // objects/selection_seams.cpp
   void InsertFloatingSelection();    // ENTER with a floating selection
@@ -664,6 +666,26 @@ class TFormMain : public QMainWindow {
   void MakeSelectionFromBand(int x, int y);
   void StampBrushMark(int x, int y);              // objects/objects_seams.cpp
   void ReinsertObject(const QString& kind);  // "txt", "sel", "pic": insert again at insertPoint
+  // The picture and Image4 become 24-bit before a blend; the format marks follow.
+  void MakeBlendTrueColour();
+  // The fill and gradient pages (drawing/fill_commands.cpp).
+  void SetUpFillAndGradient();
+  RadioGroup* GradT = nullptr;      // "Число углов": "4", "3"
+  RadioGroup* GRadio = nullptr;     // "Направление": "Вправо", "Вниз"
+  QSlider* center = nullptr;        // "Форма": the peak, 0 to 50
+  QCheckBox* st = nullptr;          // "Число цветов"
+  QSpinBox* sts = nullptr;          // 2 to 50, while st
+  QCheckBox* fill1 = nullptr;       // "До цвета"
+  ShapeControl* Shape4 = nullptr;   // the border colour of "До цвета"
+  QLabel* Memo3 = nullptr;          // the note beside Shape4
+  QLabel* Memo7 = nullptr;          // the note while fill1 is unticked
+  bool borderPickPending = false;   // a release on Shape4 asked for a colour from the picture
+  void fill1Click();
+  void GradTClick();
+  void stClick();
+  void Shape4MouseUp();
+  bool BorderPickPending() const;
+  void PickBorderColour(int x, int y);  // view pixels of the picture
   // ---- end of Drawing ----
 
   // ---- Image operations: flips, turns, rotation, skew, colours (imageops/) ----

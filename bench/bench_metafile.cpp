@@ -1,11 +1,17 @@
 // Playing a metafile of 10 000 records (pens, brushes, rectangles, ellipses,
-// polygons, polylines, Béziers and text) at 2000 x 2000 pixels, and the
-// fivefold rendering that opening does for a 400 x 400 picture.
+// polygons, polylines, Béziers and text) at 2000 x 2000 pixels, the
+// fivefold rendering that opening does for a 400 x 400 picture, and that of
+// a one-ellipse WMF and EMF at 4000 x 3000.
+//   bench_metafile --write DIR    writes the one-ellipse files (ellipse.wmf,
+//                                 ellipse.emf, 400 x 300 at 96 dpi) for
+//                                 bench/compare-metafile.sh
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QFile>
 #include <QGuiApplication>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <random>
 
@@ -121,6 +127,53 @@ QByteArray Drawing() {
   return e.Bytes(2000, 2000);
 }
 
+// A red ellipse with a black outline filling a 400 x 300 frame.
+QByteArray EllipseEmf() {
+  Emf e;
+  e.Record(39, {1, 0, 0x0000FF, 0});
+  e.Record(37, {1});
+  e.Record(42, {10, 10, 390, 290});
+  return e.Bytes(400, 300);
+}
+
+// The same as a placeable WMF, 96 units per inch.
+QByteArray EllipseWmf() {
+  QByteArray records;
+  auto put16 = [](QByteArray& b, int v) { b.append(char(v & 0xFF)); b.append(char((v >> 8) & 0xFF)); };
+  auto record = [&](int function, std::initializer_list<int> words) {
+    const uint32_t size = uint32_t(3 + words.size());
+    put16(records, int(size & 0xFFFF));
+    put16(records, int(size >> 16));
+    put16(records, function);
+    for (int w : words) put16(records, w);
+  };
+  record(0x020B, {0, 0});                   // window origin (y, x)
+  record(0x020C, {300, 400});               // window extent (y, x)
+  record(0x02FC, {0, 0x00FF, 0x0000, 0});   // solid red brush
+  record(0x012D, {0});
+  record(0x0418, {290, 390, 10, 10});       // ellipse (bottom, right, top, left)
+  record(0x0000, {});
+  QByteArray out;
+  Put32(out, 0x9AC6CDD7u);
+  put16(out, 0);
+  for (int v : {0, 0, 400, 300, 96}) put16(out, v);
+  Put32(out, 0);
+  uint16_t check = 0;
+  for (int i = 0; i < 20; i += 2) check ^= uint16_t(uint8_t(out[i]) | (uint8_t(out[i + 1]) << 8));
+  put16(out, check);
+  put16(out, 1);       // in memory
+  put16(out, 9);       // header words
+  put16(out, 0x0300);  // version
+  const uint32_t words = uint32_t(9 + records.size() / 2);
+  put16(out, int(words & 0xFFFF));
+  put16(out, int(words >> 16));
+  put16(out, 1);  // objects
+  Put32(out, 7);  // largest record
+  put16(out, 0);
+  out.append(records);
+  return out;
+}
+
 void EnsureApp() {
   if (QCoreApplication::instance()) return;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -158,6 +211,27 @@ void BM_Render400Supersampled(benchmark::State& state) {
 }
 BENCHMARK(BM_Render400Supersampled)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The fivefold rendering of a one-ellipse file at 4000 x 3000 (a 20000 x
+// 15000 fivefold picture, reduced).
+void BM_RenderEllipseAt4000x3000(benchmark::State& state) {
+  EnsureApp();
+  const Metafile m = Metafile::FromBytes(state.range(0) ? EllipseEmf() : EllipseWmf());
+  for (auto _ : state) benchmark::DoNotOptimize(RenderMetafile(m, 4000, 3000));
+}
+BENCHMARK(BM_RenderEllipseAt4000x3000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--write") == 0) {
+    for (const auto& [name, bytes] : {std::pair{"ellipse.wmf", EllipseWmf()}, std::pair{"ellipse.emf", EllipseEmf()}}) {
+      QFile f(QString(argv[2]) + "/" + name);
+      if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return 1;
+    }
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -8,9 +8,9 @@
 #   bench/compare-gif-palette.sh     KV_PHOTO names another photograph
 # KV_BUILD names the Release tree (default build/rel).
 set -eu
-runs=${RUNS:-3}
-targets=korvelin-convert
 . "$(dirname "$0")/common.sh"
+kv_build korvelin-convert
+kv_photo
 # A sky-like gradient from deep blue to near white, blended with a
 # horizontal one from orange to teal.
 gradient="$work/gradient-6000x4000.bmp"
@@ -21,22 +21,6 @@ gradient="$work/gradient-6000x4000.bmp"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT INT TERM
 psnr() { /usr/bin/compare -metric PSNR "$1" "$2" null: 2>&1 | awk '{ printf "%.2f", $1 }'; }
-now() { date +%s%N; }
-# Best wall time in ms of RUNS runs of "$@".
-best_ms() {
-  best=""
-  i=0
-  while [ "$i" -lt "$runs" ]; do
-    i=$((i + 1))
-    t0=$(now)
-    "$@" >/dev/null
-    t1=$(now)
-    t=$(( (t1 - t0) / 1000000 ))
-    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
-  done
-  echo "$best"
-}
-
 printf '%-9s %7s  %12s  %12s  %12s  %10s  %10s  %6s\n' picture colours "octree dB" "refined dB" "IM dB" "octree ms" "refined ms" ratio
 for pic in photo gradient; do
   eval src=\$$pic

@@ -9,9 +9,9 @@
 #   KV_PHOTO=x.jpg bench/compare-gif.sh
 # KV_BUILD names the Release tree (default build/rel).
 set -eu
-runs=${RUNS:-3}
-targets="korvelin-convert bench_gif"
 . "$(dirname "$0")/common.sh"
+kv_build korvelin-convert bench_gif
+kv_photo
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT INT TERM

@@ -154,6 +154,10 @@ void TFormMain::FormMouseMove(QObject* sender, Qt::MouseButtons buttons, Qt::Key
     ScrollBox1->verticalScrollBar()->setValue(ScrollBox1->verticalScrollBar()->value() - (y - pressPoint.y()));
     return;
   }
+  if (BorderPickPending() && !ColourPicking()) {
+    Image->SetCursorIndex(crPipette);
+    Shape5->show();
+  }
   if (ColourPicking()) {
     if (sender == Image) ShowColourUnder(x, y);
     return;
@@ -215,7 +219,10 @@ void TFormMain::FormMouseUp(QObject* sender, Qt::MouseButton button, Qt::Keyboar
     return;
   }
   if (ColourPicking()) {
-    if (sender == Image) PickColour(button, x, y);
+    if (sender == Image && BorderPickPending())
+      PickBorderColour(x, y);
+    else if (sender == Image)
+      PickColour(button, x, y);
     return;
   }
   if (ToolDown(Fill)) return;

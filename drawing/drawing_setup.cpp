@@ -21,6 +21,7 @@
 void TFormMain::SetUpDrawing() {
   // The tool buttons and their option pages.
   SetUpToolPalette();
+  SetUpFillAndGradient();
 
   // The angle locks on the attribute bar, under the heading "Угловая привязка".
   auto* locks = new QWidget(PenBar ? PenBar : this);

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "app/FormMain.h"
+#include "drawing/OptionNote.h"
 #include "drawing/ToolIcons.h"
 #include "platform/Controls.h"
 #include "platform/Cursors.h"
@@ -55,16 +56,7 @@ QCheckBox* Tick(QWidget* parent, const char* name, const QString& caption, bool 
   return c;
 }
 
-// The read-only cream-coloured notes of the pages, one word a line.
-QLabel* Note(QWidget* parent, const QStringList& lines) {
-  auto* n = new QLabel(lines.join(QLatin1Char('\n')), parent);
-  n->setFrameStyle(QFrame::Box | QFrame::Plain);
-  n->setStyleSheet(QStringLiteral("background: #FFFBE0; color: #404040; padding: 2px;"));
-  QFont f = n->font();
-  f.setPointSizeF(f.pointSizeF() * 0.85);
-  n->setFont(f);
-  return n;
-}
+QLabel* Note(QWidget* parent, const QStringList& lines) { return OptionNote(parent, lines); }
 
 QVBoxLayout* PageColumn(QWidget* page) {
   auto* column = new QVBoxLayout(page);

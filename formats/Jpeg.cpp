@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -107,10 +108,20 @@ struct DecodeState {
   size_t size;
   QImage image;
   std::string limitError;
+  int xPixelsPerMetre = 0, yPixelsPerMetre = 0;  // 0: the file gives no resolution
   int boxWidth = 0, boxHeight = 0;  // the area the picture is to be fitted into; 0: full size
   int fullWidth = 0, fullHeight = 0;
   int denominator = 1;
 };
+
+// The JFIF density as pixels per metre: in dots per inch (unit 1) or per
+// centimetre (unit 2); unit 0 gives only the aspect ratio, no resolution.
+int PixelsPerMetre(int unit, int density) {
+  if (density <= 0) return 0;
+  if (unit == 1) return int(std::lround(density / 0.0254));
+  if (unit == 2) return density * 100;
+  return 0;
+}
 
 // Pixels of a large picture in memory the kernel may back with huge pages:
 // a 24-megapixel picture then takes a few dozen page faults, not 24000.
@@ -162,6 +173,10 @@ bool DecodeInto(DecodeState* s, ErrorManager* err) {
   jpeg_mem_src(&cinfo, s->data, static_cast<unsigned long>(s->size));
   jpeg_read_header(&cinfo, TRUE);
   err->headerDone = true;
+  if (cinfo.saw_JFIF_marker) {
+    s->xPixelsPerMetre = PixelsPerMetre(cinfo.density_unit, cinfo.X_density);
+    s->yPixelsPerMetre = PixelsPerMetre(cinfo.density_unit, cinfo.Y_density);
+  }
 
   try {
     CheckPictureSize("JPEG file", cinfo.image_width, cinfo.image_height);
@@ -284,6 +299,11 @@ bool EncodeFrom(EncodeState* s, ErrorManager* err) {
   cinfo.in_color_space = JCS_EXT_BGRX;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, s->quality, TRUE);
+  // The picture's resolution in dots per inch (JFIF holds 16 bits).
+  auto dpi = [](int pixelsPerMetre) { return UINT16(std::clamp<long>(std::lround(pixelsPerMetre * 0.0254), 1, 65535)); };
+  cinfo.density_unit = 1;
+  cinfo.X_density = dpi(s->image->dotsPerMeterX());
+  cinfo.Y_density = dpi(s->image->dotsPerMeterY());
   jpeg_start_compress(&cinfo, TRUE);
   const uint8_t* const base = s->image->constBits();
   const size_t stride = size_t(s->image->bytesPerLine());
@@ -321,7 +341,11 @@ JpegToFit DecodeJpegToFit(const uint8_t* data, size_t size, int boxWidth, int bo
     if (!state.limitError.empty()) throw std::runtime_error(state.limitError);
     throw std::runtime_error(err.message);
   }
-  return {Bitmap::FromQImage(state.image), state.fullWidth, state.fullHeight, state.denominator};
+  Bitmap picture = Bitmap::FromQImage(state.image);
+  const bool known = state.xPixelsPerMetre > 0 && state.yPixelsPerMetre > 0;
+  picture.SetPixelsPerMetre(known ? state.xPixelsPerMetre : Bitmap::kDefaultPixelsPerMetre,
+                            known ? state.yPixelsPerMetre : Bitmap::kDefaultPixelsPerMetre);
+  return {std::move(picture), state.fullWidth, state.fullHeight, state.denominator};
 }
 
 Bitmap DecodeJpeg(const uint8_t* data, size_t size) { return DecodeJpegToFit(data, size, 0, 0).picture; }

@@ -8,6 +8,7 @@ namespace {
 
 constexpr int kCellBits = 6;
 constexpr int kCells = 1 << (3 * kCellBits);
+constexpr size_t kNeighbours = 24;  // entries listed as each entry's nearest
 
 struct Cell {
   uint32_t count = 0;
@@ -100,15 +101,32 @@ std::vector<Colour> RefinePalette(const Bitmap& source, const std::vector<Colour
       }
     }
     const size_t k = centres.size();
-    // Half the distance from each entry to its nearest other entry.
-    std::vector<float> half(k, 1e30f);
+    // The distances between the entries: half of each one's nearest gives
+    // the bound above; its nearest others are where a point that leaves it
+    // goes first.
+    std::vector<float> between(k * k);
     for (size_t a = 0; a < k; ++a)
-      for (size_t b = a + 1; b < k; ++b) {
+      for (size_t b = 0; b < k; ++b) {
         const float dr = centres[a].r - centres[b].r, dg = centres[a].g - centres[b].g, db = centres[a].b - centres[b].b;
-        const float d = 0.5f * std::sqrt(dr * dr + dg * dg + db * db);
-        half[a] = std::min(half[a], d);
-        half[b] = std::min(half[b], d);
+        between[a * k + b] = std::sqrt(dr * dr + dg * dg + db * db);
       }
+    std::vector<float> half(k, 1e30f);
+    const size_t listed = std::min(kNeighbours, k - 1);
+    std::vector<int> neighbours(k * listed);
+    std::vector<float> outside(k, 1e30f);  // distance to the nearest entry not listed
+    std::vector<int> order(k);
+    for (size_t a = 0; a < k; ++a) {
+      const float* row = &between[a * k];
+      order.clear();
+      for (size_t b = 0; b < k; ++b)
+        if (b != a) order.push_back(int(b));
+      auto closer = [&](int x, int y) { return row[x] < row[y] || (row[x] == row[y] && x < y); };
+      const size_t take = std::min(listed + 1, order.size());
+      std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(take), order.end(), closer);
+      if (!order.empty()) half[a] = 0.5f * row[order[0]];
+      for (size_t j = 0; j < listed; ++j) neighbours[a * listed + j] = order[j];
+      if (order.size() > listed) outside[a] = row[order[listed]];
+    }
     // The entries channel by channel, for a search the compiler vectorises.
     std::vector<float> cr(k), cg(k), cb(k), d2(k);
     for (size_t c = 0; c < k; ++c) {
@@ -120,11 +138,39 @@ std::vector<Colour> RefinePalette(const Bitmap& source, const std::vector<Colour
     for (size_t i = 0; i < n; ++i) {
       const Point& p = points[i];
       bool search = owner[i] < 0;
+      bool nearFirst = false;
       if (!search) {
         const float limit = std::max(lower[i], half[size_t(owner[i])]);
         if (upper[i] > limit) {
           upper[i] = Distance(p, centres[size_t(owner[i])]);
-          search = upper[i] > limit;
+          search = nearFirst = upper[i] > limit;
+        }
+      }
+      if (nearFirst) {
+        // Among the entry and its nearest others first: an entry not listed
+        // lies at least outside - upper away, so a nearer one here is the
+        // nearest of all.
+        const int own = owner[i];
+        float best = upper[i] * upper[i], second = 1e30f;
+        int bestIndex = own;
+        for (size_t j = 0; j < listed; ++j) {
+          const int b = neighbours[size_t(own) * listed + j];
+          const float dr = p.r - cr[size_t(b)], dg = p.g - cg[size_t(b)], db = p.b - cb[size_t(b)];
+          const float d = dr * dr + dg * dg + db * db;
+          if (d < best || (d == best && b < bestIndex)) {
+            second = best;
+            best = d;
+            bestIndex = b;
+          } else if (d < second) {
+            second = d;
+          }
+        }
+        const float bound = outside[size_t(own)] - upper[i];
+        if (bound > 0 && best < bound * bound) {
+          owner[i] = bestIndex;
+          upper[i] = std::sqrt(best);
+          lower[i] = std::min(std::sqrt(second), bound);
+          search = false;
         }
       }
       if (search) {

@@ -75,7 +75,7 @@ void TFormMain::UNDO(QObject* sender, const QString& description) {
   Snapshots(this).Write(Picture(), currentStep);
 }
 
-Bitmap TFormMain::SnapshotBitmap(int n) { return Snapshots(this).Read(n); }
+Bitmap TFormMain::SnapshotBitmap(int n) { return Snapshots(this).ReadAside(n); }
 
 void TFormMain::LoadSnapshot(int n) {
   SnapshotStore& store = Snapshots(this);

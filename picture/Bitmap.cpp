@@ -11,13 +11,16 @@
 
 namespace {
 
-QImage Allocate(int width, int height, QImage::Format format) {
+// A new image at 96 dots per inch, or at the resolution of `like`. (Qt's
+// own default follows the screen, which a file must not depend on.)
+QImage Allocate(int width, int height, QImage::Format format, const QImage* like = nullptr) {
   if (width < 0 || height < 0) throw std::runtime_error("Invalid bitmap size");
-  if (width == 0 || height == 0) return QImage(width, height, format);
   QImage image(width, height, format);
-  if (image.isNull())
+  if (image.isNull() && width > 0 && height > 0)
     throw std::runtime_error("Not enough memory for a bitmap of " + std::to_string(width) + " x " +
                              std::to_string(height) + " pixels");
+  image.setDotsPerMeterX(like ? like->dotsPerMeterX() : Bitmap::kDefaultPixelsPerMetre);
+  image.setDotsPerMeterY(like ? like->dotsPerMeterY() : Bitmap::kDefaultPixelsPerMetre);
   return image;
 }
 
@@ -36,7 +39,7 @@ const std::vector<Colour>& DefaultPalette(PixelFormat format) {
   }
 }
 
-Bitmap::Bitmap() : image_(0, 0, QImage::Format_RGB32) {}
+Bitmap::Bitmap() : image_(Allocate(0, 0, QImage::Format_RGB32)) {}
 
 Bitmap::Bitmap(int width, int height, PixelFormat format)
     : image_(Allocate(width, height, StorageFormat(format))), format_(format), palette_(DefaultPalette(format)) {
@@ -69,6 +72,11 @@ void Bitmap::SyncColourTable() {
   image_.setColorTable(table);
 }
 
+void Bitmap::SetPixelsPerMetre(int x, int y) {
+  if (x > 0) image_.setDotsPerMeterX(x);
+  if (y > 0) image_.setDotsPerMeterY(y);
+}
+
 void Bitmap::SetPalette(const std::vector<Colour>& palette) {
   if (format_ == PixelFormat::pf24bit) return;
   const size_t limit = format_ == PixelFormat::pf4bit ? 16 : 256;
@@ -88,7 +96,7 @@ void Bitmap::Fill(Colour c) {
 
 void Bitmap::SetSize(int width, int height, Colour fill) {
   if (width == Width() && height == Height()) return;
-  QImage next = Allocate(width, height, StorageFormat(format_));
+  QImage next = Allocate(width, height, StorageFormat(format_), &image_);
   if (width > 0 && height > 0) {
     if (format_ == PixelFormat::pf24bit)
       next.fill(ColourToPixel32(fill));
@@ -129,7 +137,7 @@ void Bitmap::SetIndex(int x, int y, int index) {
 
 QImage Bitmap::ToRgb32() const {
   if (format_ == PixelFormat::pf24bit) return image_;
-  QImage out = Allocate(Width(), Height(), QImage::Format_RGB32);
+  QImage out = Allocate(Width(), Height(), QImage::Format_RGB32, &image_);
   uint32_t lut[256];
   for (int i = 0; i < 256; ++i) lut[i] = ColourToPixel32(size_t(i) < palette_.size() ? palette_[i] : 0);
   for (int y = 0; y < Height(); ++y) {
@@ -151,7 +159,7 @@ Bitmap Bitmap::Converted(PixelFormat format) const {
   Bitmap out;
   out.format_ = format;
   out.palette_ = DefaultPalette(format);
-  out.image_ = Allocate(Width(), Height(), QImage::Format_Indexed8);
+  out.image_ = Allocate(Width(), Height(), QImage::Format_Indexed8, &image_);
   out.SyncColourTable();
   if (format_ == PixelFormat::pf24bit) {
     // The nearest entry of each pixel does not depend on the others, so the

@@ -39,6 +39,15 @@ class Bitmap {
   void SetFormat(PixelFormat format);
   Bitmap Converted(PixelFormat format) const;
 
+  // The resolution, in pixels per metre (as BMP files hold it): what the
+  // file it was read from said, 3780 (96 dots per inch) where none is known.
+  // Kept by copies, size changes and conversions.
+  static constexpr int kDefaultPixelsPerMetre = 3780;
+  int PixelsPerMetreX() const { return image_.dotsPerMeterX(); }
+  int PixelsPerMetreY() const { return image_.dotsPerMeterY(); }
+  // Values of 0 or less are not a resolution and leave it as it is.
+  void SetPixelsPerMetre(int x, int y);
+
   const std::vector<Colour>& Palette() const { return palette_; }
   // Replaces the palette of an indexed bitmap, keeping the indices.
   void SetPalette(const std::vector<Colour>& palette);

@@ -98,6 +98,7 @@ FigureDrawn DrawFigureOn(Canvas& canvas, const FigureOptions& o, QPoint end, QPo
   const Pen pen = canvas.pen;
   const Brush brush = canvas.brush;
   Drawer d{canvas};
+  d.origin = o.origin;
   Draw(d, o, end, start);
   canvas.pen = pen;
   canvas.brush = brush;

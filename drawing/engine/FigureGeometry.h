@@ -33,6 +33,7 @@ enum class ArcKind { Arc, Sector, Segment, Circle };
 struct FigureOptions {
   FigureKind kind = FigureKind::Line;
   QSize target;           // the target picture's size ("Полоса" spans it)
+  QPoint origin;          // where the target's top-left pixel lies (a part of the target)
   bool enlarged = false;  // drawn on the enlarged picture of the smoothed rendering
   Colour lineColour = 0;  // the swatch's pen colour (arrow heads)
   Colour fillColour = 0xFFFFFF;  // the swatch's brush colour (the 3D bevel)

@@ -134,13 +134,21 @@ Bitmap DecodeBits(const DibLayout& d, const uint8_t* bits, size_t bitsSize) {
   return d.bpp <= 8 ? DecodeIndexed(d, bits, stride) : DecodeDirect(d, bits, stride);
 }
 
+// The header's resolution, 96 dots per inch where it gives none.
+Bitmap WithResolution(const DibLayout& d, Bitmap b) {
+  const bool known = d.xPixelsPerMetre > 0 && d.yPixelsPerMetre > 0;
+  b.SetPixelsPerMetre(known ? d.xPixelsPerMetre : Bitmap::kDefaultPixelsPerMetre,
+                      known ? d.yPixelsPerMetre : Bitmap::kDefaultPixelsPerMetre);
+  return b;
+}
+
 }  // namespace
 
 Bitmap ReadDib(const uint8_t* info, size_t infoSize, const uint8_t* bits, size_t bitsSize) {
   if (!info) infoSize = 0;
   if (!bits) bitsSize = 0;
   const DibLayout d = ParseInfo(info, infoSize, std::nullopt);
-  return DecodeBits(d, bits, bitsSize);
+  return WithResolution(d, DecodeBits(d, bits, bitsSize));
 }
 
 Bitmap ReadDib(const uint8_t* data, size_t size, std::optional<size_t> bitsOffset) {
@@ -153,7 +161,7 @@ Bitmap ReadDib(const uint8_t* data, size_t size, std::optional<size_t> bitsOffse
   } else {
     start = d.tableEnd;  // the bits follow the header, the masks and the colour table
   }
-  return DecodeBits(d, data + start, size - start);
+  return WithResolution(d, DecodeBits(d, data + start, size - start));
 }
 
 Bitmap ReadBmp(const uint8_t* data, size_t size) {

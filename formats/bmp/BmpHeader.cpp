@@ -87,6 +87,8 @@ DibLayout ParseInfo(const uint8_t* info, size_t infoSize, std::optional<uint64_t
   d.width = int(width);
   d.height = int(height);
   d.bpp = int(bpp);
+  d.xPixelsPerMetre = int(std::max<int64_t>(xDensity, 0));
+  d.yPixelsPerMetre = int(std::max<int64_t>(yDensity, 0));
 
   size_t tableStart = headerSize;
   if (d.coding == Coding::kBitfields) {

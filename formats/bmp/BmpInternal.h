@@ -68,6 +68,7 @@ struct DibLayout {
   int bpp = 0;
   Coding coding = Coding::kRgb;
   uint32_t sizeImage = 0;
+  int xPixelsPerMetre = 0, yPixelsPerMetre = 0;  // 0: not given
   uint32_t masks[3] = {0, 0, 0};  // red, green, blue (bit-field files)
   bool useMasks = false;
   std::vector<Colour> palette;  // indexed files

@@ -50,6 +50,8 @@ void WriteHeaders(const Bitmap& bitmap, const WriteLayout& l, uint8_t* out) {
   Put16(info + 14, uint32_t(l.bpp));
   Put32(info + 16, kBiRgb);
   Put32(info + 20, l.fileSize - l.offBits);
+  Put32(info + 24, uint32_t(bitmap.PixelsPerMetreX()));
+  Put32(info + 28, uint32_t(bitmap.PixelsPerMetreY()));
   Put32(info + 32, l.colours);
   const std::vector<Colour>& palette = bitmap.Palette();
   for (size_t i = 0; i < l.colours && i < palette.size(); ++i) {

@@ -52,6 +52,7 @@ MetaPlayer::MetaPlayer(Bitmap* target, const QRect& rows) : target_(target) {
   if (target_) {
     const QImage& image = target_->Image();
     rows_ = image.rect();
+    picture_ = image.rect();
     if (!rows.isNull()) {
       // A view of the same pixels: each band's painter has a device of its
       // own. The caller has made the image unshared, so nothing detaches.
@@ -70,13 +71,29 @@ MetaPlayer::MetaPlayer(Bitmap* target, const QRect& rows) : target_(target) {
   Remap();
 }
 
+MetaPlayer::MetaPlayer(Bitmap* band, const QPoint& origin, const QSize& picture) : target_(band) {
+  if (target_) {
+    const QImage& image = target_->Image();
+    banded_ = true;
+    origin_ = origin;
+    toSurface_ = QTransform::fromTranslate(-origin.x(), -origin.y());
+    picture_ = QRect(QPoint(0, 0), picture);
+    rows_ = QRect(origin, image.size()) & picture_;
+    surface_ = &target_->Image();
+    painter_ = std::make_unique<QPainter>();
+    BeginPainting();
+    painter_->setRenderHint(QPainter::TextAntialiasing, true);
+  }
+  Remap();
+}
+
 MetaPlayer::~MetaPlayer() {
   if (painter_) painter_->end();
   painter_.reset();
   if (target_ && usedRasterOps_) {
     // Raster operations work on the unused byte too; a 24-bit picture keeps it at 0xFF.
     for (int y = rows_.top(); y <= rows_.bottom(); ++y) {
-      uint32_t* row = reinterpret_cast<uint32_t*>(surface_->scanLine(y));
+      uint32_t* row = reinterpret_cast<uint32_t*>(surface_->scanLine(y - origin_.y()));
       for (int x = 0; x < surface_->width(); ++x) row[x] |= 0xFF000000u;
     }
   }
@@ -85,7 +102,7 @@ MetaPlayer::~MetaPlayer() {
 void MetaPlayer::BeginPainting() {
   painter_->begin(surface_);
   painter_->setRenderHint(QPainter::Antialiasing, false);
-  painter_->setTransform(QTransform::fromTranslate(kFillShift, kFillShift));
+  painter_->setTransform(QTransform::fromTranslate(kFillShift, kFillShift) * toSurface_);
   clipDirty_ = true;
   appliedRop_ = -1;
 }

@@ -121,6 +121,12 @@ class MetaPlayer {
   // every coordinate stays that of the whole picture. A player with rows
   // must not meet a flood fill (it reads the whole picture).
   explicit MetaPlayer(Bitmap* target, const QRect& rows = QRect());
+  // A player for a band buffer: `band` holds the pixels of a picture of
+  // `picture` size from `origin` on (as far as the band reaches), and the
+  // player draws as one over the whole picture would (every coordinate,
+  // clip, tile phase and path that of the whole picture), only those pixels
+  // reaching the buffer. Like a player with rows, it must not meet a flood fill.
+  MetaPlayer(Bitmap* band, const QPoint& origin, const QSize& picture);
   ~MetaPlayer();
   MetaPlayer(const MetaPlayer&) = delete;
   MetaPlayer& operator=(const MetaPlayer&) = delete;
@@ -293,6 +299,9 @@ class MetaPlayer {
   QImage* surface_ = nullptr;  // what the painter and the tiled fills draw on
   QRect rows_;      // what this player may draw: the whole surface or one band
   bool banded_ = false;
+  QPoint origin_;          // the picture pixel the surface's first pixel shows
+  QTransform toSurface_;   // picture to surface pixels: a shift by -origin_
+  QRect picture_;          // the whole picture
   std::unique_ptr<QPainter> painter_;
   DcState s_;
   std::vector<DcState> saved_;

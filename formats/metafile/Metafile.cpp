@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
@@ -260,30 +261,41 @@ int PlayingBands(int width, int height) {
   return std::clamp(UsableCores(), 1, 4);
 }
 
-void Metafile::Play(Canvas& canvas, const Rect& dest) const {
-  if (IsEmpty() || drawsNothing_ || dest.Width() == 0 || dest.Height() == 0) return;
+void Metafile::PlayRows(Bitmap& target, const QRectF& rect, const QRect& rows) const {
   const auto* p = reinterpret_cast<const uint8_t*>(bytes_.constData());
   const size_t size = size_t(bytes_.size());
+  metafile::MetaPlayer player(&target, rows);
+  if (kind_ == Kind::Wmf)
+    metafile::PlayWmf(p, size, wmf_, player, rect);
+  else
+    metafile::PlayEmf(p, size, emf_, player, rect);
+}
+
+void Metafile::PlayBand(Bitmap& band, const QPoint& origin, const QSize& picture, const QRectF& rect) const {
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes_.constData());
+  const size_t size = size_t(bytes_.size());
+  metafile::MetaPlayer player(&band, origin, picture);
+  if (kind_ == Kind::Wmf)
+    metafile::PlayWmf(p, size, wmf_, player, rect);
+  else
+    metafile::PlayEmf(p, size, emf_, player, rect);
+}
+
+void Metafile::Play(Canvas& canvas, const Rect& dest) const {
+  if (IsEmpty() || drawsNothing_ || dest.Width() == 0 || dest.Height() == 0) return;
   const QRectF rect(dest.left, dest.top, dest.Width(), dest.Height());
-  auto run = [&](Bitmap& target, const QRect& rows) {
-    metafile::MetaPlayer player(&target, rows);
-    if (kind_ == Kind::Wmf)
-      metafile::PlayWmf(p, size, wmf_, player, rect);
-    else
-      metafile::PlayEmf(p, size, emf_, player, rect);
-  };
   // A big picture is drawn in bands on threads of their own, each player
   // going through every record but drawing only its rows. A flood fill reads
   // the whole picture, so a metafile with one is drawn by one player.
   auto runInBands = [&](Bitmap& target) {
     const int bands = floodFills_ ? 1 : PlayingBands(target.Width(), target.Height());
     if (bands <= 1) {
-      run(target, QRect());
+      PlayRows(target, rect, QRect());
       return;
     }
     target.Image().bits();  // unshared now, before the bands share its pixels
     ForEachRowBand(target.Height(), bands, [&](int top, int bottom) {
-      run(target, QRect(0, top, target.Width(), bottom - top));
+      PlayRows(target, rect, QRect(0, top, target.Width(), bottom - top));
     });
   };
   Bitmap& target = canvas.Target();
@@ -300,6 +312,42 @@ void Metafile::Play(Canvas& canvas, const Rect& dest) const {
   canvas.Draw(0, 0, work);
   canvas.copyMode = mode;
 }
+
+namespace {
+
+// Each k x k block of `band` (rows from its top) averaged into one pixel of
+// the output rows starting at `out`, rounded to the nearest value: what the
+// halftone copy of the canvas gives for a reduction by a whole factor.
+void ReduceBand(const Bitmap& band, int rows, int k, uint8_t* out, qsizetype outStride, int outWidth) {
+  const int total = k * k, half = total / 2;
+  std::vector<uint32_t> sums(size_t(outWidth) * 3);
+  for (int oy = 0; oy < rows / k; ++oy) {
+    std::fill(sums.begin(), sums.end(), 0u);
+    for (int dy = 0; dy < k; ++dy) {
+      const uint32_t* src = band.Row32(oy * k + dy);
+      for (int ox = 0; ox < outWidth; ++ox) {
+        uint32_t r = 0, g = 0, b = 0;
+        for (int dx = 0; dx < k; ++dx) {
+          const uint32_t p = src[ox * k + dx];
+          r += (p >> 16) & 0xFF;
+          g += (p >> 8) & 0xFF;
+          b += p & 0xFF;
+        }
+        sums[size_t(ox) * 3] += r;
+        sums[size_t(ox) * 3 + 1] += g;
+        sums[size_t(ox) * 3 + 2] += b;
+      }
+    }
+    auto* dst = reinterpret_cast<uint32_t*>(out + outStride * oy);
+    for (int ox = 0; ox < outWidth; ++ox) {
+      const uint32_t r = (sums[size_t(ox) * 3] + half) / total, g = (sums[size_t(ox) * 3 + 1] + half) / total,
+                     b = (sums[size_t(ox) * 3 + 2] + half) / total;
+      dst[ox] = 0xFF000000u | (r << 16) | (g << 8) | b;
+    }
+  }
+}
+
+}  // namespace
 
 QSize DefaultMetafileSize(const Metafile& metafile, std::string* note) {
   const QSize natural = metafile.NaturalSize();
@@ -326,9 +374,10 @@ Bitmap RenderMetafile(const Metafile& metafile, int width, int height, std::stri
     throw std::runtime_error("The picture would be too large (" + std::to_string(width) + " x " +
                              std::to_string(height) + ")");
   Bitmap out(width, height);
-  if (metafile.DrawsNothing()) return out;  // white: no record draws
+  if (metafile.IsEmpty() || metafile.DrawsNothing()) return out;  // white: no record draws
   const int k = kMetafileSupersampling;
   const int bigW = width * k, bigH = height * k;
+  const QRectF whole(0, 0, bigW, bigH);
   // Bands of the fivefold picture start at a multiple of 40 pixels each way:
   // of 5 (whole output pixels) and of 8 (hatch and pattern phase).
   const int unit = 40;
@@ -343,18 +392,43 @@ Bitmap RenderMetafile(const Metafile& metafile, int width, int height, std::stri
     top = down(reach->top() * sy, bigH), bottom = up(reach->bottom() * sy, bigH);
     if (right <= left || bottom <= top) return out;
   }
-  // Bands about 64 MB at most.
-  const int bandW = right - left;
-  int bandRows = int(std::clamp<int64_t>((int64_t(64) << 20) / (int64_t(bandW) * 4), unit, bigH));
-  bandRows = std::max(unit, bandRows / unit * unit);
-  Canvas outCanvas(out);
-  outCanvas.stretchMode = StretchMode::smHalftone;
-  for (int y0 = top; y0 < bottom; y0 += bandRows) {
-    const int rows = std::min(bandRows, bottom - y0);
-    Bitmap band(bandW, rows);
-    Canvas c(band);
-    metafile.Play(c, Rect{-left, -y0, bigW - left, bigH - y0});
-    outCanvas.CopyRect(Rect{left / k, y0 / k, right / k, (y0 + rows) / k}, band, band.Bounds());
-  }
+  // Bands of at least one for each thread; all the threads' buffers
+  // together take at most 32 MB a thread and no more than 6 times the
+  // picture's bytes and 32 MB, so that rendering stays within the memory a
+  // reader may take. A flood fill reads what is drawn before it, so such a
+  // file is played band after band by one thread (its fill sees its band).
+  const int bandW = right - left, height5 = bottom - top;
+  const int threads = metafile.floodFills_ ? 1 : std::clamp(UsableCores(), 1, 8);
+  const int64_t rowBytes = int64_t(bandW) * 4;
+  const int64_t outBytes = int64_t(width) * height * 4;
+  const int64_t allBuffers = metafile.floodFills_ ? int64_t(64) << 20  // as it always was: the fill sees as much
+                                                 : std::min<int64_t>(int64_t(threads) << 25, 6 * outBytes + (int64_t(32) << 20));
+  const int64_t cap = std::max<int64_t>(unit, allBuffers / threads / rowBytes / unit * unit);
+  const int64_t even = (int64_t(height5) + threads - 1) / threads;
+  const int bandRows = int(std::clamp<int64_t>((even + unit - 1) / unit * unit, unit, cap));
+  const int bandCount = (height5 + bandRows - 1) / bandRows;
+  uint8_t* const outBase = out.Image().bits();  // once: the threads write their own rows
+  const qsizetype outStride = out.Image().bytesPerLine();
+  std::atomic<int> next{0};
+  std::atomic<bool> failed{false};
+  const int workers = std::min(threads, bandCount);
+  ForEachRowBand(workers, workers, [&](int, int) {
+    Bitmap band;  // this thread's buffer, reused band after band
+    for (int i = next++; i < bandCount && !failed; i = next++) {
+      const int y0 = top + i * bandRows, rows = std::min(bandRows, bottom - y0);
+      try {
+        if (band.Height() != rows) band = Bitmap(bandW, rows);
+        else band.Fill(0xFFFFFF);
+        if (metafile.floodFills_)
+          metafile.PlayRows(band, whole.translated(-left, -y0), QRect());  // the band as a picture of its own
+        else
+          metafile.PlayBand(band, QPoint(left, y0), QSize(bigW, bigH), whole);
+        ReduceBand(band, rows, k, outBase + outStride * (y0 / k) + (left / k) * 4, outStride, bandW / k);
+      } catch (...) {
+        failed = true;
+        throw;
+      }
+    }
+  });
   return out;
 }

@@ -73,8 +73,15 @@ class Metafile {
   const EmfHeader& Emf() const { return emf_; }
 
  private:
+  friend Bitmap RenderMetafile(const Metafile&, int, int, std::string*);
   void LoadWmf();
   void LoadEmf();
+  // One player going through every record, drawing only `rows` of the
+  // 24-bit target (all of them when null).
+  void PlayRows(Bitmap& target, const QRectF& rect, const QRect& rows) const;
+  // One player drawing the pixels of a picture of `picture` size from
+  // `origin` on into the band buffer, as one player over the whole picture.
+  void PlayBand(Bitmap& band, const QPoint& origin, const QSize& picture, const QRectF& rect) const;
 
   QByteArray bytes_;
   Kind kind_ = Kind::Wmf;
@@ -105,9 +112,13 @@ QSize DefaultMetafileSize(const Metafile& metafile, std::string* note = nullptr)
 
 // Renders as opening a metafile does: plays it at five times width x height
 // onto white, then reduces that by halftone averaging to width x height
-// (DefaultMetafileSize when width or height is 0 or less, with its note).
-// Very large renderings are made in bands so the fivefold picture never has
-// to exist at once; only the part the records reach is played, and a
-// metafile that draws nothing is not played at all.
+// (DefaultMetafileSize when width or height is 0 or less, with its note);
+// only the part the records reach is played, and a metafile that draws
+// nothing is not played at all. The fivefold picture never exists at once:
+// it is made in bands of rows, each played by one player into a buffer its
+// thread reuses and reduced as soon as it is done, the bands shared out over
+// up to eight threads. The result is exactly that of one player over the
+// whole fivefold picture (but for a flood fill, which sees only its band;
+// such a file is played band after band on one thread).
 // Throws std::runtime_error for a size beyond what a picture may have.
 Bitmap RenderMetafile(const Metafile& metafile, int width = 0, int height = 0, std::string* note = nullptr);

@@ -66,7 +66,7 @@ void MetaPlayer::StretchBits(double x, double y, double w, double h, const QImag
   painter_->setCompositionMode(m);
   if (part.hasAlphaChannel()) part = part.convertToFormat(QImage::Format_RGB32);
   painter_->save();
-  painter_->resetTransform();
+  painter_->setTransform(toSurface_);
   painter_->drawImage(target, part);
   painter_->restore();
 }
@@ -84,7 +84,7 @@ void MetaPlayer::AlphaBlend(double x, double y, double w, double h, const QImage
   QImage part = src.copy(srcRect.toAlignedRect());
   part = part.convertToFormat(perPixel ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
   painter_->save();
-  painter_->resetTransform();
+  painter_->setTransform(toSurface_);
   painter_->setOpacity(std::clamp(constantAlpha, 0, 255) / 255.0);
   painter_->drawImage(target, part);
   painter_->restore();

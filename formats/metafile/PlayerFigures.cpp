@@ -89,7 +89,7 @@ void MetaPlayer::Fill(const QPainterPath& pixelPath, const LogBrush& brush) {
   if (!painter_) return;
   if (Tiled(brush)) {
     const QBrush b = MakeBrush(brush);
-    FillWithTile(*surface_, rows_, pixelPath, b.textureImage(), s_.rop2, s_.clipped, s_.clip);
+    FillWithTile(*surface_, rows_, pixelPath, b.textureImage(), s_.rop2, s_.clipped, s_.clip, origin_);
     return;
   }
   ApplyClip();
@@ -629,7 +629,7 @@ void MetaPlayer::SelectClipPath(int mode) {
     // Only the part over the picture matters; a region far larger would cost a rectangle per row.
     path_.setFillRule(rule);
     QPainterPath box;
-    box.addRect(QRectF(target_->Image().rect()).adjusted(-2, -2, 2, 2));
+    box.addRect(QRectF(picture_).adjusted(-2, -2, 2, 2));
     const QPainterPath near = path_.intersected(box);
     for (const QPolygonF& poly : near.toFillPolygons()) rgn += QRegion(poly.toPolygon(), rule);
   }

@@ -95,7 +95,7 @@ QFont MetaPlayer::BuildFont(double* ascent, double* descent) const {
   }
   // Far larger than the picture shows nothing more and costs much.
   double limit = kMaxFontPixels;
-  if (target_) limit = std::min(limit, 4.0 * std::max(target_->Width(), target_->Height()) + 16);
+  if (target_) limit = std::min(limit, 4.0 * std::max(picture_.width(), picture_.height()) + 16);
   f.setPixelSize(std::max(1, int(std::lround(std::min(px, limit)))));
   f.setWeight(QFont::Weight(std::clamp(lf.weight <= 0 ? 400 : lf.weight, 1, 1000)));
   f.setItalic(lf.italic);
@@ -184,7 +184,7 @@ void MetaPlayer::TextOut(double x, double y, const QString& text, uint32_t optio
   if (box && (options & ETO_OPAQUE)) painter_->fillRect(*box, ToQColor(s_.bkColour));
   if (box && (options & ETO_CLIPPED))
     painter_->setClipRect(*box, s_.clipped || banded_ ? Qt::IntersectClip : Qt::ReplaceClip);
-  painter_->setTransform(place);
+  painter_->setTransform(place * toSurface_);
   if (s_.bkOpaque && !(box && (options & ETO_OPAQUE)) && total > 0) painter_->fillRect(cell, ToQColor(s_.bkColour));
   painter_->setFont(font);
   painter_->setPen(ToQColor(s_.textColour));

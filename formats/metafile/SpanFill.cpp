@@ -49,7 +49,7 @@ uint32_t Rop2(int rop2, uint32_t s, uint32_t d) {
 }
 
 void FillWithTile(QImage& image, const QRect& limit, const QPainterPath& path, const QImage& tileIn, int rop2,
-                  bool clipped, const QRegion& clip) {
+                  bool clipped, const QRegion& clip, const QPoint& origin) {
   if (image.isNull() || tileIn.isNull() || path.isEmpty()) return;
   const QImage tile = tileIn.format() == QImage::Format_ARGB32 ? tileIn : tileIn.convertToFormat(QImage::Format_ARGB32);
   const int tw = tile.width(), th = tile.height();
@@ -67,7 +67,8 @@ void FillWithTile(QImage& image, const QRect& limit, const QPainterPath& path, c
     }
   }
   if (edges.empty()) return;
-  QRect bounds = image.rect() & limit;
+  const QRect imageRect = image.rect().translated(origin);
+  QRect bounds = imageRect & limit;
   if (clipped) bounds &= clip.boundingRect();
   const int rowFirst = std::max(bounds.top(), int(std::ceil(ymin - kSample)));
   const int rowLast = std::min(bounds.bottom(), int(std::ceil(ymax - kSample)) - 1);
@@ -77,7 +78,7 @@ void FillWithTile(QImage& image, const QRect& limit, const QPainterPath& path, c
   std::vector<const Edge*> active;
   std::vector<Crossing> xs;
   size_t next = 0;
-  const QRegion clipRegion = clipped ? clip.intersected(image.rect()) : QRegion();
+  const QRegion clipRegion = clipped ? clip.intersected(imageRect) : QRegion();
   for (int y = rowFirst; y <= rowLast; ++y) {
     const double sy = y + kSample;
     while (next < edges.size() && edges[next].y0 <= sy) active.push_back(&edges[next++]);
@@ -87,7 +88,8 @@ void FillWithTile(QImage& image, const QRect& limit, const QPainterPath& path, c
       if (e->y0 <= sy && sy < e->y1) xs.push_back({e->x0 + (sy - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0), e->dir});
     if (xs.size() < 2) continue;
     std::sort(xs.begin(), xs.end());
-    uint32_t* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+    uint32_t* row = reinterpret_cast<uint32_t*>(image.scanLine(y - origin.y()));
+    const int ox = origin.x();  // row[x - ox] is the picture's pixel x
     const QRgb* trow = reinterpret_cast<const QRgb*>(tile.constScanLine(int(((int64_t(y) % th) + th) % th)));
     auto span = [&](int a, int b) {  // pixels [a, b)
       a = std::max(a, bounds.left());
@@ -97,14 +99,14 @@ void FillWithTile(QImage& image, const QRect& limit, const QPainterPath& path, c
       if (rop2 == 13) {
         for (int x = a; x < b; ++x) {
           const QRgb t = trow[tx];
-          if (qAlpha(t)) row[x] = t | 0xFF000000u;
+          if (qAlpha(t)) row[x - ox] = t | 0xFF000000u;
           if (++tx == tw) tx = 0;
         }
         return;
       }
       for (int x = a; x < b; ++x) {
         const QRgb t = trow[tx];
-        if (qAlpha(t)) row[x] = 0xFF000000u | Rop2(rop2, t, row[x]);
+        if (qAlpha(t)) row[x - ox] = 0xFF000000u | Rop2(rop2, t, row[x - ox]);
         if (++tx == tw) tx = 0;
       }
     };

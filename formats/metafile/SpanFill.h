@@ -12,9 +12,12 @@ namespace metafile {
 // (x + 1/32, y + 1/32) is) on the Format_RGB32 image with `tile`, repeated
 // from the image's origin. Tile pixels with alpha 0 leave the picture as it
 // is. `rop2` is the raster operation of the pen mode (R2_*); `clip` limits
-// the fill when `clipped`; nothing outside `limit` is touched.
+// the fill when `clipped`; nothing outside `limit` is touched. The image may
+// hold a band of a larger picture: its first pixel is the picture's pixel
+// `origin`, and every coordinate (path, limit, clip, the tile's phase) is
+// the picture's.
 void FillWithTile(QImage& image, const QRect& limit, const QPainterPath& path, const QImage& tile, int rop2,
-                  bool clipped, const QRegion& clip);
+                  bool clipped, const QRegion& clip, const QPoint& origin = QPoint());
 
 // Combines a source colour with a destination colour under a raster
 // operation (R2_COPYPEN = 13 copies). Both 0x00RRGGBB.

@@ -51,6 +51,9 @@ class SnapshotStore {
   void Write(const Bitmap& picture, int step);
   bool Exists(int step) const { return SnapshotExists(folder_, step); }
   Bitmap Read(int step);
+  // The same for a command that only looks at a step ("Вычитание" reads the
+  // one before): what the store keeps for the next step stays as it is.
+  Bitmap ReadAside(int step) const { return step == knownStep_ ? known_ : ReadSnapshot(folder_, step); }
   // Exists, and every file it is rebuilt from has the size its header
   // promises (the pixels are not read).
   bool LooksReadable(int step) const;

@@ -217,6 +217,36 @@ class TestBmp : public QObject {
       for (int x = 0; x < width; ++x) QCOMPARE(other.pixel(x, y) & 0xFFFFFF, ColourToPixel32(original.Pixel(x, y)) & 0xFFFFFF);
   }
 
+  // The resolution read from a file is the one written back, through size
+  // changes and conversions; a file that gives none is written at 96 dpi.
+  void resolutionKept() {
+    auto get32 = [](const Bytes& f, size_t at) {
+      return uint32_t(f[at]) | uint32_t(f[at + 1]) << 8 | uint32_t(f[at + 2]) << 16 | uint32_t(f[at + 3]) << 24;
+    };
+    auto fields = [&](const Bytes& file) { return std::pair<uint32_t, uint32_t>(get32(file, 38), get32(file, 42)); };
+    Bitmap b = RandomBitmap(PixelFormat::pf24bit, 5, 3, 0, 7);
+    QCOMPARE(fields(EncodeBmp(b)), (std::pair<uint32_t, uint32_t>(3780, 3780)));
+    b.SetPixelsPerMetre(11811, 5906);
+    Bytes file = EncodeBmp(b);
+    QCOMPARE(fields(file), (std::pair<uint32_t, uint32_t>(11811, 5906)));
+    Bitmap back = Read(file);
+    QCOMPARE(back.PixelsPerMetreX(), 11811);
+    QCOMPARE(back.PixelsPerMetreY(), 5906);
+    back.SetSize(9, 4);
+    back.SetFormat(PixelFormat::pf8bit);
+    QCOMPARE(fields(EncodeBmp(back)), (std::pair<uint32_t, uint32_t>(11811, 5906)));
+    back.SetFormat(PixelFormat::pf24bit);
+    QCOMPARE(fields(EncodeBmp(back)), (std::pair<uint32_t, uint32_t>(11811, 5906)));
+    // Fields of 0 (as many writers leave them) and a negative one: not a resolution.
+    for (uint32_t x : {0u, 0xFFFFFFFFu}) {
+      Put32(file, 38, x);
+      Put32(file, 42, 0);
+      const Bitmap none = Read(file);
+      QCOMPARE(none.PixelsPerMetreX(), Bitmap::kDefaultPixelsPerMetre);
+      QCOMPARE(fields(EncodeBmp(none)), (std::pair<uint32_t, uint32_t>(3780, 3780)));
+    }
+  }
+
   // Pictures of many megabytes take other roads: a mapped file, memory of
   // their own, two halves converted at once.
   void largePictureRoundTrip() {

@@ -119,7 +119,16 @@ class TestJpeg : public QObject {
     const QString ours = tmp_.filePath("ours.jpg"), theirs = tmp_.filePath("theirs.jpg");
     WriteJpegFile(photo, ours.toStdString(), 70);
     QCOMPARE(RunTool("cjpeg", {"-quality", "70", "-outfile", theirs, F("photo.ppm")}), 0);
-    QCOMPARE(ReadBytes(ours), ReadBytes(theirs));
+    // The same file, but for the density: cjpeg gives only the aspect (unit
+    // 0), we the picture's 96 dots per inch.
+    QByteArray expected = ReadBytes(theirs);
+    QCOMPARE(expected.mid(6, 5), QByteArray("JFIF\0", 5));
+    expected[13] = 1;
+    expected[14] = 0;
+    expected[15] = 96;
+    expected[16] = 0;
+    expected[17] = 96;
+    QCOMPARE(ReadBytes(ours), expected);
     const QString decoded = tmp_.filePath("ours.ppm");
     QCOMPARE(RunTool("djpeg", {"-pnm", "-outfile", decoded, ours}), 0);
     const QString diff = CompareToImage(ReadJpegFile(ours.toStdString()), QImage(decoded));
@@ -135,6 +144,31 @@ class TestJpeg : public QObject {
       }
     error /= 3.0 * photo.Width() * photo.Height();
     QVERIFY2(error < 15, qPrintable(QString::number(error)));
+  }
+
+  // The resolution goes into the JFIF density in dots per inch and comes
+  // back from it; a file in dots per centimetre reads too, and one that gives
+  // only the aspect (or no JFIF header) reads at 96 dpi.
+  void resolutionKept() {
+    Bitmap b(8, 8);
+    QCOMPARE(EncodeJpeg(b, 80)[13], uint8_t(1));
+    QCOMPARE(EncodeJpeg(b, 80)[15], uint8_t(96));
+    b.SetPixelsPerMetre(11811, 5906);
+    std::vector<uint8_t> file = EncodeJpeg(b, 80);
+    QCOMPARE(file[13], uint8_t(1));
+    QCOMPARE(file[14] << 8 | file[15], 300);
+    QCOMPARE(file[16] << 8 | file[17], 150);
+    Bitmap back = DecodeJpeg(file.data(), file.size());
+    QCOMPARE(back.PixelsPerMetreX(), 11811);
+    QCOMPARE(back.PixelsPerMetreY(), 5906);
+    file[13] = 2;  // the same numbers per centimetre
+    back = DecodeJpeg(file.data(), file.size());
+    QCOMPARE(back.PixelsPerMetreX(), 30000);
+    QCOMPARE(back.PixelsPerMetreY(), 15000);
+    file[13] = 0;
+    back = DecodeJpeg(file.data(), file.size());
+    QCOMPARE(back.PixelsPerMetreX(), Bitmap::kDefaultPixelsPerMetre);
+    QCOMPARE(back.PixelsPerMetreY(), Bitmap::kDefaultPixelsPerMetre);
   }
 
   void qualityGovernsSize() {

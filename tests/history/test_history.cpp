@@ -364,6 +364,24 @@ class TestHistory : public QObject {
     QVERIFY(form->close());
   }
 
+  // A command that reads an earlier step ("Вычитание" reads the one before)
+  // gets it as a bitmap, and the next step still costs only what it changed.
+  void everySnapshotReadsAsABitmap() {
+    AppFolder folder;
+    Answers answers;
+    auto form = StartEditor();
+    ThreeSteps steps(*form);
+    QVERIFY(form->SnapshotBitmap(1) == steps.blank);
+    QVERIFY(form->SnapshotBitmap(3) == steps.afterSecond);
+    QVERIFY(form->SnapshotBitmap(2) == steps.afterFirst);
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, form->SnapshotBitmap(4));
+    ChangePicture(*form, QStringLiteral("Вычитание"), kWhite, {0, 0, 2, 2});
+    QVERIFY(QFileInfo::exists(SnapshotPatchPath(folder.UndoFolder(1), 4)));
+    QVERIFY(form->SnapshotBitmap(4) == steps.afterThird);
+    answers.replies = {mrNo};
+    QVERIFY(form->close());
+  }
+
   void aMissingSnapshotIsSkipped() {
     AppFolder folder;
     Answers answers;

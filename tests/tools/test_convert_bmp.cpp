@@ -106,6 +106,20 @@ class TestConvertBmp : public QObject {
     }
   }
 
+  // A BMP's resolution reaches the JPEG written from it, and back.
+  void resolutionCrossesFormats() {
+    Bitmap b = Sample();
+    b.SetPixelsPerMetre(11811, 11811);
+    const QString bmp = dir_.path() + "/dpi.bmp", jpg = dir_.path() + "/dpi.jpg", again = dir_.path() + "/dpi2.bmp";
+    WriteBmpFile(b, bmp.toStdString());
+    QCOMPARE(Convert({bmp, jpg}).exitCode, 0);
+    QCOMPARE(formats::ReadJpegFile(jpg.toStdString()).PixelsPerMetreX(), 11811);
+    QCOMPARE(Convert({jpg, again, "--bits", "8"}).exitCode, 0);
+    const Bitmap back = ReadBmpFile(again.toStdString());
+    QCOMPARE(back.PixelsPerMetreX(), 11811);
+    QCOMPARE(back.PixelsPerMetreY(), 11811);
+  }
+
   // An indexed file keeps its own palette through a plain conversion.
   void keepsTheFilePalette() {
     Bitmap indexed(3, 1, PixelFormat::pf4bit, {0x123456, 0x654321});

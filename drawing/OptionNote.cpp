@@ -1,0 +1,13 @@
+#include "drawing/OptionNote.h"
+
+#include <QLabel>
+
+QLabel* OptionNote(QWidget* parent, const QStringList& lines) {
+  auto* n = new QLabel(lines.join(QLatin1Char('\n')), parent);
+  n->setFrameStyle(QFrame::Box | QFrame::Plain);
+  n->setStyleSheet(QStringLiteral("background: #FFFBE0; color: #404040; padding: 2px;"));
+  QFont f = n->font();
+  f.setPointSizeF(f.pointSizeF() * 0.85);
+  n->setFont(f);
+  return n;
+}

@@ -103,7 +103,7 @@ TPreview::TPreview(TFormMain* owner) : QWidget(owner, Qt::Window), owner_(owner)
   connect(W1, &QAction::triggered, this, Safe([this] { WallpaperB(); }));
   connect(Enter1, &QAction::triggered, this, Safe([this] { EditCurrentFile(); }));
   connect(N5, &QAction::triggered, this, Safe([this] { FileProperties(); }));
-  connect(N7, &QAction::toggled, this, [this](bool on) { Timer1->setInterval(4000), on ? Timer1->start() : Timer1->stop(); });
+  connect(N7, &QAction::toggled, this, [this](bool on) { on ? Timer1->start() : Timer1->stop(); });
   connect(Timer1, &QTimer::timeout, this, Safe([this] { StepForward(); }));
   connect(Button1, &QPushButton::clicked, this, Safe([this] { FileProperties(); }));
   connect(Button2, &QPushButton::clicked, this, Safe([this] { FolderProperties(); }));
@@ -377,6 +377,10 @@ void TPreview::FormKeyDown(int key) {
 
 bool TPreview::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (type == QEvent::Resize && watched == ScrollBox1->viewport() && isVisible()) {
+    Guarded([this] { fullSizeView ? LayOutPicture() : RenderFitted(); });
+    return false;
+  }
   if (type != QEvent::KeyPress && type != QEvent::Wheel) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || widget->window() != this) return false;
@@ -392,8 +396,3 @@ bool TPreview::eventFilter(QObject* watched, QEvent* event) {
   return true;
 }
 
-void TPreview::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  if (!fullSizeView && isVisible()) RenderFitted();
-  else LayOutPicture();
-}

@@ -24,6 +24,18 @@ FolderTree::FolderTree(QWidget* parent) : QTreeView(parent), model_(new QFileSys
     }
   };
   connect(this, &QTreeView::clicked, this, picked);
+  // The model reads folders in the background: the folder set is shown once
+  // its parent has been read.
+  connect(model_, &QFileSystemModel::directoryLoaded, this, [this] {
+    if (!scrollPending_) return;
+    const QModelIndex index = model_->index(directory_);
+    if (!index.isValid()) return;
+    setting_ = true;
+    setCurrentIndex(index);
+    setting_ = false;
+    scrollTo(index, QAbstractItemView::PositionAtCenter);
+    if (model_->filePath(index) == directory_) scrollPending_ = false;
+  });
   connect(this, &QTreeView::activated, this, picked);
 }
 
@@ -34,8 +46,9 @@ bool FolderTree::SetDirectory(const QString& folder) {
   setting_ = true;
   const QModelIndex index = model_->index(directory_);
   setCurrentIndex(index);
-  scrollTo(index);
+  scrollTo(index, QAbstractItemView::PositionAtCenter);
   setting_ = false;
+  scrollPending_ = true;
   return true;
 }
 

@@ -26,6 +26,7 @@ class FolderTree : public QTreeView {
   QFileSystemModel* model_;
   QString directory_;
   bool setting_ = false;
+  bool scrollPending_ = false;  // the folder set is not loaded into the tree yet
 };
 
 // The mounted file systems a user keeps files on, by their root folder.

@@ -41,7 +41,7 @@ PropertiesDialog::PropertiesDialog(const QString& path, QWidget* parent) : QDial
                  QStringLiteral(" объектов");
   } else {
     lines << QStringLiteral("Тип: файл ") + info.suffix().toUpper();
-    lines << QStringLiteral("Размер: ") + QLocale(QLocale::Russian).toString(info.size()) + QStringLiteral(" байт");
+    lines << QStringLiteral("Размер: ") + QString::number(info.size()) + QStringLiteral(" байт");
   }
   if (info.exists()) {
     lines << QStringLiteral("Создан: ") + Stamp(info.birthTime());

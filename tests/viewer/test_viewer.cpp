@@ -4,7 +4,10 @@
 #include <QTreeWidget>
 #include <QWheelEvent>
 
+#include <QTimer>
+
 #include "formats/Jpeg.h"
+#include "platform/PropertiesDialog.h"
 #include "viewer/TPreview.h"
 #include "viewer/ViewerWallpaper.h"
 #include "window/WindowTestSupport.h"
@@ -180,6 +183,33 @@ class ViewerTest : public QObject {
     QVERIFY(viewer->Image2->Picture() == shown);
     Key(viewer, Qt::Key_Right);  // goes on after it
     QCOMPARE(ShownName(viewer), QStringLiteral("e.bmp"));
+  }
+
+  // The slide show steps forward on every tick while its item is checked;
+  // the properties name the current file.
+  void slideShowAndProperties() {
+    RunningEditor editor;
+    const QString dir = MakeFolder(editor.folder);
+    editor->OpenGivenFile(dir + QStringLiteral("/a.bmp"));
+    editor->N11->trigger();
+    TPreview* viewer = editor->Preview;
+    QVERIFY(!viewer->Timer1->isActive());
+    viewer->N7->trigger();
+    QVERIFY(viewer->Timer1->isActive());
+    QCOMPARE(viewer->Timer1->interval(), 4000);
+    viewer->Timer1->setInterval(5);
+    QTRY_COMPARE(viewer->position, 2);
+    viewer->N7->trigger();
+    QVERIFY(!viewer->Timer1->isActive());
+    QString shown;
+    SetShowModalHook([&](QDialog* d) {
+      if (auto* p = dynamic_cast<PropertiesDialog*>(d)) shown = p->Text();
+      return mrOk;
+    });
+    const QString name = editor->folderCursor.Name();
+    viewer->N5->trigger();
+    QVERIFY2(shown.contains(QStringLiteral("Имя: ") + name), qPrintable(shown));
+    QVERIFY(shown.contains(QString::number(QFileInfo(dir + QLatin1Char('/') + name).size())));
   }
 
   // Enter closes the viewer and opens the shown file in the editor.

@@ -31,8 +31,8 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
 
   // The subsystems build their panels and connect their commands.
   SetUpShell();
-  SetUpFile();
   SetUpFileIO();
+  SetUpSaving();
   SetUpHistory();
   SetUpAttributes();
   SetUpDrawing();

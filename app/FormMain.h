@@ -56,6 +56,7 @@ class SnapshotStore;
 class QActionGroup;
 class TOpenDialog;
 class TSaveDialog;
+class TFormJPG;
 class TOSDialog;
 class TFormIco;
 class TFormWMF;
@@ -74,6 +75,7 @@ class RadioGroup;
 class PieControl;
 class TPreview;
 class TFormShell;
+class TG;
 
 class TFormMain : public QMainWindow {
  public:
@@ -276,13 +278,30 @@ class TFormMain : public QMainWindow {
   // Hides the rubber band and the floating selection (objects/selection_seams.cpp).
   void HideFloatingSelection();
 
-  // ---- File: saving BMP (app/file_commands.cpp) ----
-  TSaveDialog* SaveDialog1 = nullptr;
-  void SetUpFile();            // the save dialog and the save commands
+  // ---- File output: saving, exporting, stepping, printing, wallpaper (fileio/) ----
+  // Every file is written around the grid dots (taken out, put back, once
+  // each); a cancelled dialog or question leaves the picture as it was.
+  TSaveDialog* SaveDialog1 = nullptr;  // "BMP|*.bmp|JPEG|*.jpg|GIF|*.gif"
+  TFormJPG* FormJPG = nullptr;         // "Настройки JPEG/GIF сжатия"
+  QString catalogFolder;               // appFolder + "Ссылки"
+  void SetUpSaving();                  // the save dialog, the settings window and the commands below
   void Save1Click(QObject* sender);
   void SaveAs1Click(QObject* sender);
   void BMP1Click(QObject* sender);
-  void WritePictureFile();
+  void JPEG1Click(QObject* sender);    // both JPEG items; JPEG1 writes quality 100
+  void SGifClick(QObject* sender);
+  void GIF1Click(QObject* sender);
+  void NextClick(QObject* sender);
+  void N43Click(QObject* sender);
+  void Print1Click(QObject* sender);
+  void N20Click(QObject* sender);
+  // The picture as BMP data to `path` (pictureUnchanged becomes true).
+  void WritePictureFile(const QString& path);
+  // Where a plain Save writes BMP data: pictureFileName, or its .bmp
+  // counterpart when the name is that of a JPEG or GIF.
+  QString BmpSaveName() const;
+  void ExportPicture();                // "Экспорт...": the picture dialog writes the file
+  // ---- end of File output ----
 
   // ---- File input: opening and importing pictures (fileio/) ----
   // Every way a picture enters the document goes through Open1Click; the
@@ -647,7 +666,7 @@ class TFormMain : public QMainWindow {
   // Calls into subsystems built later. Each does nothing (or gives the
   // design value) in a <folder>/*_seams.cpp of the folder that will own it,
   // which its builder replaces.
-  bool GridMarksShown() const;       // the grid dots are in the picture (drawing/grid_seams.cpp)
+  bool GridMarksShown() const;       // the grid dots are in the picture (drawing/grid_commands.cpp)
   int GridStep() const;              // the grid dialog's step S
   bool GridUsesX() const;            // the grid dialog's axes
   bool GridUsesY() const;
@@ -686,6 +705,28 @@ class TFormMain : public QMainWindow {
   void Shape4MouseUp();
   bool BorderPickPending() const;
   void PickBorderColour(int x, int y);  // view pixels of the picture
+  // The grid and snapping (drawing/grid_commands.cpp); the check boxes Grid
+  // and Snap are the shell's.
+  void SetUpGrid();
+  TG* G = nullptr;                  // "Сетка и привязка": the step S and the axes XY
+  bool gridMarksShown = false;      // the dots are in the picture now
+  QMenu* PopupMenu4 = nullptr;      // the menu of Grid and Snap
+  QAction* N92 = nullptr;           // "Отображать сетку", checked; enabled while Grid is ticked
+  QAction* Grid1 = nullptr;         // "Настроить..."
+  QAction* Y1 = nullptr;            // "Х и Y"
+  QAction* N63 = nullptr;           // "Только Х"
+  QAction* Y2 = nullptr;            // "Только Y"
+  QAction* NGDef = nullptr;         // "По умолчанию"
+  void GridClick();
+  void N92Click();
+  void Grid1Click();
+  void NGDefClick();
+  void Y1Click();
+  void N63Click();
+  void Y2Click();
+  void SyncAxisMarks();
+  // A copy of the picture taken while the dots are shown loses them.
+  void TakeGridMarksOut(Bitmap& copy) const;
   // ---- end of Drawing ----
 
   // ---- Image operations: flips, turns, rotation, skew, colours (imageops/) ----

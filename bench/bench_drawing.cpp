@@ -1,9 +1,11 @@
 // The drawing tools' whole-picture work on a 6000 x 4000 picture: the
-// transparency blend, the smoothed commit of figures spanning the picture.
+// transparency blend, the smoothed commit of figures spanning the picture,
+// the gradient's bands and the grid's dots.
 #include <benchmark/benchmark.h>
 
 #include "drawing/engine/Blend.h"
 #include "drawing/engine/Gradient.h"
+#include "drawing/engine/Grid.h"
 #include "drawing/engine/Supersampling.h"
 
 namespace {
@@ -86,6 +88,15 @@ void BM_Gradient256Bands(benchmark::State& state) {
   SetMegapixels(state, double(kW) * kH);
 }
 BENCHMARK(BM_Gradient256Bands)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The grid's dots in or out at the smallest step (5) and the default (10).
+void BM_ToggleGridMarks(benchmark::State& state) {
+  Bitmap picture = MakePicture();
+  const int step = int(state.range(0));
+  for (auto _ : state) InvertGridDots(picture, step);
+  SetMegapixels(state, double(kW) * kH);
+}
+BENCHMARK(BM_ToggleGridMarks)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

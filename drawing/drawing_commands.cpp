@@ -62,6 +62,7 @@ void TFormMain::FormMouseDown(QObject* sender, Qt::MouseButton button, Qt::Keybo
   // With the picker the press only begins the pick; the release takes the colour.
   if (ColourPicking()) return;
   Image4->SetPicture(Picture());
+  TakeGridMarksOut(Image4->Picture());  // the figure is blended against the picture without them
   if (Image->CursorIndex() == crFill) UNDO(sender, QStringLiteral("Заливка"));
   if (ToolDown(Fill) && Image->CursorIndex() != crPipette) {
     FloodFillAt(QPoint(ViewToPicture(x), ViewToPicture(y)));

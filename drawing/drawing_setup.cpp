@@ -22,6 +22,8 @@ void TFormMain::SetUpDrawing() {
   // The tool buttons and their option pages.
   SetUpToolPalette();
   SetUpFillAndGradient();
+  SetUpGrid();
+  if (CheckBox3) CheckBox3->setEnabled(true);  // the smoothed rendering is built (rendering_commands.cpp)
 
   // The angle locks on the attribute bar, under the heading "Угловая привязка".
   auto* locks = new QWidget(PenBar ? PenBar : this);

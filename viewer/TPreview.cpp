@@ -23,7 +23,7 @@
 #include "platform/FolderTree.h"
 #include "platform/ImageControl.h"
 #include "platform/PropertiesDialog.h"
-#include "viewer/ViewerWallpaper.h"
+#include "platform/Wallpaper.h"
 
 namespace {
 constexpr int kPanelOpen = 313, kPanelClosed = 8;

@@ -132,8 +132,9 @@ uint32_t KeyColour(const Pen& pen, const Brush& brush) {
   if (brush.style == BrushStyle::bsPattern && brush.pattern)
     for (int y = 0; y < brush.pattern->Height(); ++y)
       for (int x = 0; x < brush.pattern->Width(); ++x) used.insert(ColourToPixel32(brush.pattern->Pixel(x, y)) & 0xFFFFFF);
-  uint32_t key = 0x010203;
-  while (used.count(key)) key = (key + 0x010101) & 0xFFFFFF;
+  // White when it is free: a new layer is white already.
+  uint32_t key = 0xFFFFFF;
+  while (used.count(key)) key = (key + 0x010203) & 0xFFFFFF;
   return key;
 }
 
@@ -174,7 +175,7 @@ Rect CommitSmoothed(Bitmap& picture, const SmoothedFigure& f, float weight) {
       const int cellTop = band * kBandCells, cellBottom = std::min(cellRows, cellTop + kBandCells);
       const int lw = cellsX * kCellEnlarged, lh = (cellBottom - cellTop) * kCellEnlarged;
       Bitmap layer(lw, lh);
-      layer.Fill(Pixel32ToColour(key));
+      if (key != 0xFFFFFF) layer.Fill(Pixel32ToColour(key));
       Canvas c(layer);
       c.pen = pen;
       c.brush = brush;

@@ -119,6 +119,21 @@ class TestBlend : public QObject {
     QVERIFY(changed > 3 * 1400);
   }
 
+  // The figure is drawn on a layer of a colour it does not use: a white pen
+  // and a white brush must still count as drawn.
+  void smoothedWhiteFigure() {
+    Bitmap picture(50, 50);
+    picture.Fill(0);
+    SmoothedFigure f = BlackLine(QPoint(5, 25), QPoint(45, 25), 2);
+    f.pen.colour = 0xFFFFFF;
+    f.options.kind = FigureKind::Rectangle;
+    f.end = SupersampledPoint(QPoint(45, 40));
+    f.brush = Brush::Solid(0xFFFFFF);
+    CommitSmoothed(picture, f, 0.0f);
+    QCOMPARE(picture.Pixel(25, 32), Colour(0xFFFFFF));
+    QCOMPARE(picture.Pixel(2, 2), Colour(0));
+  }
+
   void smoothedFilledFigureKeepsItsBrush() {
     Bitmap picture(50, 50);
     SmoothedFigure f;

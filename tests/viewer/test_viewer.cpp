@@ -9,7 +9,6 @@
 #include "formats/Jpeg.h"
 #include "platform/PropertiesDialog.h"
 #include "viewer/TPreview.h"
-#include "viewer/ViewerWallpaper.h"
 #include "window/WindowTestSupport.h"
 
 namespace {
@@ -59,11 +58,28 @@ QString ShownName(TPreview* viewer) { return QFileInfo(viewer->Shown().path).fil
 class ViewerTest : public QObject {
   Q_OBJECT
   QTemporaryDir trash_;
+  QTemporaryDir desktop_;  // a desktop's wallpaper command that notes what it was given
+
+  QString WallpaperGiven() const {
+    QFile f(desktop_.filePath(QStringLiteral("given")));
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    return QString::fromUtf8(f.readAll()).trimmed();
+  }
 
  private slots:
-  void initTestCase() { qputenv("XDG_DATA_HOME", trash_.path().toUtf8()); }
+  void initTestCase() {
+    qputenv("XDG_DATA_HOME", trash_.path().toUtf8());
+    const QString command = desktop_.filePath(QStringLiteral("plasma-apply-wallpaperimage"));
+    QFile f(command);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(("#!/bin/sh\nprintf '%s\\n' \"$1\" > '" + desktop_.filePath(QStringLiteral("given")) + "'\n").toUtf8());
+    f.close();
+    QFile::setPermissions(command, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", desktop_.path().toUtf8() + ':' + qgetenv("PATH"));
+    qputenv("XDG_CURRENT_DESKTOP", "KDE");
+  }
   void cleanup() {
-    SetWallpaperHook(nullptr);
+    QFile::remove(desktop_.filePath(QStringLiteral("given")));
     QDir::setCurrent(QStringLiteral(KV_BINARY_DIR));
   }
 
@@ -121,10 +137,9 @@ class ViewerTest : public QObject {
     editor->OpenGivenFile(dir + QStringLiteral("/e.bmp"));
     editor->N11->trigger();
     TPreview* viewer = editor->Preview;
-    QString wallpaper;
-    SetWallpaperHook([&](const QString& path) { wallpaper = path; });
     const QString title = viewer->windowTitle();
     Key(viewer, Qt::Key_W);
+    QString wallpaper = WallpaperGiven();
     QCOMPARE(wallpaper, editor.folder.Path(QStringLiteral("wallpaper.bmp")));
     QVERIFY(ReadTestBmp(wallpaper) == Filled(20, 50, 0xFF0000));
     QCOMPARE(viewer->position, 3);
@@ -132,8 +147,9 @@ class ViewerTest : public QObject {
     // D writes the same single file.
     Key(viewer, Qt::Key_Home);  // restarts, then steps forward: a.bmp
     QCOMPARE(ShownName(viewer), QStringLiteral("a.bmp"));
-    wallpaper.clear();
+    QFile::remove(desktop_.filePath(QStringLiteral("given")));
     Key(viewer, Qt::Key_D);
+    wallpaper = WallpaperGiven();
     QCOMPARE(wallpaper, editor.folder.Path(QStringLiteral("wallpaper.bmp")));
     QVERIFY(ReadTestBmp(wallpaper) == Filled(40, 30, 0x0000FF));
   }

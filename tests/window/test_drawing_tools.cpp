@@ -7,6 +7,7 @@
 #include <QSpinBox>
 
 #include "WindowTestSupport.h"
+#include "drawing/TG.h"
 #include "platform/OptionControls.h"
 
 namespace {
@@ -58,9 +59,24 @@ class TestDrawingTools : public QObject {
     QCOMPARE(editor->undobox->count(), 3);
   }
 
+  // The live checkered rectangle shows its cell count; the commit hides it.
+  void cellLabelFollowsTheLiveFigure() {
+    RunningEditor editor;
+    editor->RectangleButton->click();
+    editor->Check->click();
+    Send(*editor, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(0, 0));
+    Send(*editor, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(40, 30));  // to (41, 31)
+    QVERIFY(editor->Label18->isVisible());
+    QCOMPARE(editor->Label18->text(), QStringLiteral("4 X 3"));
+    Send(*editor, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(40, 30));
+    QVERIFY(!editor->Label18->isVisible());
+    QCOMPARE(editor->Picture().Pixel(10, 15), Colour(0));
+  }
+
   void renderedLineHasGreyEdges() {
     RunningEditor editor;
     SetPicture(*editor, Bitmap(80, 60));
+    QVERIFY(editor->CheckBox3->isEnabled());
     editor->CheckBox3->setChecked(true);
     editor->LineButton->click();
     Drag(*editor, QPoint(5, 10), QPoint(70, 40));
@@ -123,6 +139,76 @@ class TestDrawingTools : public QObject {
     editor->GradT->Button(1)->click();
     QCOMPARE(editor->center->value(), 0);
     QVERIFY(!editor->center->isEnabled());
+  }
+
+  // The dots come and go with the box and the menu, and never reach a
+  // snapshot, a saved file or the before-copy a blend compares against.
+  void gridDotsStayOutOfEverythingElse() {
+    RunningEditor editor;
+    Bitmap b(25, 25);
+    b.Fill(RGB(10, 20, 30));
+    SetPicture(*editor, b);
+    editor->Grid->click();
+    QVERIFY(editor->GridMarksShown() && editor->N92->isEnabled() && editor->N16->isEnabled());
+    int dots = 0;
+    for (int y = 0; y < 25; ++y)
+      for (int x = 0; x < 25; ++x) dots += editor->Picture().Pixel(x, y) != RGB(10, 20, 30);
+    QCOMPARE(dots, 9);
+    QCOMPARE(editor->Picture().Pixel(20, 10), RGB(245, 235, 225));
+    editor->UNDO(nullptr, QStringLiteral("Проверка"));
+    QVERIFY(editor->SnapshotBitmap(1) == b);
+    QCOMPARE(editor->Picture().Pixel(20, 10), RGB(10, 20, 30));  // out while the step is made
+    editor->ToggleGridMarks();
+    // "Отображать сетку" unticked: the dots go, the grid still snaps.
+    editor->N92->trigger();
+    QVERIFY(editor->Picture() == b);
+    editor->N92->trigger();
+    QCOMPARE(editor->Picture().Pixel(10, 10), RGB(245, 235, 225));
+    // A new step in the dialog: no dot of the old one stays.
+    SetShowModalHook([&](QDialog*) {
+      editor->G->S->setValue(20);
+      return mrOk;
+    });
+    editor->Grid1->trigger();
+    QCOMPARE(editor->Grid->text(), QStringLiteral("Сетка(20)"));
+    QCOMPARE(editor->Picture().Pixel(10, 10), RGB(10, 20, 30));
+    QCOMPARE(editor->Picture().Pixel(20, 20), RGB(245, 235, 225));
+    editor->NGDef->trigger();
+    QCOMPARE(editor->Grid->text(), QStringLiteral("Сетка(10)"));
+    QCOMPARE(editor->Picture().Pixel(20, 20), RGB(245, 235, 225));
+    QCOMPARE(editor->Picture().Pixel(10, 10), RGB(245, 235, 225));
+    editor->Grid->click();
+    QVERIFY(!editor->GridMarksShown());
+    QVERIFY(editor->Picture() == b);
+  }
+
+  void transparentFigureOverTheGridLeavesNoDots() {
+    RunningEditor editor;
+    SetPicture(*editor, Bitmap(60, 40));
+    editor->Grid->click();
+    editor->TrackBar1->setValue(50);
+    editor->CheckBox1->setChecked(true);
+    editor->RectangleButton->click();
+    Drag(*editor, QPoint(12, 12), QPoint(38, 28));  // snapped to (10, 10) - (40, 30)
+    QCOMPARE(editor->startPoint, QPoint(10, 10));
+    QCOMPARE(editor->endPoint, QPoint(40, 30));
+    QVERIFY(!editor->Panel9->isVisible());  // no nudging while the dots are shown
+    editor->Grid->click();
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 60; ++x) {
+        const bool outline = (x == 10 || x == 39 || y == 10 || y == 29) && x >= 10 && x < 40 && y >= 10 && y < 30;
+        QCOMPARE(editor->Picture().Pixel(x, y), outline ? RGB(127, 127, 127) : Colour(0xFFFFFF));
+      }
+  }
+
+  void gridBoxBeepsDuringADrag() {
+    RunningEditor editor;
+    editor->RectangleButton->click();
+    Send(*editor, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(5, 5));
+    editor->Grid->click();
+    QVERIFY(!editor->Grid->isChecked());
+    QCOMPARE(editor.answers.beeps, 1);
+    Send(*editor, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(20, 20));
   }
 };
 

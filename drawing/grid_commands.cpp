@@ -1,0 +1,131 @@
+// The grid and snapping: the dots in the picture, the check boxes "Сетка"
+// and "Привязка", their menu and the grid dialog.
+#include <QActionGroup>
+#include <algorithm>
+#include <QMenu>
+#include <QSpinBox>
+
+#include "app/FormMain.h"
+#include "drawing/TG.h"
+#include "drawing/engine/Grid.h"
+#include "platform/Dialogs.h"
+#include "platform/ErrorBox.h"
+#include "platform/ImageControl.h"
+#include "platform/OptionControls.h"
+
+void TFormMain::SetUpGrid() {
+  G = new TG(this);
+  PopupMenu4 = new QMenu(this);
+  N92 = PopupMenu4->addAction(QStringLiteral("Отображать сетку"));
+  N92->setCheckable(true);
+  N92->setChecked(true);
+  N92->setEnabled(false);
+  Grid1 = PopupMenu4->addAction(QStringLiteral("Настроить..."));
+  PopupMenu4->addSeparator();
+  auto* axes = new QActionGroup(this);
+  Y1 = axes->addAction(QStringLiteral("Х и Y"));
+  N63 = axes->addAction(QStringLiteral("Только Х"));
+  Y2 = axes->addAction(QStringLiteral("Только Y"));
+  for (QAction* a : {Y1, N63, Y2}) {
+    a->setCheckable(true);
+    PopupMenu4->addAction(a);
+  }
+  Y1->setChecked(true);
+  PopupMenu4->addSeparator();
+  NGDef = PopupMenu4->addAction(QStringLiteral("По умолчанию"));
+  ConnectCommand(N92, [this] { N92Click(); });
+  ConnectCommand(Grid1, [this] { Grid1Click(); });
+  ConnectCommand(Y1, [this] { Y1Click(); });
+  ConnectCommand(N63, [this] { N63Click(); });
+  ConnectCommand(Y2, [this] { Y2Click(); });
+  ConnectCommand(NGDef, [this] { NGDefClick(); });
+
+  Grid->setText(QStringLiteral("Сетка(10)"));
+  Snap->setToolTip(QStringLiteral("Прилипание к краям рисунка"));
+  for (QCheckBox* box : {Grid, Snap}) {
+    box->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(box, &QWidget::customContextMenuRequested, this,
+            Safe([this, box](QPoint at) { PopupMenu4->popup(box->mapToGlobal(at)); }));
+  }
+  // A click on the box while a drag is under way would put dots over the
+  // live figure: the box keeps its state and beeps, as commands do.
+  connect(Grid, &QCheckBox::clicked, this, Safe([this] {
+    if (drawingActive) {
+      const QSignalBlocker keep(Grid);
+      Grid->setChecked(!Grid->isChecked());
+      return Beep();
+    }
+    GridClick();
+  }));
+  // The objects' snapping to the grid: a mark the objects read.
+  ConnectCommand(N16, [] {});
+  N16->setEnabled(false);
+}
+
+bool TFormMain::GridMarksShown() const { return gridMarksShown; }
+int TFormMain::GridStep() const { return G ? G->S->value() : 10; }
+bool TFormMain::GridUsesX() const { return !G || G->XY->ItemIndex() != 2; }
+bool TFormMain::GridUsesY() const { return !G || G->XY->ItemIndex() != 1; }
+
+void TFormMain::ToggleGridMarks() {
+  if (!gridMarksShown) return;
+  if (Picture().Format() != PixelFormat::pf24bit) {
+    Picture().SetFormat(PixelFormat::pf24bit);
+    SyncFormatMarks();
+  }
+  InvertGridDots(Picture(), GridStep());
+  Image->Invalidate();
+}
+
+// The dots are in the bitmap, whatever the zoom: nothing to place.
+void TFormMain::PlaceGridMarks() {}
+
+void TFormMain::TakeGridMarksOut(Bitmap& copy) const {
+  if (!gridMarksShown || copy.Format() != PixelFormat::pf24bit) return;
+  InvertGridDots(copy, GridStep());
+}
+
+void TFormMain::GridClick() {
+  N16->setEnabled(Grid->isChecked());
+  N92->setEnabled(Grid->isChecked());
+  gridMarksShown = true;
+  if (N92->isChecked()) ToggleGridMarks();
+  gridMarksShown = N92->isChecked() && Grid->isChecked();
+}
+
+void TFormMain::N92Click() {
+  gridMarksShown = true;
+  ToggleGridMarks();
+  gridMarksShown = N92->isChecked() && Grid->isChecked();
+}
+
+void TFormMain::Grid1Click() {
+  ToggleGridMarks();  // the dots of the old step go
+  ShowModal(G);
+  Grid->setText(QStringLiteral("Сетка(%1)").arg(G->S->value()));
+  Grid->setChecked(true);
+  N92->setEnabled(true);
+  N16->setEnabled(true);
+  gridMarksShown = N92->isChecked();
+  ToggleGridMarks();
+  SyncAxisMarks();
+}
+
+void TFormMain::NGDefClick() {
+  ToggleGridMarks();
+  G->S->setValue(10);
+  G->XY->SetItemIndex(0);
+  Grid->setText(QStringLiteral("Сетка(10)"));
+  ToggleGridMarks();
+  SyncAxisMarks();
+}
+
+void TFormMain::Y1Click() { G->XY->SetItemIndex(0); }
+void TFormMain::N63Click() { G->XY->SetItemIndex(1); }
+void TFormMain::Y2Click() { G->XY->SetItemIndex(2); }
+
+// The menu's axis marks follow the dialog's choice.
+void TFormMain::SyncAxisMarks() {
+  QAction* marks[] = {Y1, N63, Y2};
+  marks[std::clamp(G->XY->ItemIndex(), 0, 2)]->setChecked(true);
+}

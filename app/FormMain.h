@@ -40,6 +40,7 @@
 #include "objects/ObjectDrag.h"
 #include "objects/engine/TextLayout.h"
 #include "fileio/engine/FolderCursor.h"
+#include "platform/LazyDialog.h"
 
 class ImageControl;
 class ShapeControl;
@@ -80,6 +81,8 @@ class QFontComboBox;
 namespace formats { class Icon; }
 class Metafile;
 class TGifPicture;
+class TPreview;
+class TFormShell;
 class TG;
 
 class TFormMain : public QMainWindow {
@@ -117,7 +120,7 @@ class TFormMain : public QMainWindow {
   QToolButton* ToolButton14 = nullptr; // undo, hint "Отмена (n)"
   QToolButton* ToolButton9 = nullptr;  // redo
   TForm3* Form3 = nullptr;     // the splash
-  TAbout* About = nullptr;     // the about box
+  LazyDialog<TAbout> About;    // the about box
   TWait* Wait = nullptr;       // "Подождите пожалуйста", a progress bar from 0 to 100
 
   // The menus and their actions (app/shell_menus.cpp creates them all, in
@@ -288,7 +291,6 @@ class TFormMain : public QMainWindow {
   // each); a cancelled dialog or question leaves the picture as it was.
   TSaveDialog* SaveDialog1 = nullptr;  // "BMP|*.bmp|JPEG|*.jpg|GIF|*.gif"
   TFormJPG* FormJPG = nullptr;         // "Настройки JPEG/GIF сжатия"
-  QString catalogFolder;               // appFolder + "Ссылки"
   void SetUpSaving();                  // the save dialog, the settings window and the commands below
   void Save1Click(QObject* sender);
   void SaveAs1Click(QObject* sender);
@@ -316,8 +318,8 @@ class TFormMain : public QMainWindow {
   // open dialog OpenDialog1.
   TOpenDialog* OpenDialog1 = nullptr;  // "Открыть файл"
   TOSDialog* OSDialog1 = nullptr;      // the picture dialog of "Импорт..."
-  TFormIco* FormIco = nullptr;         // "Иконка": the size an .ico opens at
-  TFormWMF* FormWMF = nullptr;         // "Изменение размера WMF"
+  LazyDialog<TFormIco> FormIco;        // "Иконка": the size an .ico opens at
+  LazyDialog<TFormWMF> FormWMF;        // "Изменение размера WMF"
   fileio::FolderCursor folderCursor;   // plain files of the current folder, restarted by every open but Next's
   QString dialogSourceFile;            // the file TFormIco and TFormWMF show
   QString jpegSourceName;              // the last JPEG opened, before its name became .bmp
@@ -337,6 +339,19 @@ class TFormMain : public QMainWindow {
   void CompleteOpening(QObject* sender, const QString& newFileName);
   bool saveQuestionAnswered = false;   // the question was answered in this opening already
   // ---- end of File input ----
+
+  // ---- Picture viewer and icon chooser (viewer/, iconbrowser/) ----
+  TPreview* Preview = nullptr;         // "Просмотр": created once, not modal
+  TFormShell* FormShell = nullptr;     // the icon chooser, created once, modal
+  void SetUpViewer();
+  void N11Click();                     // the menu bar's "Просмотр"
+  void SetUpIconBrowser();
+  // Lets the user pick one icon of a program file: iconSourceFile becomes the
+  // file, the chooser shows its folder and icons; the result is the index of
+  // the icon chosen in iconSourceFile (which the user may have changed to
+  // another file of that or another folder), -1 when none was chosen.
+  int ChooseIcon(const QString& file);
+  // ---- end of Picture viewer and icon chooser ----
 
   // ---- History: undo and redo (history/) ----
   int currentStep = 0;
@@ -455,8 +470,8 @@ class TFormMain : public QMainWindow {
   Colour mixFill = 0, mixLine = 0;  // the two colours at the press
   QToolButton* drop = nullptr;      // "Выбор цвета из рисунка": the picking mode
   ShapeControl* Shape5 = nullptr;   // the colour under the pointer while choosing
-  THTMLColor* HTMLColor = nullptr;
-  TColorDialog* ColorDialog1 = nullptr;
+  LazyDialog<THTMLColor> HTMLColor;
+  LazyDialog<TColorDialog> ColorDialog1;
 
   void SetFillColour(Colour c);
   void SetLineColour(Colour c);
@@ -728,9 +743,9 @@ class TFormMain : public QMainWindow {
   // and PopupMenu2. Every operation works on the floating selection's bitmap
   // while one is shown (through the selection seams below) and on the
   // picture otherwise.
-  TFormR* FormR = nullptr;          // "Поворот"
-  THV* HV = nullptr;                // "Наклонить"
-  TForm11* Form11 = nullptr;        // the colour correction
+  LazyDialog<TFormR> FormR;         // "Поворот"
+  LazyDialog<THV> HV;               // "Наклонить"
+  LazyDialog<TForm11> Form11;       // the colour correction
   bool colourReplacePending = false;  // N111 chosen, waiting for the press on the picture
   void SetUpImageOps();
   void PVerClick(QObject* sender);       // mirror left to right
@@ -876,7 +891,7 @@ class TFormMain : public QMainWindow {
   QMenu* PopupMenu3 = nullptr;
   QAction* N44 = nullptr;              // "Привязка вниз"
   QAction* N45 = nullptr;              // "Привязка вправо"
-  TNewBMPForm* NewBMPForm = nullptr;   // "Размеры"
+  LazyDialog<TNewBMPForm> NewBMPForm;  // "Размеры"
   EdgeHandles edgeHandles;             // where the handles stand (view pixels of the work area)
   bool edgeDragActive = false;
   QPoint edgeGrabPoint;                // the press inside the handle, on whole picture pixels

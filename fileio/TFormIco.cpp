@@ -9,8 +9,11 @@
 
 TFormIco::TFormIco(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Иконка"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+  // A dialog border: a title and a close box, no sizing.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
   auto* layout = new QHBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   auto* stack = new QWidget(this);
   stack->setFixedSize(64, 64);
   for (ImageControl*& p : previews) {

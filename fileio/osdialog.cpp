@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -96,6 +97,12 @@ QStringList RunDialog(const OSDialogInstance& d) {
       if (box) box->addWidget(preview, 0, box->columnCount(), box->rowCount(), 1);
     }
     QObject::connect(&dialog, &QFileDialog::currentChanged, preview, [preview](const QString& p) { preview->Show(p); });
+    // A name typed into the name box shows too.
+    if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      QObject::connect(name, &QLineEdit::textChanged, preview, [&dialog, preview](const QString& text) {
+        const QString path = dialog.directory().filePath(text);
+        if (QFileInfo(path).isFile()) preview->Show(path);
+      });
   }
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.selectedFiles();

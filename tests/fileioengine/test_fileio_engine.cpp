@@ -7,8 +7,10 @@
 #include <QTest>
 
 #include "fileio/engine/FolderCursor.h"
+#include "fileio/engine/InsertObject.h"
 #include "fileio/engine/OpenPicture.h"
 #include "fileio/engine/QtPictureFiles.h"
+#include "formats/bmp/BmpFile.h"
 
 using fileio::OpenKind;
 Q_DECLARE_METATYPE(fileio::OpenKind)
@@ -113,6 +115,64 @@ class FileioEngineTest : public QObject {
     QCOMPARE(QImage(path).pixel(1, 1) & 0xFFFFFF, 0x563412u);
   }
 
+  void anInsertedObjectShowsAtTheZoomAndKeepsItsSize_data() {
+    QTest::addColumn<float>("zoom");
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("200 %") << 2.0f << QSize(200, 160);
+    QTest::newRow("50 %") << 0.5f << QSize(50, 40);
+    QTest::newRow("a fit value truncates") << 0.902f << QSize(90, 72);
+  }
+  void anInsertedObjectShowsAtTheZoomAndKeepsItsSize() {
+    QFETCH(float, zoom);
+    QFETCH(QSize, shown);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.bmp"));
+    Bitmap b(100, 80);
+    b.SetPixel(99, 79, 0x0000FF);
+    WriteBmpFile(b, path.toStdString());
+    const fileio::InsertedObject o = fileio::BitmapObject(path);
+    QCOMPARE(o.source, fileio::ObjectSource::bitmap);
+    QCOMPARE(fileio::ShownAtZoom(o.width, o.height, zoom), shown);
+    // Put into the picture at its own size, whatever the zoom.
+    Bitmap picture(120, 90);
+    o.DrawInto(picture, 10, 5);
+    QCOMPARE(picture.Pixel(109, 84), Colour(0x0000FF));
+    QCOMPARE(picture.Pixel(110, 85), Colour(0xFFFFFF));
+  }
+
+  // An icon inserted at 48 over colour: its transparent pixels keep the
+  // picture, its opaque ones are the icon's, scaled from the nearest image.
+  void anInsertedIconKeepsItsTransparentPixels() {
+    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 16; x < 32; ++x) image.setPixel(x, y, 0xFF0000FFu);  // blue
+    formats::Icon icon;
+    formats::IconImage entry;
+    entry.colour = image;
+    icon.images.push_back(entry);
+    const fileio::InsertedObject o = fileio::IconObject(icon, 48);
+    QCOMPARE(o.source, fileio::ObjectSource::icon);
+    QCOMPARE(o.width, 48);
+    Bitmap picture(60, 60);
+    picture.Fill(0x00FF00);
+    o.DrawInto(picture, 0, 0);
+    QCOMPARE(picture.Pixel(5, 24), Colour(0x00FF00));
+    QCOMPARE(picture.Pixel(40, 24), Colour(0xFF0000));
+    QCOMPARE(picture.Pixel(50, 24), Colour(0x00FF00));  // beyond 48
+  }
+
+  void anInsertedMetafileIsDrawnAsVectorsAtItsSize() {
+    const Metafile m = Metafile::FromFile(KV_TEST_DATA "/metafiles/drawing.emf");
+    const fileio::InsertedObject o = fileio::MetafileObject(m, 300, 200);
+    Bitmap picture(300, 200), played(300, 200);
+    o.DrawInto(picture, 0, 0);
+    Canvas canvas(played);
+    m.Play(canvas, played.Bounds());
+    QVERIFY(picture == played);
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, fileio::MetafileObject(m, 0, 10));
+  }
+
   void unreadableAndUnwritablePicturesSayWhy() {
     QTemporaryDir dir;
     const QString bad = dir.filePath(QStringLiteral("bad.png"));
@@ -123,6 +183,7 @@ class FileioEngineTest : public QObject {
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, fileio::ReadQtPicture(bad));
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, fileio::ReadQtPicture(dir.filePath(QStringLiteral("none.png"))));
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, fileio::WriteQtPicture(Bitmap(2, 2), dir.filePath(QStringLiteral("a.xyz"))));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, fileio::BitmapObject(dir.filePath(QStringLiteral("a.txt"))));
     // A failed write leaves the old file.
     const QString old = dir.filePath(QStringLiteral("old.png"));
     fileio::WriteQtPicture(Bitmap(3, 3), old);

@@ -1,0 +1,84 @@
+#include "fileio/engine/InsertObject.h"
+
+#include <QFileInfo>
+#include <stdexcept>
+
+#include "fileio/engine/OpenPicture.h"
+#include "fileio/engine/QtPictureFiles.h"
+#include "formats/Jpeg.h"
+#include "formats/bmp/BmpFile.h"
+
+namespace fileio {
+
+void InsertedObject::DrawInto(Bitmap& target, int x, int y) const {
+  switch (source) {
+    case ObjectSource::bitmap: {
+      Canvas canvas(target);
+      canvas.Draw(x, y, bitmap);
+      break;
+    }
+    case ObjectSource::icon: formats::DrawIconEx(target, x, y, icon, width, height, nullptr); break;
+    case ObjectSource::metafile: {
+      Canvas canvas(target);
+      metafile.Play(canvas, Rect{x, y, x + width, y + height});
+      break;
+    }
+    case ObjectSource::gif: gif.Draw(target, x, y); break;
+  }
+}
+
+QSize ShownAtZoom(int width, int height, float zoom) { return {int(float(width) * zoom), int(float(height) * zoom)}; }
+
+InsertedObject GifObject(formats::GifPicture gif) {
+  InsertedObject o;
+  o.source = ObjectSource::gif;
+  o.width = gif.width;
+  o.height = gif.height;
+  o.gif = std::move(gif);
+  return o;
+}
+
+InsertedObject IconObject(formats::Icon icon, int size) {
+  InsertedObject o;
+  o.source = ObjectSource::icon;
+  o.width = o.height = size;
+  icon.width = icon.height = size;
+  o.icon = std::move(icon);
+  return o;
+}
+
+InsertedObject ProgramIconObject(formats::Icon icon) { return IconObject(std::move(icon), 32); }
+
+InsertedObject MetafileObject(Metafile metafile, int width, int height) {
+  if (width < 1 || height < 1) throw std::runtime_error("The metafile's size is empty");
+  InsertedObject o;
+  o.source = ObjectSource::metafile;
+  o.width = width;
+  o.height = height;
+  o.metafile = std::move(metafile);
+  return o;
+}
+
+InsertedObject BitmapObject(const QString& path) {
+  const std::string file = path.toStdString();
+  InsertedObject o;
+  switch (KindOfPath(path)) {
+    case OpenKind::bmp: o.bitmap = ReadBmpFile(file); break;
+    case OpenKind::jpeg: o.bitmap = formats::ReadJpegFile(file); break;
+    case OpenKind::pluginPicture: o.bitmap = ReadQtPicture(path); break;
+    case OpenKind::metafile: o.bitmap = RenderMetafile(Metafile::FromFile(file)); break;
+    case OpenKind::iconFile: {
+      Bitmap b(32, 32);
+      formats::DrawIconEx(b, 0, 0, formats::ReadIconFile(file), 32, 32, nullptr);
+      o.bitmap = b;
+      break;
+    }
+    default:
+      throw std::runtime_error((path + QStringLiteral(": this kind of picture cannot be inserted")).toStdString());
+  }
+  o.width = o.bitmap.Width();
+  o.height = o.bitmap.Height();
+  return o;
+}
+
+}  // namespace fileio

@@ -39,6 +39,8 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
   SetUpDrawing();
   SetUpImageOps();
   SetUpView();
+  SetUpViewer();
+  SetUpIconBrowser();
 
   qApp->installEventFilter(this);
   // The windows that live as long as the program, in their order after the

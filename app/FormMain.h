@@ -74,6 +74,8 @@ class QSlider;
 class QComboBox;
 class RadioGroup;
 class PieControl;
+class TPreview;
+class TFormShell;
 class TG;
 
 class TFormMain : public QMainWindow {
@@ -330,6 +332,19 @@ class TFormMain : public QMainWindow {
   void CompleteOpening(QObject* sender, const QString& newFileName);
   bool saveQuestionAnswered = false;   // the question was answered in this opening already
   // ---- end of File input ----
+
+  // ---- Picture viewer and icon chooser (viewer/, iconbrowser/) ----
+  TPreview* Preview = nullptr;         // "Просмотр": created once, not modal
+  TFormShell* FormShell = nullptr;     // the icon chooser, created once, modal
+  void SetUpViewer();
+  void N11Click();                     // the menu bar's "Просмотр"
+  void SetUpIconBrowser();
+  // Lets the user pick one icon of a program file: iconSourceFile becomes the
+  // file, the chooser shows its folder and icons; the result is the index of
+  // the icon chosen in iconSourceFile (which the user may have changed to
+  // another file of that or another folder), -1 when none was chosen.
+  int ChooseIcon(const QString& file);
+  // ---- end of Picture viewer and icon chooser ----
 
   // ---- History: undo and redo (history/) ----
   int currentStep = 0;

@@ -4,6 +4,8 @@
 
 #include "drawing/engine/Gradient.h"
 
+Q_DECLARE_METATYPE(Bitmap)
+
 namespace {
 
 constexpr Colour kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255);
@@ -173,6 +175,5 @@ class TestGradientFill : public QObject {
   }
 };
 
-Q_DECLARE_METATYPE(Bitmap)
 QTEST_GUILESS_MAIN(TestGradientFill)
 #include "test_gradient_fill.moc"

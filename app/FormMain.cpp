@@ -39,6 +39,9 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
   SetUpDrawing();
   SetUpImageOps();
   SetUpView();
+  SetUpObjects();
+  SetUpViewer();
+  SetUpIconBrowser();
 
   qApp->installEventFilter(this);
   // The windows that live as long as the program, in their order after the
@@ -76,7 +79,7 @@ void TFormMain::FormShow() {
   appFolder = ResolveAppFolder();
   // 4. The picture goes through the scratch file.
   const QString scratch = AppPath(QStringLiteral("temp.bmp"));
-  WriteBmpFile(Picture(), scratch.toStdString());
+  WriteBmpFile(Picture(), scratch.toStdString(), formats::Flush::kToSystem);
   Image->SetPicture(ReadBmpFile(scratch.toStdString()));
   // 6. The icons folder and the picture catalog.
   iconsFolder = AppPath(QStringLiteral("ICONS_XP"));

@@ -21,7 +21,6 @@ void TFormMain::SetUpSaving() {
         },
         this);
   });
-  catalogFolder = AppPath(QStringLiteral("Ссылки"));
 
   EnableCommand(Save1, [this] { Save1Click(Save1); });
   EnableCommand(ToolButton4, [this] { Save1Click(ToolButton4); });

@@ -5,6 +5,7 @@
 #include "app/FormMain.h"
 
 #include <QLockFile>
+#include <QMetaObject>
 #include <QShowEvent>
 
 #include "app/ShellWindows.h"
@@ -38,6 +39,9 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
   SetUpDrawing();
   SetUpImageOps();
   SetUpView();
+  SetUpObjects();
+  SetUpViewer();
+  SetUpIconBrowser();
   SetUpStencils();
 
   qApp->installEventFilter(this);
@@ -76,7 +80,7 @@ void TFormMain::FormShow() {
   appFolder = ResolveAppFolder();
   // 4. The picture goes through the scratch file.
   const QString scratch = AppPath(QStringLiteral("temp.bmp"));
-  WriteBmpFile(Picture(), scratch.toStdString());
+  WriteBmpFile(Picture(), scratch.toStdString(), formats::Flush::kToSystem);
   Image->SetPicture(ReadBmpFile(scratch.toStdString()));
   // 6. The icons folder and the picture catalog.
   iconsFolder = AppPath(QStringLiteral("ICONS_XP"));
@@ -94,14 +98,18 @@ void TFormMain::FormShow() {
   SetCursorSlot(crPipette, LoadCursorResource(QStringLiteral("DROP")));
   SetCursorSlot(crFigure, LoadCursorResource(QStringLiteral("CROSS")));
   Image->SetCursorIndex(crFigure);
-  // 10. The dialogs of the main window.
-  if (!About) About = new TAbout(this);
+  // 10. The dialogs of the main window, each built on its first use.
+  About.BuildWith([this] { return new TAbout(this); });
 
   // The start-up steps of the subsystems, in this order.
   StartHistory();  // 2 and 5: no steps; this instance's undo folder
 
-  // 11. The picture named on the command line.
-  if (!commandLineFile.isEmpty()) OpenGivenFile(commandLineFile);
+  // 11. The picture named on the command line, read right after the window
+  // is on the screen: with a big picture the editor shows at once, the
+  // picture (and its name in the title) a moment later.
+  if (!commandLineFile.isEmpty())
+    QMetaObject::invokeMethod(this, [this] { Guarded([this] { OpenGivenFile(commandLineFile); }); },
+                              Qt::QueuedConnection);
 }
 
 void TFormMain::FormCloseQuery(QObject* sender, bool& canClose) {

@@ -37,7 +37,10 @@
 #include "picture/Coordinates.h"
 #include "view/engine/EdgeHandles.h"
 #include "drawing/DragState.h"
+#include "objects/ObjectDrag.h"
+#include "objects/engine/TextLayout.h"
 #include "fileio/engine/FolderCursor.h"
+#include "platform/LazyDialog.h"
 
 class ImageControl;
 class ShapeControl;
@@ -74,6 +77,13 @@ class QComboBox;
 class RadioGroup;
 class QTableWidget;
 class PieControl;
+class SelectionFrame;
+class QFontComboBox;
+namespace formats { class Icon; }
+class Metafile;
+class TGifPicture;
+class TPreview;
+class TFormShell;
 class TG;
 
 class TFormMain : public QMainWindow {
@@ -111,7 +121,7 @@ class TFormMain : public QMainWindow {
   QToolButton* ToolButton14 = nullptr; // undo, hint "Отмена (n)"
   QToolButton* ToolButton9 = nullptr;  // redo
   TForm3* Form3 = nullptr;     // the splash
-  TAbout* About = nullptr;     // the about box
+  LazyDialog<TAbout> About;    // the about box
   TWait* Wait = nullptr;       // "Подождите пожалуйста", a progress bar from 0 to 100
 
   // The menus and their actions (app/shell_menus.cpp creates them all, in
@@ -274,7 +284,7 @@ class TFormMain : public QMainWindow {
   // The grid dots: takes them out of the picture and puts them back; nothing
   // while there is no grid (drawing/grid_seams.cpp).
   void ToggleGridMarks();
-  // Hides the rubber band and the floating selection (objects/selection_seams.cpp).
+  // Hides the rubber band and the floating selection (objects/selection_commands.cpp).
   void HideFloatingSelection();
 
   // ---- File output: saving, exporting, stepping, printing, wallpaper (fileio/) ----
@@ -282,7 +292,6 @@ class TFormMain : public QMainWindow {
   // each); a cancelled dialog or question leaves the picture as it was.
   TSaveDialog* SaveDialog1 = nullptr;  // "BMP|*.bmp|JPEG|*.jpg|GIF|*.gif"
   TFormJPG* FormJPG = nullptr;         // "Настройки JPEG/GIF сжатия"
-  QString catalogFolder;               // appFolder + "Ссылки"
   void SetUpSaving();                  // the save dialog, the settings window and the commands below
   void Save1Click(QObject* sender);
   void SaveAs1Click(QObject* sender);
@@ -310,8 +319,8 @@ class TFormMain : public QMainWindow {
   // open dialog OpenDialog1.
   TOpenDialog* OpenDialog1 = nullptr;  // "Открыть файл"
   TOSDialog* OSDialog1 = nullptr;      // the picture dialog of "Импорт..."
-  TFormIco* FormIco = nullptr;         // "Иконка": the size an .ico opens at
-  TFormWMF* FormWMF = nullptr;         // "Изменение размера WMF"
+  LazyDialog<TFormIco> FormIco;        // "Иконка": the size an .ico opens at
+  LazyDialog<TFormWMF> FormWMF;        // "Изменение размера WMF"
   fileio::FolderCursor folderCursor;   // plain files of the current folder, restarted by every open but Next's
   QString dialogSourceFile;            // the file TFormIco and TFormWMF show
   QString jpegSourceName;              // the last JPEG opened, before its name became .bmp
@@ -331,6 +340,19 @@ class TFormMain : public QMainWindow {
   void CompleteOpening(QObject* sender, const QString& newFileName);
   bool saveQuestionAnswered = false;   // the question was answered in this opening already
   // ---- end of File input ----
+
+  // ---- Picture viewer and icon chooser (viewer/, iconbrowser/) ----
+  TPreview* Preview = nullptr;         // "Просмотр": created once, not modal
+  TFormShell* FormShell = nullptr;     // the icon chooser, created once, modal
+  void SetUpViewer();
+  void N11Click();                     // the menu bar's "Просмотр"
+  void SetUpIconBrowser();
+  // Lets the user pick one icon of a program file: iconSourceFile becomes the
+  // file, the chooser shows its folder and icons; the result is the index of
+  // the icon chosen in iconSourceFile (which the user may have changed to
+  // another file of that or another folder), -1 when none was chosen.
+  int ChooseIcon(const QString& file);
+  // ---- end of Picture viewer and icon chooser ----
 
   // ---- History: undo and redo (history/) ----
   int currentStep = 0;
@@ -449,8 +471,8 @@ class TFormMain : public QMainWindow {
   Colour mixFill = 0, mixLine = 0;  // the two colours at the press
   QToolButton* drop = nullptr;      // "Выбор цвета из рисунка": the picking mode
   ShapeControl* Shape5 = nullptr;   // the colour under the pointer while choosing
-  THTMLColor* HTMLColor = nullptr;
-  TColorDialog* ColorDialog1 = nullptr;
+  LazyDialog<THTMLColor> HTMLColor;
+  LazyDialog<TColorDialog> ColorDialog1;
 
   void SetFillColour(Colour c);
   void SetLineColour(Colour c);
@@ -665,7 +687,7 @@ class TFormMain : public QMainWindow {
   void BlendRegion(int x1, int y1, int x2, int y2, int w);
   void FloodFillAt(QPoint picturePoint);          // drawing/fill_commands.cpp
   void GradientBetween(QPoint from, QPoint to, QPoint toView);  // toView: the adjusted release, view pixels
-  bool FloatingSelectionShown() const;            // objects/selection_seams.cpp
+  bool FloatingSelectionShown() const;            // objects/selection_commands.cpp
   void InsertFloatingSelection();    // ENTER with a floating selection
   void DrawRubberBand(int x, int y);
   void MakeSelectionFromBand(int x, int y);
@@ -722,9 +744,9 @@ class TFormMain : public QMainWindow {
   // and PopupMenu2. Every operation works on the floating selection's bitmap
   // while one is shown (through the selection seams below) and on the
   // picture otherwise.
-  TFormR* FormR = nullptr;          // "Поворот"
-  THV* HV = nullptr;                // "Наклонить"
-  TForm11* Form11 = nullptr;        // the colour correction
+  LazyDialog<TFormR> FormR;         // "Поворот"
+  LazyDialog<THV> HV;               // "Наклонить"
+  LazyDialog<TForm11> Form11;       // the colour correction
   bool colourReplacePending = false;  // N111 chosen, waiting for the press on the picture
   void SetUpImageOps();
   void PVerClick(QObject* sender);       // mirror left to right
@@ -752,8 +774,8 @@ class TFormMain : public QMainWindow {
   void CloseWaitWindow();
   // The fill colour of the sample swatch Shape6.
   Colour SwatchFillColour() const;
-  // Seams to the floating selection (objects/), which is built later; today
-  // there is never a selection. SetSelectionBitmap replaces the selection's
+  // What the operations use of the floating selection (objects/selection_commands.cpp).
+  // SetSelectionBitmap replaces the selection's
   // bitmap, sizing Image1 and the frame Shape3 from it at the zoom and keeping
   // their top-left corner.
   enum class SelectionSource { bitmap, icon, metafile, gif };
@@ -762,6 +784,99 @@ class TFormMain : public QMainWindow {
   void SetSelectionBitmap(const Bitmap& bitmap);
   void RepaintSelection();
   // ---- end of Image operations ----
+
+  // ---- Objects: the floating selection, the clipboard, the text object (objects/) ----
+  // SetUpObjects runs once in the constructor after the layout and the
+  // drawing controls: it creates the selection Image1 with its frame Shape3,
+  // the text preview Text and the text toolbar's controls on ToolBar3, and
+  // connects the selection, clipboard and text commands.
+  void SetUpObjects();
+  ImageControl* Image1 = nullptr;        // the floating selection (context menu PopupMenu1)
+  SelectionFrame* Shape3 = nullptr;      // its dash-dot frame, also the rubber band of a right drag
+  Rect selectionRect;                    // view pixels relative to Image
+  QSize selectionSize;                   // picture pixels
+  QPoint selectionOrigin;                // picture pixels
+  QPoint grabPoint;                      // the press inside Image1 or Text
+  SelectionSource objectSource = SelectionSource::bitmap;
+  std::shared_ptr<formats::Icon> objectIcon;      // what an icon inserted from a file draws
+  std::shared_ptr<Metafile> objectMetafile;
+  std::shared_ptr<TGifPicture> objectGif;
+  ObjectDrag objectDrag;                 // our own bookkeeping of a drag on Image1 or Text
+  bool selectionFromPicture = false;     // Image1 was taken from selectionRect of the picture
+  // The floating selection showing `bitmap` with its top-left corner at
+  // `viewPoint` of the work area (paste, insertion from a file): Image1
+  // stretched by the zoom, the frame one pixel outside, both in front.
+  void ShowFloatingSelection(const Bitmap& bitmap, QPoint viewPoint);
+  void Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void Image1MouseMove(Qt::MouseButtons buttons, int x, int y);
+  void Image1MouseUp(Qt::MouseButton button, int x, int y);
+  void Image1DblClick(QObject* sender);  // the insertion
+  void Shape3MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
+  void N70Click();
+  void DelClick();
+  void N2Click();
+  void N19Click();
+  void N84Click();
+  void PSaveSClick();
+  void ScrollBox1Click();
+  TSaveDialog* SelectionSaveDialog = nullptr;  // "BMP|*.bmp|JPEG|*.jpg|GIF|*.gif"
+
+  // The clipboard.
+  void Copy1Click();
+  void Cut1Click();
+  void Paste1Click();
+  void N95Click();
+  void ToolButton8MouseMove();           // the paste button follows the clipboard
+  Bitmap ClipboardPicture() const;       // the clipboard's picture (empty when it holds none)
+
+  // The text object.
+  ImageControl* Text = nullptr;          // the preview (context menu TextMenu)
+  QSpinBox* SIZE = nullptr;              // 0 to 99, 12
+  UpDownControl* UpDown1 = nullptr;      // the size by tens
+  int upDown1Position = 12;
+  QFontComboBox* ComboBox1 = nullptr;    // the face, "Arial"
+  QSpinBox* an = nullptr;                // the angle, -90 to 90 step 15
+  QSpinBox* Kern = nullptr;              // the spacing, -5 to 19
+  QToolButton* Bold = nullptr;
+  QToolButton* Ital = nullptr;
+  QToolButton* Under = nullptr;
+  QToolButton* stretch = nullptr;
+  UpDownControl* UpD = nullptr;          // the stretch factor, shown while stretch is down
+  QAction* UpDAction = nullptr;          // UpD's place on ToolBar3
+  int upDPosition = 10;                  // 1 to 19
+  QToolButton* Memo1List = nullptr;      // drops the list of the texts inserted before
+  QStringList memo1Items;                // that list, sorted
+  QLabel *SizeLabel = nullptr, *AngleLabel = nullptr, *KernLabel = nullptr;  // "Размер", "Наклон", "Кернинг"
+  QMenu* PopupMenu7 = nullptr;           // the boldness
+  QAction *N46 = nullptr, *N47 = nullptr;
+  QMenu* TextMenu = nullptr;
+  QAction *N15 = nullptr, *N17 = nullptr, *N65 = nullptr, *N66 = nullptr, *N80 = nullptr;
+  QAction *N61 = nullptr, *N54 = nullptr, *N122 = nullptr;
+  objects::LogFont textLogFont;
+  float stretchFactor = objects::kDefaultStretchFactor;
+  QPoint textPosition;                   // the preview's left and top, picture pixels
+  void RenderTextPreview();
+  void PlaceTextPreview();               // at PictureToView of textPosition (the zoom)
+  void TextMouseDown(Qt::MouseButton button, int x, int y);
+  void TextMouseMove(Qt::MouseButtons buttons, int x, int y);
+  void TextMouseUp(Qt::MouseButton button, int x, int y);
+  void TextDblClick(QObject* sender);    // the insertion
+  void UpDown1Click(bool up);
+  void BoldClick();
+  void ItalClick();
+  void UnderClick();
+  void stretchClick();
+  void UpDClick(bool up);
+  void N46Click(QObject* sender);        // N46 "Полужирный" or N47 "Жирный"
+  void NClick();                         // "ВСЕ ЗАГЛАВНЫЕ"
+  void N58Click();                       // "все прописные"
+  void Slip();                           // horizontal
+  void N45Click();                       // down
+  void N133();                           // up
+  void N61Click();
+  void N54Click();
+  void Memo1Complete();                  // the completion from the list while N61 is checked
+  // ---- end of Objects ----
 
   // ---- View: zoom and picture size (view/) ----
   // SetUpView runs once in the constructor: it puts the zoom box, its spin
@@ -777,7 +892,7 @@ class TFormMain : public QMainWindow {
   QMenu* PopupMenu3 = nullptr;
   QAction* N44 = nullptr;              // "Привязка вниз"
   QAction* N45 = nullptr;              // "Привязка вправо"
-  TNewBMPForm* NewBMPForm = nullptr;   // "Размеры"
+  LazyDialog<TNewBMPForm> NewBMPForm;  // "Размеры"
   EdgeHandles edgeHandles;             // where the handles stand (view pixels of the work area)
   bool edgeDragActive = false;
   QPoint edgeGrabPoint;                // the press inside the handle, on whole picture pixels
@@ -805,7 +920,7 @@ class TFormMain : public QMainWindow {
   // The handles and the work area at the given positions.
   void ShowEdgeHandles(const EdgeHandles& handles);
   // Calls of ApplyZoom into subsystems built later: the floating selection,
-  // the stencil and the text object follow the zoom (objects/objects_seams.cpp);
+  // the stencil and the text object follow the zoom (objects/selection_commands.cpp);
   // the grid's marks are placed again (drawing/grid_seams.cpp).
   void PlaceFloatingObjects();
   void PlaceGridMarks();
@@ -834,7 +949,6 @@ class TFormMain : public QMainWindow {
   QAction* N49 = nullptr;                // "Создать шаблон заливки"
   QComboBox* Box = nullptr;              // the brush shape ("Форма кисти"), Wingdings
   QSpinBox* Size1 = nullptr;             // the brush size, 22
-  QPoint stencilGrab;                    // the press inside Image3 (view pixels of Image3)
   QList<int> stencilFontIds;             // the stencil files now in the font table
   void Pic1Click(QObject* sender);       // RenderStencil; sender Pic places it at the work area's top-left
   void RenderStencil(QObject* sender, int upDownSize = -1);

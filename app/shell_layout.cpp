@@ -4,10 +4,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "app/FormMain.h"
+#include "app/ShellIcons.h"
 #include "history/engine/UndoHistory.h"
 #include "platform/Controls.h"
 #include "platform/ErrorBox.h"
@@ -27,35 +27,25 @@ QToolButton* ToolbarButton(QToolBar* bar, const QIcon& icon, const QString& hint
   return b;
 }
 
-QIcon ThemeIcon(const char* name, QStyle* style, QStyle::StandardPixmap fallback) {
-  return QIcon::fromTheme(QString::fromLatin1(name), style->standardIcon(fallback));
-}
-
 }  // namespace
 
 void TFormMain::CreateLayout() {
-  QStyle* st = style();
   ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
   ToolBar1->setMovable(false);
-  ToolButton1 = ToolbarButton(ToolBar1, ThemeIcon("document-new", st, QStyle::SP_FileIcon),
-                              QStringLiteral("Создать/Изменить размер"));
-  ToolButton2 = ToolbarButton(ToolBar1, ThemeIcon("document-open", st, QStyle::SP_DialogOpenButton),
-                              QStringLiteral("Открыть файл"));
-  ToolButton4 = ToolbarButton(ToolBar1, ThemeIcon("document-save", st, QStyle::SP_DialogSaveButton),
-                              QStringLiteral("Сохранить как"));
+  ToolButton1 = ToolbarButton(ToolBar1, ShellToolbarIcon(ShellIcon::New), QStringLiteral("Создать/Изменить размер"));
+  ToolButton2 = ToolbarButton(ToolBar1, ShellToolbarIcon(ShellIcon::Open), QStringLiteral("Открыть файл"));
+  ToolButton4 = ToolbarButton(ToolBar1, ShellToolbarIcon(ShellIcon::Save), QStringLiteral("Сохранить как"));
   ToolButton4->setMenu(SaveMenu);
   ToolButton4->setPopupMode(QToolButton::MenuButtonPopup);
   ToolBar1->addSeparator();
-  ToolButton6 = ToolbarButton(ToolBar1, ThemeIcon("edit-cut", st, QStyle::SP_TrashIcon), QStringLiteral("Вырезать"));
-  ToolButton7 = ToolbarButton(ToolBar1, ThemeIcon("edit-copy", st, QStyle::SP_FileDialogDetailedView),
-                              QStringLiteral("Копировать"));
-  ToolButton8 = ToolbarButton(ToolBar1, ThemeIcon("edit-paste", st, QStyle::SP_FileDialogContentsView),
-                              QStringLiteral("Вставить"));
+  ToolButton6 = ToolbarButton(ToolBar1, ShellToolbarIcon(ShellIcon::Cut), QStringLiteral("Вырезать"));
+  ToolButton7 = ToolbarButton(ToolBar1, ShellToolbarIcon(ShellIcon::Copy), QStringLiteral("Копировать"));
+  ToolButton8 = ToolbarButton(ToolBar1, ShellToolbarIcon(ShellIcon::Paste), QStringLiteral("Вставить"));
   ToolButton8->setMenu(PopupMenu16);
   ToolButton8->setPopupMode(QToolButton::MenuButtonPopup);
   ToolBar1->addSeparator();
-  ToolButton14 = ToolbarButton(ToolBar1, st->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Отменить"));
-  ToolButton9 = ToolbarButton(ToolBar1, st->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("Повторить"));
+  ToolButton14 = ToolbarButton(ToolBar1, ShellToolbarIcon(ShellIcon::Undo), QStringLiteral("Отменить"));
+  ToolButton9 = ToolbarButton(ToolBar1, ShellToolbarIcon(ShellIcon::Redo), QStringLiteral("Повторить"));
   ToolBar1->addSeparator();
 
   ToolBar3 = addToolBar(QStringLiteral("ToolBar3"));

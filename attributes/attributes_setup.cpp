@@ -343,8 +343,8 @@ void TFormMain::SetUpAttributes() {
   bar->addStretch(1);
 
   // The dialogs of the colours.
-  HTMLColor = new THTMLColor(this);
-  ColorDialog1 = new TColorDialog(this);
+  HTMLColor.BuildWith([this] { return new THTMLColor(this); });
+  ColorDialog1.BuildWith([this] { return new TColorDialog(this); });
 
   // The picture's context menu.
   for (QAction* a : {N74, N75, N76}) EnableCommand(a, [this, a] { N74Click(a); });

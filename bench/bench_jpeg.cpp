@@ -3,6 +3,11 @@
 //   bench_jpeg --decode FILE.jpg    one decode of a file into a bitmap (for bench/compare-jpeg.sh)
 //   bench_jpeg --encode FILE.ppm|FILE.bmp OUT.jpg [QUALITY]
 //                                   one read of a binary PPM or a BMP and one encode to a file
+//   bench_jpeg --preview FILE.ppm QUALITY...
+//                                   the size preview of the compression settings
+//                                   window at each quality: per step the ms of the
+//                                   size (encoding) and of the whole step (encoding
+//                                   and decoding the picture shown), and the bytes
 // The one-shot modes print the milliseconds from opening the input to having
 // the result (the program's own start-up, loading Qt, is left out); --encode
 // prints the time with reading the PPM and the time of the encoding alone.
@@ -17,6 +22,7 @@
 #include <random>
 #include <string>
 
+#include "fileio/engine/Compression.h"
 #include "formats/Jpeg.h"
 #include "formats/bmp/BmpFile.h"
 
@@ -118,6 +124,21 @@ int main(int argc, char** argv) {
       const double t = ms(t0);
       if (b.IsEmpty()) return 1;
       std::printf("%.1f\n", t);
+      return 0;
+    }
+    if (argc >= 4 && std::strcmp(argv[1], "--preview") == 0) {
+      const Bitmap picture = ReadPpm(argv[2]);
+      for (int i = 3; i < argc; ++i) {
+        const int quality = std::atoi(argv[i]);
+        const auto t0 = Clock::now();
+        const size_t size = formats::EncodeJpeg(picture, quality).size();
+        const double sizeMs = ms(t0);
+        const auto t1 = Clock::now();
+        const fileio::CompressedPicture step = fileio::CompressAsJpeg(picture, quality);
+        const double stepMs = ms(t1);
+        if (size_t(step.size) != size) return 1;
+        std::printf("%d %.1f %.1f %zu\n", quality, sizeMs, stepMs, size);
+      }
       return 0;
     }
     if (argc >= 4 && std::strcmp(argv[1], "--encode") == 0) {

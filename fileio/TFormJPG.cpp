@@ -140,6 +140,9 @@ TFormJPG::TFormJPG(std::function<Bitmap()> picture, QWidget* parent)
   progress = new QProgressBar(panel);
   progress->setRange(0, 0);  // working, for as long as it takes
   progress->setTextVisible(false);
+  QSizePolicy keepPlace = progress->sizePolicy();
+  keepPlace.setRetainSizeWhenHidden(true);  // the controls below stay where they are
+  progress->setSizePolicy(keepPlace);
   progress->hide();
   left->addWidget(progress);
 
@@ -243,15 +246,28 @@ void TFormJPG::StopPreview() {
   progress->hide();
 }
 
-fileio::CompressedPicture TFormJPG::Compress(const Job& job) {
-  return job.type == kJpeg ? fileio::CompressAsJpeg(job.picture, job.quality)
-                           : fileio::CompressAsGif(job.picture, job.gif);
+void TFormJPG::Compress(const Job& job, const std::function<void(int64_t)>& sized,
+                        const std::function<bool()>& wanted, const std::function<void(const Bitmap&)>& shown) {
+  if (job.type == kGif) {
+    const fileio::CompressedPicture gif = fileio::CompressAsGif(job.picture, job.gif);
+    sized(gif.size);
+    shown(gif.shown);
+    return;
+  }
+  // The size is known once the picture is encoded; the picture shown takes
+  // a decoding more, which newer settings make needless.
+  const std::vector<uint8_t> bytes = formats::EncodeJpeg(job.picture, job.quality);
+  sized(int64_t(bytes.size()));
+  if (wanted()) shown(formats::DecodeJpeg(bytes.data(), bytes.size()));
 }
 
 void TFormJPG::Request() {
   Job job{picture_, FileType(ftype->ItemIndex()), ChosenQuality(), ChosenGifOptions(), ++generation_};
   if (int64_t(picture_.Width()) * picture_.Height() < kBackgroundPixels) {
-    Show(job.generation, Compress(job));
+    const uint64_t g = job.generation;
+    Compress(
+        job, [this, g](int64_t size) { ShowSize(g, size); }, [] { return true; },
+        [this, g](const Bitmap& shown) { ShowPicture(g, shown); });
     return;
   }
   busy_ = true;
@@ -276,9 +292,19 @@ void TFormJPG::WorkLoop() {
       pending_.reset();
     }
     try {
-      fileio::CompressedPicture result = Compress(job);
-      QMetaObject::invokeMethod(
-          this, [this, g = job.generation, result = std::move(result)] { Show(g, result); }, Qt::QueuedConnection);
+      const uint64_t g = job.generation;
+      Compress(
+          job,
+          [this, g](int64_t size) {
+            QMetaObject::invokeMethod(this, [this, g, size] { ShowSize(g, size); }, Qt::QueuedConnection);
+          },
+          [this] {
+            std::lock_guard lock(mutex_);
+            return !pending_ && !stopping_;
+          },
+          [this, g](const Bitmap& shown) {
+            QMetaObject::invokeMethod(this, [this, g, shown] { ShowPicture(g, shown); }, Qt::QueuedConnection);
+          });
     } catch (const std::exception& e) {
       QMetaObject::invokeMethod(
           this,
@@ -293,11 +319,15 @@ void TFormJPG::WorkLoop() {
   }
 }
 
-void TFormJPG::Show(uint64_t generation, const fileio::CompressedPicture& result) {
+void TFormJPG::ShowSize(uint64_t generation, int64_t size) {
   if (generation != generation_) return;  // newer settings are on their way
+  shownSize_ = size;
+  Label5->setText(Kilobytes(size));
+}
+
+void TFormJPG::ShowPicture(uint64_t generation, const Bitmap& shown) {
+  if (generation != generation_) return;
   busy_ = false;
   progress->hide();
-  shownSize_ = result.size;
-  Label5->setText(Kilobytes(result.size));
-  Image1->SetPicture(result.shown);
+  Image1->SetPicture(shown);
 }

@@ -86,9 +86,12 @@ class TFormJPG : public QDialog {
     uint64_t generation;
   };
   void Request();
-  void Show(uint64_t generation, const fileio::CompressedPicture& result);
+  void ShowSize(uint64_t generation, int64_t size);
+  void ShowPicture(uint64_t generation, const Bitmap& shown);
   void WorkLoop();
-  static fileio::CompressedPicture Compress(const Job& job);
+  // Reports the size, then (while `wanted`) the picture as the file holds it.
+  static void Compress(const Job& job, const std::function<void(int64_t)>& sized, const std::function<bool()>& wanted,
+                       const std::function<void(const Bitmap&)>& shown);
 
   std::function<Bitmap()> pictureSource_;
   Bitmap picture_;

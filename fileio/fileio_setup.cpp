@@ -17,8 +17,8 @@ void TFormMain::SetUpFileIO() {
       "(ICO)|*.ico;*.cur|Метафайлы (WMF,EMF)|*.wmf;*.emf|Файлы со "
       "значками(EXE,DLL,CPL,SCR,CUR,ANI)|*.exe;*.dll;*.scr;*.cpl;*.cur;*.ani|Все|*.*");
   OSDialog1 = new TOSDialog;
-  FormIco = new TFormIco(this);
-  FormWMF = new TFormWMF(this);
+  FormIco.BuildWith([this] { return new TFormIco(this); });
+  FormWMF.BuildWith([this] { return new TFormWMF(this); });
 
   EnableCommand(Open1, [this] { Open1Click(Open1); });
   EnableCommand(ToolButton2, [this] { Open1Click(ToolButton2); });

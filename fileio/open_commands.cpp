@@ -132,9 +132,12 @@ bool TFormMain::OpenPictureFile(const QString& path, QObject* sender) {
         Open1Click(ToolButton2);
         return false;
       }
-      // A file with several icons opens its first until the icon chooser
-      // lets the user pick one.
-      const formats::Icon icon = formats::ExtractIcon(iconSourceFile.toStdString(), 0);
+      // Several icons: the user picks one in the chooser, perhaps of another
+      // file. Closed without a choice, the document stays as it was.
+      int index = 0;
+      if (formats::CountIcons(iconSourceFile.toStdString()) > 1) index = ChooseIcon(iconSourceFile);
+      if (index < 0) return false;
+      const formats::Icon icon = formats::ExtractIcon(QFileInfo(iconSourceFile).absoluteFilePath().toStdString(), index);
       decoded = fileio::InPictureFormat(fileio::ProgramIconPictureOf(icon), format);
       break;
     }

@@ -19,7 +19,6 @@ void TFormMain::SetUpSaving() {
         return copy;
       },
       this);
-  catalogFolder = AppPath(QStringLiteral("Ссылки"));
 
   EnableCommand(Save1, [this] { Save1Click(Save1); });
   EnableCommand(ToolButton4, [this] { Save1Click(ToolButton4); });

@@ -109,6 +109,9 @@ struct DecodeState {
   QImage image;
   std::string limitError;
   int xPixelsPerMetre = 0, yPixelsPerMetre = 0;  // 0: the file gives no resolution
+  int boxWidth = 0, boxHeight = 0;  // the area the picture is to be fitted into; 0: full size
+  int fullWidth = 0, fullHeight = 0;
+  int denominator = 1;
 };
 
 // The JFIF density as pixels per metre: in dots per inch (unit 1) or per
@@ -189,6 +192,11 @@ bool DecodeInto(DecodeState* s, ErrorManager* err) {
     return false;
   }
 
+  s->fullWidth = int(cinfo.image_width);
+  s->fullHeight = int(cinfo.image_height);
+  s->denominator = JpegScaleDenominator(s->fullWidth, s->fullHeight, s->boxWidth, s->boxHeight);
+  cinfo.scale_num = 1;
+  cinfo.scale_denom = unsigned(s->denominator);
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
   cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
   jpeg_start_decompress(&cinfo);
@@ -312,10 +320,22 @@ bool EncodeFrom(EncodeState* s, ErrorManager* err) {
 
 }  // namespace
 
-Bitmap DecodeJpeg(const uint8_t* data, size_t size) {
+int JpegScaleDenominator(int width, int height, int boxWidth, int boxHeight) {
+  if (boxWidth <= 0 || boxHeight <= 0) return 1;
+  // The fitted picture is the full one divided by r; decoding at 1/d keeps
+  // at least as many pixels as long as d <= r.
+  const double r = std::max(double(width) / boxWidth, double(height) / boxHeight);
+  for (int d : {8, 4, 2})
+    if (d <= r) return d;
+  return 1;
+}
+
+JpegToFit DecodeJpegToFit(const uint8_t* data, size_t size, int boxWidth, int boxHeight) {
   if (size == 0) throw std::runtime_error("Empty JPEG file");
   if (size > 0xFFFFFFFFu) throw std::runtime_error("JPEG file too large");
   DecodeState state{data, size, QImage(), std::string()};
+  state.boxWidth = boxWidth;
+  state.boxHeight = boxHeight;
   ErrorManager err;
   if (!DecodeInto(&state, &err)) {
     if (!state.limitError.empty()) throw std::runtime_error(state.limitError);
@@ -325,8 +345,10 @@ Bitmap DecodeJpeg(const uint8_t* data, size_t size) {
   const bool known = state.xPixelsPerMetre > 0 && state.yPixelsPerMetre > 0;
   picture.SetPixelsPerMetre(known ? state.xPixelsPerMetre : Bitmap::kDefaultPixelsPerMetre,
                             known ? state.yPixelsPerMetre : Bitmap::kDefaultPixelsPerMetre);
-  return picture;
+  return {std::move(picture), state.fullWidth, state.fullHeight, state.denominator};
 }
+
+Bitmap DecodeJpeg(const uint8_t* data, size_t size) { return DecodeJpegToFit(data, size, 0, 0).picture; }
 
 Bitmap ReadJpegFile(const std::string& path) {
   const std::vector<uint8_t> bytes = ReadWholeFile(path);

@@ -44,9 +44,9 @@ class ColourReplaceFilter : public QObject {
 }  // namespace
 
 void TFormMain::SetUpImageOps() {
-  FormR = new TFormR(this);
-  HV = new THV(this);
-  Form11 = new TForm11(this);
+  FormR.BuildWith([this] { return new TFormR(this); });
+  HV.BuildWith([this] { return new THV(this); });
+  Form11.BuildWith([this] { return new TForm11(this); });
   Form11->setParent(this, Form11->windowFlags());
 
   // The actions come from the menu table; every command waits for the end

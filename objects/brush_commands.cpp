@@ -13,6 +13,7 @@ using namespace objects;
 void TFormMain::Txt1Click() {
   Txt->setChecked(true);
   Tab->setCurrentIndex(10);
+  if (Text) Text->hide();
   Image3->hide();
   Panel10->hide();
   Image->SetCursorIndex(crFigure);

@@ -63,7 +63,10 @@ void TFormMain::RenderStencil(QObject* sender, int upDownSize) {
   Image3->SetTransparentKey(opaque ? std::nullopt : std::optional<Colour>(kStencilKey));
   Image3->SetZoom(zoomFactor);
   Image3->resize(PictureToView(b.Width()), PictureToView(b.Height()));
-  if (sender == Pic) Image3->move(0, 0);
+  if (sender == Pic) {
+    Image3->move(0, 0);
+    if (Text) Text->hide();
+  }
   Image3->show();
   Image3->raise();
 }
@@ -135,13 +138,13 @@ void TFormMain::N52Click() {
 }
 
 void TFormMain::Image3MouseDown(Qt::MouseButton button, int x, int y) {
-  if (button == Qt::LeftButton) stencilGrab = QPoint(x, y);
+  if (button == Qt::LeftButton) grabPoint = QPoint(x, y);
 }
 
 void TFormMain::Image3MouseMove(Qt::MouseButtons buttons, int x, int y) {
   if (!(buttons & Qt::LeftButton)) return;
-  int left = Image3->x() + x - stencilGrab.x();
-  int top = Image3->y() + y - stencilGrab.y();
+  int left = Image3->x() + x - grabPoint.x();
+  int top = Image3->y() + y - grabPoint.y();
   if (N16 && N16->isChecked() && GridMarksShown()) {
     if (GridUsesX()) left = Image->x() + SnapToGridStep(left - Image->x(), GridStep(), zoomFactor);
     if (GridUsesY()) top = Image->y() + SnapToGridStep(top - Image->y(), GridStep(), zoomFactor);

@@ -19,7 +19,7 @@ namespace {
 // bitmap.
 void ThroughScratchFile(TFormMain& f) {
   const std::string scratch = f.AppPath(QStringLiteral("temp.bmp")).toStdString();
-  WriteBmpFile(f.Picture(), scratch);
+  WriteBmpFile(f.Picture(), scratch, formats::Flush::kToSystem);
   f.Image->SetPicture(ReadBmpFile(scratch));
 }
 

@@ -138,9 +138,12 @@ void TFormMain::SetUpView() {
   // while it is open.
   EnableCommand(New1, [this] { New1Click(New1); });
   EnableCommand(ToolButton1, [this] { New1Click(ToolButton1); });
-  NewBMPForm = new TNewBMPForm(this);
-  NewBMPForm->previewSize = [this](int width, int height) {
-    ShowEdgeHandles(HandlesForSize(width, height, zoomFactor, Image->x(), Image->y()));
-  };
+  NewBMPForm.BuildWith([this] {
+    auto* dialog = new TNewBMPForm(this);
+    dialog->previewSize = [this](int width, int height) {
+      ShowEdgeHandles(HandlesForSize(width, height, zoomFactor, Image->x(), Image->y()));
+    };
+    return dialog;
+  });
   PlaceEdgeHandles();
 }

@@ -53,6 +53,22 @@ class LazyMixTable {
 
 int Bands(const Rect& a) { return std::max(1, std::min<int>(UsableCores(), int(int64_t(a.Width()) * a.Height() / 500000))); }
 
+// Rows [from, to) of `a` by w / 256, exact in integers, two channels a multiply.
+void BlendRows256(uint8_t* base, size_t stride, const Bitmap& before, const Rect& a, int from, int to, uint32_t w) {
+  const uint32_t k = 256 - w;
+  for (int y = from; y < to; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(base + size_t(y) * stride);
+    const uint32_t* old = before.Row32(y);
+    for (int x = a.left; x < a.right; ++x) {
+      const uint32_t n = row[x], o = old[x];
+      if (!((n ^ o) & 0xFFFFFF)) continue;
+      const uint32_t rb = (((n & 0xFF00FF) * k + (o & 0xFF00FF) * w) >> 8) & 0xFF00FF;
+      const uint32_t g = (((n & 0xFF00) * k + (o & 0xFF00) * w) >> 8) & 0xFF00;
+      row[x] = 0xFF000000u | rb | g;
+    }
+  }
+}
+
 }  // namespace
 
 float TransparencyWeight(int percent) { return float(percent * 0.01); }
@@ -66,20 +82,10 @@ void BlendTowards(Bitmap& picture, const Bitmap& before, const Rect& area, float
   if (w256 == double(int(w256)) && w256 >= 0 && w256 <= 256) {
     // A weight of whole 256ths (every gradient band, 0 %, 25 %, 50 %, ...):
     // the blend is exact in integers, two channels a multiply.
-    const uint32_t w = uint32_t(w256), k = 256 - w;
-    ForEachRowBand(a.Height(), Bands(a), [&, base = picture.ScanLine(0), stride = size_t(picture.BytesPerLine())](
-                                             int from, int to) {
-      for (int y = a.top + from; y < a.top + to; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(base + size_t(y) * stride);
-        const uint32_t* old = before.Row32(y);
-        for (int x = a.left; x < a.right; ++x) {
-          const uint32_t n = row[x], o = old[x];
-          if (!((n ^ o) & 0xFFFFFF)) continue;
-          const uint32_t rb = (((n & 0xFF00FF) * k + (o & 0xFF00FF) * w) >> 8) & 0xFF00FF;
-          const uint32_t g = (((n & 0xFF00) * k + (o & 0xFF00) * w) >> 8) & 0xFF00;
-          row[x] = 0xFF000000u | rb | g;
-        }
-      }
+    uint8_t* const base = picture.ScanLine(0);
+    const size_t stride = size_t(picture.BytesPerLine());
+    ForEachRowBand(a.Height(), Bands(a), [&](int from, int to) {
+      BlendRows256(base, stride, before, a, a.top + from, a.top + to, uint32_t(w256));
     });
     return;
   }
@@ -104,6 +110,27 @@ void BlendTowards(Bitmap& picture, const Bitmap& before, const Rect& area, float
       const uint32_t* old = before.Row32(y);
       for (int x = a.left; x < a.right; ++x)
         if ((row[x] ^ old[x]) & 0xFFFFFF) row[x] = table.Mix(row[x], old[x]);
+    }
+  });
+}
+
+void BlendTowards256(Bitmap& picture, const Bitmap& before, const std::vector<WeightedRect>& parts) {
+  std::vector<WeightedRect> inside;
+  int64_t pixels = 0;
+  for (const WeightedRect& p : parts) {
+    const Rect a = p.area.Normalized().Intersected(picture.Bounds()).Intersected(before.Bounds());
+    if (a.IsEmpty()) continue;
+    inside.push_back({a, std::clamp(p.w256, 0, 256)});
+    pixels += int64_t(a.Width()) * a.Height();
+  }
+  if (inside.empty()) return;
+  uint8_t* const base = picture.ScanLine(0);  // once, before the threads
+  const size_t stride = size_t(picture.BytesPerLine());
+  const int threads = std::clamp(int(pixels / 500000), 1, UsableCores());
+  ForEachRowBand(int(inside.size()), threads, [&](int from, int to) {
+    for (int i = from; i < to; ++i) {
+      const WeightedRect& p = inside[size_t(i)];
+      BlendRows256(base, stride, before, p.area, p.area.top, p.area.bottom, uint32_t(p.w256));
     }
   });
 }

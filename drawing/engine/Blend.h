@@ -1,6 +1,8 @@
 #pragma once
 // Transparency: the pixels a drawing changed are pulled back toward the
 // picture as it was before. Both bitmaps are 24-bit and of one size.
+#include <vector>
+
 #include "picture/Bitmap.h"
 #include "picture/Rect.h"
 
@@ -13,3 +15,11 @@ float Weight256(int w);
 // `before` gets each byte = trunc((1 - weight) * new + weight * old), kept
 // within a byte. Pixels the drawing did not touch are not rewritten.
 void BlendTowards(Bitmap& picture, const Bitmap& before, const Rect& area, float weight);
+
+// Several rectangles that do not overlap, each blended the same way by its
+// own weight in 256ths (kept within 0 to 256), side by side on threads.
+struct WeightedRect {
+  Rect area;
+  int w256 = 0;
+};
+void BlendTowards256(Bitmap& picture, const Bitmap& before, const std::vector<WeightedRect>& parts);

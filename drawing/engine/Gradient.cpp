@@ -56,6 +56,9 @@ void GradientBands(Canvas& canvas, const Bitmap* before, const GradientRun& r, c
   const int n = std::max(2, shape.bands);
   const Brush brush = canvas.brush;
   if (canvas.brush.style == BrushStyle::bsClear) canvas.brush.style = BrushStyle::bsSolid;
+  // The bands do not overlap: all are filled first, then blended together.
+  std::vector<WeightedRect> blends;
+  bool inRange = true;
   for (int i = 0; i < n; ++i) {
     Rect band{r.x1, r.y1, r.x2, r.y2};
     if (shape.down) {
@@ -73,7 +76,14 @@ void GradientBands(Canvas& canvas, const Bitmap* before, const GradientRun& r, c
     const Rect area = band.Normalized();
     if (area.IsEmpty()) continue;
     canvas.FillRect(area);
-    if (before) BlendTowards(canvas.Target(), *before, area, Weight256(r.w0 + r.span * i / (n - 1)));
+    const int w = r.w0 + r.span * i / (n - 1);
+    inRange = inRange && w >= 0 && w <= 256;
+    if (before) blends.push_back({area, w});
+  }
+  if (inRange) {
+    if (!blends.empty()) BlendTowards256(canvas.Target(), *before, blends);
+  } else {
+    for (const WeightedRect& b : blends) BlendTowards(canvas.Target(), *before, b.area, Weight256(b.w256));
   }
   canvas.brush.colour = brush.colour;
   canvas.brush.style = brush.style;

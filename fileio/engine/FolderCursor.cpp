@@ -25,4 +25,9 @@ bool FolderCursor::Advance() {
   return Valid();
 }
 
+bool FolderCursor::MoveTo(const QString& name) {
+  index_ = entries_.indexOf(name);
+  return Valid();
+}
+
 }  // namespace fileio

@@ -18,6 +18,10 @@ class FolderCursor {
   // Moves to the next entry; false (and no entry) past the last.
   bool Advance();
   const QString& Folder() const { return folder_; }
+  // Every entry, in the enumeration's order.
+  const QStringList& Entries() const { return entries_; }
+  // Stands on the entry of that name; false (and no entry) when there is none.
+  bool MoveTo(const QString& name);
 
  private:
   QString folder_;

@@ -5,6 +5,7 @@
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "formats/metafile/PlayerShared.h"
 #include "formats/metafile/SpanFill.h"
@@ -12,6 +13,58 @@
 namespace metafile {
 
 using namespace player;
+
+namespace {
+
+// Outlines of more dashes than this that reach past the picture are cut to
+// the picture before dashing; fewer are dashed whole, as they always were.
+constexpr double kCutDashesAbove = 2000;
+
+// The parts of `logical` whose image under `t` lies in `box`, each with the
+// dash offset (in logical units) at its start, so that dashing the parts
+// puts every dash where dashing the whole path puts it. Each subpath's
+// pattern starts anew, as the stroker starts it; curves are flattened.
+struct DashRun {
+  QPainterPath path;
+  double offset;
+};
+
+std::vector<DashRun> CutToBox(const QPainterPath& logical, const QTransform& t, const QRectF& box) {
+  std::vector<DashRun> runs;
+  for (const QPolygonF& polygon : logical.toSubpathPolygons()) {
+    double along = 0;
+    bool open = false;  // the last run goes on from the last point
+    for (qsizetype i = 1; i < polygon.size(); ++i) {
+      const QPointF a = polygon[i - 1], b = polygon[i];
+      const QPointF da = t.map(a), d = t.map(b) - da;
+      const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+      // The part [lo, hi] of the segment inside the box (Liang and Barsky).
+      double lo = 0, hi = 1;
+      auto clip = [&](double p, double q) {
+        if (p == 0) return q >= 0;
+        const double r = q / p;
+        if (p < 0) lo = std::max(lo, r);
+        else hi = std::min(hi, r);
+        return lo <= hi;
+      };
+      const bool inside = clip(-d.x(), da.x() - box.left()) && clip(d.x(), box.right() - da.x()) &&
+                          clip(-d.y(), da.y() - box.top()) && clip(d.y(), box.bottom() - da.y());
+      if (inside) {
+        if (!open || lo > 0) {
+          runs.push_back({QPainterPath(a + lo * (b - a)), along + lo * length});
+        }
+        runs.back().path.lineTo(hi < 1 ? a + hi * (b - a) : b);
+        open = hi >= 1;
+      } else {
+        open = false;
+      }
+      along += length;
+    }
+  }
+  return runs;
+}
+
+}  // namespace
 
 // --- drawing helpers ---
 
@@ -60,21 +113,44 @@ void MetaPlayer::Stroke(const QPainterPath& pixelPath) {
     double w = lp.width;
     if (small < 1 && small > 0) w = std::min(w / small, kMaxPenWidth);
     const QPainterPath logical = ok ? inv.map(pixelPath) : QPainterPath();
+    QPainterPathStroker stroker;
+    stroker.setWidth(w);
+    stroker.setCapStyle(pen.capStyle());
+    stroker.setJoinStyle(pen.joinStyle());
+    stroker.setMiterLimit(pen.miterLimit());
+    std::vector<DashRun> runs;
+    bool cut = false;
     if (ok && pen.style() == Qt::CustomDashLine) {
+      stroker.setDashPattern(pen.dashPattern());
       double period = 0;
       for (const qreal d : pen.dashPattern()) period += d;
       period *= w;  // the pattern counts pen widths
-      const double dashes = period > 0 ? logical.length() / period : HUGE_VAL;
+      double dashes = period > 0 ? logical.length() / period : HUGE_VAL;
+      // Dashes far past the picture cost as much to build and fill as those
+      // that show: only the part of the path that can reach the picture (by
+      // the pen's reach beyond it) is dashed, each piece at its phase.
+      const double stretch = std::fabs(t_.m11()) + std::fabs(t_.m12()) + std::fabs(t_.m21()) + std::fabs(t_.m22());
+      const double reach = std::min(w * stretch * std::clamp(s_.miterLimit, 1.0, 100.0), kFar) + 2;
+      const QRectF box = QRectF(picture_).adjusted(-reach, -reach, reach, reach);
+      if (std::isfinite(dashes) && dashes > kCutDashesAbove && !box.contains(pixelPath.controlPointRect())) {
+        runs = CutToBox(logical, t_, box);
+        cut = true;
+        double length = 0;
+        for (const DashRun& r : runs) length += r.path.length();
+        dashes = length / period;
+      }
       ok = std::isfinite(dashes) && dashes <= kMaxOutlineDashes;
     }
     if (ok) {
-      QPainterPathStroker stroker;
-      stroker.setWidth(w);
-      stroker.setCapStyle(pen.capStyle());
-      stroker.setJoinStyle(pen.joinStyle());
-      stroker.setMiterLimit(pen.miterLimit());
-      if (pen.style() == Qt::CustomDashLine) stroker.setDashPattern(pen.dashPattern());
-      QPainterPath outline = t_.map(stroker.createStroke(logical));
+      QPainterPath outline;
+      if (!cut) {
+        outline = t_.map(stroker.createStroke(logical));
+      } else {
+        for (const DashRun& r : runs) {
+          stroker.setDashOffset(r.offset / w);
+          outline.addPath(t_.map(stroker.createStroke(r.path)));
+        }
+      }
       outline.setFillRule(Qt::WindingFill);
       painter_->fillPath(outline, pen.color());
       return;

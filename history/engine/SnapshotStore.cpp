@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "formats/bmp/BmpFile.h"
+#include "formats/files/SafeFile.h"
 
 namespace {
 
@@ -224,7 +224,7 @@ bool IsSnapshotFileName(const QString& name) {
 
 void WriteSnapshot(const Bitmap& picture, const QString& undoFolder, int step) {
   QFile::remove(SnapshotPatchPath(undoFolder, step));
-  WriteBmpFile(picture, SnapshotPath(undoFolder, step).toStdString());
+  WriteBmpFile(picture, SnapshotPath(undoFolder, step).toStdString(), formats::Flush::kToSystem);
 }
 
 void WriteSnapshotPatch(const Bitmap& picture, const Rect& changed, const QString& undoFolder, int step) {
@@ -257,10 +257,7 @@ void WriteSnapshotPatch(const Bitmap& picture, const Rect& changed, const QStrin
   }
   const QString path = SnapshotPatchPath(undoFolder, step);
   QFile::remove(SnapshotPath(undoFolder, step));
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(reinterpret_cast<const char*>(out.data()), qint64(out.size())) !=
-                                               qint64(out.size()) || !file.commit())
-    Fail(QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + file.errorString());
+  formats::WriteWholeFile(path.toStdString(), out, formats::Flush::kToSystem);
 }
 
 bool SnapshotExists(const QString& undoFolder, int step) { return FindChain(undoFolder, step).has_value(); }

@@ -4,6 +4,8 @@
 
 #include "drawing/engine/Gradient.h"
 
+Q_DECLARE_METATYPE(Bitmap)
+
 namespace {
 
 constexpr Colour kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255);
@@ -78,18 +80,23 @@ class TestGradientFill : public QObject {
     QCOMPARE(b.Pixel(5, 10), Colour(0));
   }
 
+  // Large enough for the bands to be blended on several threads.
   void fillNoneFadesIntoThePicture() {
-    const GradientPlan plan = PlanGradient(0, true, kBlue, false, QPoint(0, 0), QPoint(50, 100), QPointF(50, 100), 0, true);
+    const GradientPlan plan =
+        PlanGradient(0, true, kBlue, false, QPoint(0, 0), QPoint(1200, 1000), QPointF(1200, 1000), 0, true);
     QVERIFY(plan.blend);
     QCOMPARE(plan.runs.size(), size_t(1));
-    Bitmap before(50, 100);
+    Bitmap before(1200, 1000);
     before.Fill(kRed);
     Bitmap b = before;
     Canvas c(b);
     GradientBands(c, &before, plan.runs[0], Bands(256));
-    QVERIFY(BlueOf(b.Pixel(10, 0)) > 240 && RedOf(b.Pixel(10, 0)) < 15);  // the line colour at the press
-    QCOMPARE(b.Pixel(10, 99), kRed);                                     // the picture at the release
-    QVERIFY(RedOf(b.Pixel(10, 50)) > 100 && BlueOf(b.Pixel(10, 50)) > 100);
+    QCOMPARE(b.Pixel(10, 0), kBlue);    // the line colour at the press
+    QCOMPARE(b.Pixel(1199, 999), kRed);  // the picture at the release
+    // Halfway, half and half; each row one colour.
+    const Colour middle = b.Pixel(0, 500);
+    QVERIFY(RedOf(middle) > 110 && RedOf(middle) < 145 && BlueOf(middle) > 110 && BlueOf(middle) < 145);
+    for (int y : {0, 250, 500, 750, 999}) QCOMPARE(b.Pixel(1199, y), b.Pixel(0, y));
   }
 
   void dispatch_data() {
@@ -168,6 +175,5 @@ class TestGradientFill : public QObject {
   }
 };
 
-Q_DECLARE_METATYPE(Bitmap)
 QTEST_GUILESS_MAIN(TestGradientFill)
 #include "test_gradient_fill.moc"

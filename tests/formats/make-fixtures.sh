@@ -34,6 +34,11 @@ jpeg() {
   cjpeg -outfile gray1.jpg photo.pgm
   for f in default s444 s422 progressive restart arithmetic rgb; do djpeg -pnm -outfile $f.ref.ppm $f.jpg; done
   for f in grayscale gray1; do djpeg -pnm -outfile $f.ref.pgm $f.jpg; done
+  # Reduced decoding, as the viewer's fitted view asks for it.
+  for d in 2 4 8; do
+    djpeg -scale 1/$d -pnm -outfile default.d$d.ppm default.jpg
+    djpeg -scale 1/$d -pnm -outfile progressive.d$d.ppm progressive.jpg
+  done
   # CMYK, as Adobe software writes it (inverted, with the Adobe marker).
   $IM photo.ppm -colorspace CMYK -quality 95 cmyk.jpg
   $IM cmyk.jpg -colorspace sRGB -depth 8 cmyk.ref.ppm

@@ -43,6 +43,46 @@ class TestJpeg : public QObject {
       for (int x = 0; x < b.Width(); ++x) QVERIFY((b.Row32(y)[x] >> 24) == 0xFF);
   }
 
+  // Decoding to fit a box uses the smallest reduction that keeps the fitted
+  // size, and gives what djpeg -scale gives at that reduction.
+  void decodesReducedToFit_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("boxWidth");
+    QTest::addColumn<int>("boxHeight");
+    QTest::addColumn<int>("denominator");
+    QTest::newRow("no box: full size") << "default" << 0 << 0 << 1;
+    QTest::newRow("box larger than the picture") << "default" << 4000 << 4000 << 1;
+    QTest::newRow("a little smaller: still full") << "default" << 70 << 70 << 1;
+    QTest::newRow("half") << "default" << 30 << 30 << 2;
+    QTest::newRow("a quarter") << "default" << 16 << 100 << 4;
+    QTest::newRow("an eighth, progressive") << "progressive" << 1 << 1 << 8;
+    QTest::newRow("a quarter, progressive") << "progressive" << 100 << 12 << 4;
+  }
+  void decodesReducedToFit() {
+    QFETCH(QString, name);
+    QFETCH(int, boxWidth);
+    QFETCH(int, boxHeight);
+    QFETCH(int, denominator);
+    const std::vector<uint8_t> bytes = ToVector(ReadBytes(dir_ + "/" + name + ".jpg"));
+    const Bitmap full = DecodeJpeg(bytes.data(), bytes.size());
+    const JpegToFit fit = DecodeJpegToFit(bytes.data(), bytes.size(), boxWidth, boxHeight);
+    QCOMPARE(fit.denominator, denominator);
+    QCOMPARE(fit.width, full.Width());
+    QCOMPARE(fit.height, full.Height());
+    QCOMPARE(fit.picture.Width(), (full.Width() + denominator - 1) / denominator);
+    QCOMPARE(fit.picture.Height(), (full.Height() + denominator - 1) / denominator);
+    const QString reference =
+        denominator == 1 ? dir_ + "/" + name + ".ref.ppm" : dir_ + "/" + name + ".d" + QString::number(denominator) + ".ppm";
+    const QString diff = CompareToImage(fit.picture, QImage(reference));
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    // A reduced picture still holds the fitted size.
+    const double r = boxWidth > 0 ? std::max(double(full.Width()) / boxWidth, double(full.Height()) / boxHeight) : 0;
+    if (r > 1) {
+      QVERIFY(fit.picture.Width() >= int(full.Width() / r));
+      QVERIFY(fit.picture.Height() >= int(full.Height() / r));
+    }
+  }
+
   // A file that ends right after its last scan, without the end marker,
   // still holds the whole picture.
   void aMissingEndMarkerIsHarmless_data() {

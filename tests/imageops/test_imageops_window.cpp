@@ -127,7 +127,7 @@ class ImageOpsWindowTest : public QObject {
     TFormMain& f = *form_;
     int angle = 90;
     SetShowModalHook([&](QDialog* d) {
-      auto* r = qobject_cast<QDialog*>(d) == f.FormR ? f.FormR : nullptr;
+      auto* r = qobject_cast<QDialog*>(d) == f.FormR ? f.FormR.get() : nullptr;
       if (!r) return mrCancel;
       r->rota->setValue(angle);
       return mrOk;

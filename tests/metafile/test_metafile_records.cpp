@@ -1,10 +1,12 @@
 // Small record streams built by hand, each checked against the pixels it
 // must give, and damaged files, each refused with a clear message.
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <array>
+#include <cstring>
 #include <functional>
 
 #include "formats/bmp/BmpFile.h"
@@ -436,6 +438,66 @@ class TestMetafileRecords : public QObject {
     for (int x = 0; x < 100; ++x) red += Near(picture.Pixel(x, 50), kRed) ? 1 : 0;
     QVERIFY2(red > 20, qPrintable(QString::number(red) + " red pixels of 100 on the line"));
     QCOMPARE(picture.Pixel(50, 40), kWhite);
+  }
+
+  // A wide dashed pen stretched by an anisotropic mapping and a world
+  // transform, on a polyline reaching millions of units past the picture:
+  // only the dashes near the picture are built, each where dashing the whole
+  // line puts it.
+  static QByteArray StretchedDashes(const std::vector<std::vector<int>>& lines, int viewportX = 200, int viewportY = 60,
+                                    int style = 0x10201) {
+    auto bits = [](float f) {
+      int32_t i;
+      std::memcpy(&i, &f, 4);
+      return i;
+    };
+    EmfBuilder b(100, 100);
+    b.Record(17, {8}).Record(9, {1000, 1000}).Record(11, {viewportX, viewportY});  // ANISOTROPIC
+    b.Record(35, {bits(1.f), bits(0.05f), bits(0.f), bits(1.f), bits(0.f), bits(0.f)});
+    // EXTCREATEPEN: geometric dashes 13 wide, solid red
+    b.Record(95, {1, 0, 0, 0, 0, style, 13, 0, int32_t(kRed), 0, 0}).Select(1);
+    for (const std::vector<int>& xy : lines) b.Poly(4, xy);  // POLYLINE
+    return b.Bytes();
+  }
+
+  void stretchedDashesMillionsOfUnitsLong() {
+    // Zigzags left of the picture long enough for thousands of dashes, then
+    // through it: the dashes in the picture as when the whole line lies in
+    // a larger picture (played into the middle of one), so with its phase.
+    std::vector<int> xy;
+    for (int i = 0; i < 20; ++i) xy.insert(xy.end(), {-7000, 100 + 40 * i, -500, 120 + 40 * i});
+    xy.insert(xy.end(), {100, 500, 900, 300, 300, 900});
+    const Metafile zigzag = Metafile::FromBytes(StretchedDashes({xy}));  // x 0.2, y 0.06 a unit
+    Bitmap small(100, 100);
+    Canvas smallCanvas(small);
+    zigzag.Play(smallCanvas, small.Bounds());
+    Bitmap large(3100, 3100);
+    Canvas largeCanvas(large);
+    zigzag.Play(largeCanvas, Rect{1500, 1500, 1600, 1600});
+    int differ = 0, red = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) {
+        differ += small.Pixel(x, y) != large.Pixel(1500 + x, 1500 + y) ? 1 : 0;
+        red += small.Pixel(x, y) == kRed ? 1 : 0;
+      }
+    QCOMPARE(differ, 0);
+    QVERIFY2(red > 60, qPrintable(QString::number(red)));
+
+    // Lines of thousands of dashes, nearly all of them millions of units
+    // away and each as tall as the picture, through the picture at (25, 8):
+    // drawn as opening draws a file (x 10, y 30 pixels a unit).
+    std::vector<std::vector<int>> lines;
+    for (int slope : {300, 600, 900, 1200, 1500, 1800, 2100, 2400})
+      lines.push_back({-2500000, -slope, 25, 8, 2500000, slope});
+    const Metafile far = Metafile::FromBytes(StretchedDashes(lines, 2000, 6000, 0x10001));
+    QElapsedTimer clock;
+    clock.start();
+    const Bitmap picture = RenderMetafile(far);
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed()) + " ms"));
+    int drawn = 0;
+    for (int x = 0; x < picture.Width(); ++x)
+      for (int y = 0; y < picture.Height(); ++y) drawn += picture.Pixel(x, y) != kWhite ? 1 : 0;
+    QVERIFY2(drawn > 100, qPrintable(QString::number(drawn)));
   }
 
   void destinationRectangle() {

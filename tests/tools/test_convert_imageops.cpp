@@ -11,6 +11,8 @@
 #include "imageops/engine/Skew.h"
 #include "imageops/engine/Transform.h"
 
+Q_DECLARE_METATYPE(Bitmap)
+
 namespace {
 
 const QString kTool = QStringLiteral(KV_BINARY_DIR "/korvelin-convert");
@@ -89,6 +91,5 @@ class TestConvertImageOps : public QObject {
   }
 };
 
-Q_DECLARE_METATYPE(Bitmap)
 QTEST_MAIN(TestConvertImageOps)
 #include "test_convert_imageops.moc"

@@ -80,6 +80,9 @@ inline std::unique_ptr<TFormMain> StartEditor(const QString& commandLine = QStri
   form->commandLineFile = commandLine;
   form->resize(1000, 700);
   form->show();
+  // The picture named on the command line is read right after the window
+  // shows; the test goes on once it is in.
+  if (!commandLine.isEmpty()) QCoreApplication::sendPostedEvents(form.get(), QEvent::MetaCall);
   return form;
 }
 

@@ -122,6 +122,26 @@ class TestWindowShell : public QObject {
     QVERIFY(answers.messages.isEmpty());
   }
 
+  // A big picture takes a while to read: the window and the splash come up
+  // first, the picture and its name in the title follow.
+  void theWindowShowsBeforeTheCommandLinePictureIsRead() {
+    AppFolder folder;
+    Answers answers;
+    const QString path = folder.Path("picture.bmp");
+    WriteTestBmp(Bitmap(40, 30), path);
+    TFormMain form;
+    form.commandLineFile = path;
+    form.show();
+    QVERIFY(form.isVisible());
+    QVERIFY(form.Form3->isVisible());
+    QCOMPARE(form.windowTitle(), QStringLiteral("Vostrela's KORVELIN"));
+    QCOMPARE(form.Picture().Width(), 225);
+    QTRY_COMPARE(form.pictureFileName, path);
+    QCOMPARE(form.Picture().Width(), 40);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Vostrela's KORVELIN  ") + path);
+    QVERIFY(form.close());
+  }
+
   void aCommandLinePictureThatCannotBeOpenedIsReported() {
     AppFolder folder;
     const QString damaged = folder.Path("damaged.bmp");

@@ -1,0 +1,46 @@
+#!/bin/sh
+# The JPEG size preview of the compression settings window on a 6000 x 4000
+# photograph, per quality step, against cjpeg writing the same pixels at the
+# same quality, side by side:
+#   bench/compare-jpeg-preview.sh [BUILD_DIR] [RUNS]
+# Ours: `bench_jpeg --preview`, which times the size alone (the encoding the
+# size comes from) and the whole step the window makes (encoding, then
+# decoding the picture it shows), leaving out its start-up. cjpeg is timed
+# as a whole program reading the binary PPM. Medians over RUNS runs.
+set -eu
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-${KV_BUILD:-$top/build/rel}}
+runs=${2:-5}
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKV_TESTS=OFF -DKV_BENCH=ON >/dev/null
+cmake --build "$build" --target bench_jpeg -j 4 >/dev/null
+bench="$build/bench/bench_jpeg"
+work="$build/jpeg-compare"
+mkdir -p "$work"
+IM=/usr/bin/convert
+if [ ! -s "$work/photo.ppm" ]; then
+  if [ -n "${KV_PHOTO:-}" ]; then
+    $IM "$KV_PHOTO" -resize 6000x4000! -depth 8 "$work/photo.ppm"
+  else
+    $IM -seed 11 -size 6000x4000 plasma:fractal -blur 0x0.6 -depth 8 "$work/photo.ppm"
+  fi
+fi
+now() { date +%s%N; }
+median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+printf 'quality\tcjpeg ms\tsize ms\tratio\tstep ms\tratio\tbytes (cjpeg)\n'
+for q in 40 50 60 70 80 90 100; do
+  : >"$work/c.ms"; : >"$work/s.ms"; : >"$work/p.ms"
+  i=0
+  while [ $i -lt "$runs" ]; do
+    t0=$(now)
+    cjpeg -quality $q -outfile "$work/preview.jpg" "$work/photo.ppm"
+    t1=$(now)
+    awk "BEGIN { printf \"%.1f\n\", ($t1 - $t0) / 1000000 }" >>"$work/c.ms"
+    "$bench" --preview "$work/photo.ppm" $q >"$work/p.out"
+    cut -d' ' -f2 "$work/p.out" >>"$work/s.ms"
+    cut -d' ' -f3 "$work/p.out" >>"$work/p.ms"
+    i=$((i + 1))
+  done
+  c=$(median <"$work/c.ms"); s=$(median <"$work/s.ms"); p=$(median <"$work/p.ms")
+  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s (%s)\n' $q "$c" "$s" "$(awk "BEGIN { printf \"%.3f\", $s / $c }")" "$p" \
+    "$(awk "BEGIN { printf \"%.3f\", $p / $c }")" "$(cut -d' ' -f4 "$work/p.out")" "$(wc -c <"$work/preview.jpg")"
+done

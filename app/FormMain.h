@@ -75,6 +75,7 @@ class QLineEdit;
 class QSlider;
 class QComboBox;
 class RadioGroup;
+class QTableWidget;
 class PieControl;
 class SelectionFrame;
 class QFontComboBox;
@@ -924,6 +925,47 @@ class TFormMain : public QMainWindow {
   void PlaceFloatingObjects();
   void PlaceGridMarks();
   // ---- end of View ----
+
+  // ---- Stencils and the symbol brush (objects/stencil_*.cpp, objects/brush_commands.cpp) ----
+  // SetUpStencils registers the platform's symbol faces, fills the option
+  // pages A (brush) and B (stencil), makes the stencil object Image3 with its
+  // menu PopupMenu14 and connects them; CloseStencils takes the stencil font
+  // files out of the font table again.
+  void SetUpStencils();
+  void CloseStencils();
+  RadioGroup* RadioGroup1 = nullptr;     // "Основные", "Дополнит."
+  QComboBox* Theme = nullptr;            // the eleven basic themes
+  QComboBox* Box2 = nullptr;             // the symbols of the theme, in its face
+  QListWidget* ListBox1 = nullptr;       // the seven additional faces
+  QWidget* Panel10 = nullptr;            // the letter grid and the case choice
+  QTableWidget* SGrid = nullptr;         // 12 x 2 letters of the additional face
+  RadioGroup* Case = nullptr;            // "1" small, "2" capital letters
+  QSpinBox* Size2 = nullptr;             // the symbol's size, 0 to 99, 22
+  UpDownControl* UpDown2 = nullptr;      // the size by tens
+  QCheckBox* Bold1 = nullptr;            // "Жирный"
+  ImageControl* Image3 = nullptr;        // the stencil object (transparent key 0xFFFFF2)
+  QMenu* PopupMenu14 = nullptr;          // the stencil's menu
+  QAction* N52 = nullptr;                // "Непрозрачный фон"
+  QAction* N49 = nullptr;                // "Создать шаблон заливки"
+  QComboBox* Box = nullptr;              // the brush shape ("Форма кисти"), Wingdings
+  QSpinBox* Size1 = nullptr;             // the brush size, 22
+  QList<int> stencilFontIds;             // the stencil files now in the font table
+  void Pic1Click(QObject* sender);       // RenderStencil; sender Pic places it at the work area's top-left
+  void RenderStencil(QObject* sender, int upDownSize = -1);
+  void ThemeChange();
+  void RadioGroup1Click();
+  void ListBox1Click();
+  void CaseClick();
+  void SGridSelectCell(int row, int column);
+  void Size2Change();
+  void UpDown2ChangingEx(bool up);
+  void Bold1Click();
+  void N52Click();
+  void Image3MouseDown(Qt::MouseButton button, int x, int y);
+  void Image3MouseMove(Qt::MouseButtons buttons, int x, int y);
+  void Image3DblClick(QObject* sender);  // the insertion, "Трафарет"
+  void Txt1Click();                      // the brush tool
+  // ---- end of Stencils ----
 
  protected:
   void showEvent(QShowEvent* event) override;

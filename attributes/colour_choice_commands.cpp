@@ -58,6 +58,7 @@ void TFormMain::SetFillColour(Colour c) {
   if (style == BrushStyle::bsPattern || style == BrushStyle::bsClear) style = FillTypeStyle(chosenFillType);
   Shape6->SetBrush(Brush::Hatch(style, c));
   PictureCanvas().brush = Shape6->GetBrush();
+  if (Text && !Text->isHidden()) RenderTextPreview();  // the text's colour
 }
 
 void TFormMain::SetLineColour(Colour c) {
@@ -65,6 +66,7 @@ void TFormMain::SetLineColour(Colour c) {
   lineNone = false;
   penBrush = Brush::Solid(c);
   RebuildPen();
+  if (Text && !Text->isHidden()) RenderTextPreview();  // its opaque background
 }
 
 void TFormMain::ShowRecentColour(QToolButton* button, Colour c) {

@@ -81,6 +81,8 @@ class QFontComboBox;
 namespace formats { class Icon; }
 class Metafile;
 class TGifPicture;
+namespace formats { struct GifPicture; }
+namespace fileio { struct InsertedObject; }
 class TPreview;
 class TFormShell;
 class TG;
@@ -339,6 +341,18 @@ class TFormMain : public QMainWindow {
   void CompleteOpening(QObject* sender, const QString& newFileName);
   bool saveQuestionAnswered = false;   // the question was answered in this opening already
   // ---- end of File input ----
+
+  // ---- File input: inserting pictures and icons from files (fileio/) ----
+  // The file's picture becomes the floating selection, held as what it is
+  // (objectSource with objectIcon, objectMetafile or objectGif); the
+  // selection's insertion draws it and records the step.
+  TOpenDialog* OpenDialog2 = nullptr;  // "Вставить иконку", opened in iconsFolder
+  void SetUpInserting();               // OpenDialog2 and the commands below
+  void N34Click();                     // "Вставить из файла...": any kind OpenDialog1 offers
+  void N35Click();                     // "Вставить иконку": an .ico at the size TFormIco gives
+  // The object floating with its top-left corner at `viewPoint`, shown at the zoom.
+  void ShowInsertedObject(const fileio::InsertedObject& object, QPoint viewPoint);
+  // ---- end of File input: inserting ----
 
   // ---- Picture viewer and icon chooser (viewer/, iconbrowser/) ----
   TPreview* Preview = nullptr;         // "Просмотр": created once, not modal
@@ -799,7 +813,7 @@ class TFormMain : public QMainWindow {
   SelectionSource objectSource = SelectionSource::bitmap;
   std::shared_ptr<formats::Icon> objectIcon;      // what an icon inserted from a file draws
   std::shared_ptr<Metafile> objectMetafile;
-  std::shared_ptr<TGifPicture> objectGif;
+  std::shared_ptr<formats::GifPicture> objectGif;
   ObjectDrag objectDrag;                 // our own bookkeeping of a drag on Image1 or Text
   bool selectionFromPicture = false;     // Image1 was taken from selectionRect of the picture
   // The floating selection showing `bitmap` with its top-left corner at

@@ -342,8 +342,8 @@ class TFormMain : public QMainWindow {
   // ---- end of File input ----
 
   // ---- Picture viewer and icon chooser (viewer/, iconbrowser/) ----
-  TPreview* Preview = nullptr;         // "Просмотр": created once, not modal
-  TFormShell* FormShell = nullptr;     // the icon chooser, created once, modal
+  LazyDialog<TPreview> Preview;        // "Просмотр": created once, not modal
+  LazyDialog<TFormShell> FormShell;    // the icon chooser, created once, modal
   void SetUpViewer();
   void N11Click();                     // the menu bar's "Просмотр"
   void SetUpIconBrowser();

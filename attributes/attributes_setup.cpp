@@ -82,7 +82,7 @@ QLabel* SmallLabel(const QString& text, QWidget* parent) {
 }  // namespace
 
 void TFormMain::SetUpAttributes() {
-  auto* bar = qobject_cast<QBoxLayout*>(PenBar->layout());
+  QLayout* bar = PenBar->layout();
 
   // The swatch under its label.
   auto* sample = new QWidget(PenBar);
@@ -340,7 +340,7 @@ void TFormMain::SetUpAttributes() {
   transparencyGrid->addWidget(CheckBox2, 1, 1);
   transparencyGrid->addWidget(CheckBox3, 2, 1);
   bar->addWidget(transparency);
-  bar->addStretch(1);
+  bar->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));  // the drawing groups stand at the right end
 
   // The dialogs of the colours.
   HTMLColor.BuildWith([this] { return new THTMLColor(this); });

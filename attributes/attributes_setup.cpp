@@ -332,8 +332,6 @@ void TFormMain::SetUpAttributes() {
   }
   CheckBox1->setChecked(true);
   CheckBox2->setChecked(true);
-  // The smoothed rendering of figures is not built yet.
-  CheckBox3->setEnabled(false);
   transparencyGrid->addWidget(Label21, 0, 0);
   transparencyGrid->addWidget(TrackBar1, 1, 0, 2, 1);
   transparencyGrid->addWidget(CheckBox1, 0, 1);

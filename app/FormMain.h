@@ -37,6 +37,8 @@
 #include "picture/Coordinates.h"
 #include "view/engine/EdgeHandles.h"
 #include "drawing/DragState.h"
+#include "objects/ObjectDrag.h"
+#include "objects/engine/TextLayout.h"
 #include "fileio/engine/FolderCursor.h"
 #include "platform/LazyDialog.h"
 
@@ -73,7 +75,13 @@ class QLineEdit;
 class QSlider;
 class QComboBox;
 class RadioGroup;
+class QTableWidget;
 class PieControl;
+class SelectionFrame;
+class QFontComboBox;
+namespace formats { class Icon; }
+class Metafile;
+class TGifPicture;
 class TPreview;
 class TFormShell;
 class TG;
@@ -276,14 +284,14 @@ class TFormMain : public QMainWindow {
   // The grid dots: takes them out of the picture and puts them back; nothing
   // while there is no grid (drawing/grid_seams.cpp).
   void ToggleGridMarks();
-  // Hides the rubber band and the floating selection (objects/selection_seams.cpp).
+  // Hides the rubber band and the floating selection (objects/selection_commands.cpp).
   void HideFloatingSelection();
 
   // ---- File output: saving, exporting, stepping, printing, wallpaper (fileio/) ----
   // Every file is written around the grid dots (taken out, put back, once
   // each); a cancelled dialog or question leaves the picture as it was.
   TSaveDialog* SaveDialog1 = nullptr;  // "BMP|*.bmp|JPEG|*.jpg|GIF|*.gif"
-  TFormJPG* FormJPG = nullptr;         // "Настройки JPEG/GIF сжатия"
+  LazyDialog<TFormJPG> FormJPG;        // "Настройки JPEG/GIF сжатия"
   void SetUpSaving();                  // the save dialog, the settings window and the commands below
   void Save1Click(QObject* sender);
   void SaveAs1Click(QObject* sender);
@@ -679,7 +687,7 @@ class TFormMain : public QMainWindow {
   void BlendRegion(int x1, int y1, int x2, int y2, int w);
   void FloodFillAt(QPoint picturePoint);          // drawing/fill_commands.cpp
   void GradientBetween(QPoint from, QPoint to, QPoint toView);  // toView: the adjusted release, view pixels
-  bool FloatingSelectionShown() const;            // objects/selection_seams.cpp
+  bool FloatingSelectionShown() const;            // objects/selection_commands.cpp
   void InsertFloatingSelection();    // ENTER with a floating selection
   void DrawRubberBand(int x, int y);
   void MakeSelectionFromBand(int x, int y);
@@ -708,7 +716,7 @@ class TFormMain : public QMainWindow {
   // The grid and snapping (drawing/grid_commands.cpp); the check boxes Grid
   // and Snap are the shell's.
   void SetUpGrid();
-  TG* G = nullptr;                  // "Сетка и привязка": the step S and the axes XY
+  LazyDialog<TG> G;                 // "Сетка и привязка": the step S and the axes XY
   bool gridMarksShown = false;      // the dots are in the picture now
   QMenu* PopupMenu4 = nullptr;      // the menu of Grid and Snap
   QAction* N92 = nullptr;           // "Отображать сетку", checked; enabled while Grid is ticked
@@ -766,8 +774,8 @@ class TFormMain : public QMainWindow {
   void CloseWaitWindow();
   // The fill colour of the sample swatch Shape6.
   Colour SwatchFillColour() const;
-  // Seams to the floating selection (objects/), which is built later; today
-  // there is never a selection. SetSelectionBitmap replaces the selection's
+  // What the operations use of the floating selection (objects/selection_commands.cpp).
+  // SetSelectionBitmap replaces the selection's
   // bitmap, sizing Image1 and the frame Shape3 from it at the zoom and keeping
   // their top-left corner.
   enum class SelectionSource { bitmap, icon, metafile, gif };
@@ -776,6 +784,99 @@ class TFormMain : public QMainWindow {
   void SetSelectionBitmap(const Bitmap& bitmap);
   void RepaintSelection();
   // ---- end of Image operations ----
+
+  // ---- Objects: the floating selection, the clipboard, the text object (objects/) ----
+  // SetUpObjects runs once in the constructor after the layout and the
+  // drawing controls: it creates the selection Image1 with its frame Shape3,
+  // the text preview Text and the text toolbar's controls on ToolBar3, and
+  // connects the selection, clipboard and text commands.
+  void SetUpObjects();
+  ImageControl* Image1 = nullptr;        // the floating selection (context menu PopupMenu1)
+  SelectionFrame* Shape3 = nullptr;      // its dash-dot frame, also the rubber band of a right drag
+  Rect selectionRect;                    // view pixels relative to Image
+  QSize selectionSize;                   // picture pixels
+  QPoint selectionOrigin;                // picture pixels
+  QPoint grabPoint;                      // the press inside Image1 or Text
+  SelectionSource objectSource = SelectionSource::bitmap;
+  std::shared_ptr<formats::Icon> objectIcon;      // what an icon inserted from a file draws
+  std::shared_ptr<Metafile> objectMetafile;
+  std::shared_ptr<TGifPicture> objectGif;
+  ObjectDrag objectDrag;                 // our own bookkeeping of a drag on Image1 or Text
+  bool selectionFromPicture = false;     // Image1 was taken from selectionRect of the picture
+  // The floating selection showing `bitmap` with its top-left corner at
+  // `viewPoint` of the work area (paste, insertion from a file): Image1
+  // stretched by the zoom, the frame one pixel outside, both in front.
+  void ShowFloatingSelection(const Bitmap& bitmap, QPoint viewPoint);
+  void Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void Image1MouseMove(Qt::MouseButtons buttons, int x, int y);
+  void Image1MouseUp(Qt::MouseButton button, int x, int y);
+  void Image1DblClick(QObject* sender);  // the insertion
+  void Shape3MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
+  void N70Click();
+  void DelClick();
+  void N2Click();
+  void N19Click();
+  void N84Click();
+  void PSaveSClick();
+  void ScrollBox1Click();
+  TSaveDialog* SelectionSaveDialog = nullptr;  // "BMP|*.bmp|JPEG|*.jpg|GIF|*.gif"
+
+  // The clipboard.
+  void Copy1Click();
+  void Cut1Click();
+  void Paste1Click();
+  void N95Click();
+  void ToolButton8MouseMove();           // the paste button follows the clipboard
+  Bitmap ClipboardPicture() const;       // the clipboard's picture (empty when it holds none)
+
+  // The text object.
+  ImageControl* Text = nullptr;          // the preview (context menu TextMenu)
+  QSpinBox* SIZE = nullptr;              // 0 to 99, 12
+  UpDownControl* UpDown1 = nullptr;      // the size by tens
+  int upDown1Position = 12;
+  QFontComboBox* ComboBox1 = nullptr;    // the face, "Arial"
+  QSpinBox* an = nullptr;                // the angle, -90 to 90 step 15
+  QSpinBox* Kern = nullptr;              // the spacing, -5 to 19
+  QToolButton* Bold = nullptr;
+  QToolButton* Ital = nullptr;
+  QToolButton* Under = nullptr;
+  QToolButton* stretch = nullptr;
+  UpDownControl* UpD = nullptr;          // the stretch factor, shown while stretch is down
+  QAction* UpDAction = nullptr;          // UpD's place on ToolBar3
+  int upDPosition = 10;                  // 1 to 19
+  QToolButton* Memo1List = nullptr;      // drops the list of the texts inserted before
+  QStringList memo1Items;                // that list, sorted
+  QLabel *SizeLabel = nullptr, *AngleLabel = nullptr, *KernLabel = nullptr;  // "Размер", "Наклон", "Кернинг"
+  QMenu* PopupMenu7 = nullptr;           // the boldness
+  QAction *N46 = nullptr, *N47 = nullptr;
+  QMenu* TextMenu = nullptr;
+  QAction *N15 = nullptr, *N17 = nullptr, *N65 = nullptr, *N66 = nullptr, *N80 = nullptr;
+  QAction *N61 = nullptr, *N54 = nullptr, *N122 = nullptr;
+  objects::LogFont textLogFont;
+  float stretchFactor = objects::kDefaultStretchFactor;
+  QPoint textPosition;                   // the preview's left and top, picture pixels
+  void RenderTextPreview();
+  void PlaceTextPreview();               // at PictureToView of textPosition (the zoom)
+  void TextMouseDown(Qt::MouseButton button, int x, int y);
+  void TextMouseMove(Qt::MouseButtons buttons, int x, int y);
+  void TextMouseUp(Qt::MouseButton button, int x, int y);
+  void TextDblClick(QObject* sender);    // the insertion
+  void UpDown1Click(bool up);
+  void BoldClick();
+  void ItalClick();
+  void UnderClick();
+  void stretchClick();
+  void UpDClick(bool up);
+  void N46Click(QObject* sender);        // N46 "Полужирный" or N47 "Жирный"
+  void NClick();                         // "ВСЕ ЗАГЛАВНЫЕ"
+  void N58Click();                       // "все прописные"
+  void Slip();                           // horizontal
+  void N45Click();                       // down
+  void N133();                           // up
+  void N61Click();
+  void N54Click();
+  void Memo1Complete();                  // the completion from the list while N61 is checked
+  // ---- end of Objects ----
 
   // ---- View: zoom and picture size (view/) ----
   // SetUpView runs once in the constructor: it puts the zoom box, its spin
@@ -819,11 +920,52 @@ class TFormMain : public QMainWindow {
   // The handles and the work area at the given positions.
   void ShowEdgeHandles(const EdgeHandles& handles);
   // Calls of ApplyZoom into subsystems built later: the floating selection,
-  // the stencil and the text object follow the zoom (objects/objects_seams.cpp);
+  // the stencil and the text object follow the zoom (objects/selection_commands.cpp);
   // the grid's marks are placed again (drawing/grid_seams.cpp).
   void PlaceFloatingObjects();
   void PlaceGridMarks();
   // ---- end of View ----
+
+  // ---- Stencils and the symbol brush (objects/stencil_*.cpp, objects/brush_commands.cpp) ----
+  // SetUpStencils registers the platform's symbol faces, fills the option
+  // pages A (brush) and B (stencil), makes the stencil object Image3 with its
+  // menu PopupMenu14 and connects them; CloseStencils takes the stencil font
+  // files out of the font table again.
+  void SetUpStencils();
+  void CloseStencils();
+  RadioGroup* RadioGroup1 = nullptr;     // "Основные", "Дополнит."
+  QComboBox* Theme = nullptr;            // the eleven basic themes
+  QComboBox* Box2 = nullptr;             // the symbols of the theme, in its face
+  QListWidget* ListBox1 = nullptr;       // the seven additional faces
+  QWidget* Panel10 = nullptr;            // the letter grid and the case choice
+  QTableWidget* SGrid = nullptr;         // 12 x 2 letters of the additional face
+  RadioGroup* Case = nullptr;            // "1" small, "2" capital letters
+  QSpinBox* Size2 = nullptr;             // the symbol's size, 0 to 99, 22
+  UpDownControl* UpDown2 = nullptr;      // the size by tens
+  QCheckBox* Bold1 = nullptr;            // "Жирный"
+  ImageControl* Image3 = nullptr;        // the stencil object (transparent key 0xFFFFF2)
+  QMenu* PopupMenu14 = nullptr;          // the stencil's menu
+  QAction* N52 = nullptr;                // "Непрозрачный фон"
+  QAction* N49 = nullptr;                // "Создать шаблон заливки"
+  QComboBox* Box = nullptr;              // the brush shape ("Форма кисти"), Wingdings
+  QSpinBox* Size1 = nullptr;             // the brush size, 22
+  QList<int> stencilFontIds;             // the stencil files now in the font table
+  void Pic1Click(QObject* sender);       // RenderStencil; sender Pic places it at the work area's top-left
+  void RenderStencil(QObject* sender, int upDownSize = -1);
+  void ThemeChange();
+  void RadioGroup1Click();
+  void ListBox1Click();
+  void CaseClick();
+  void SGridSelectCell(int row, int column);
+  void Size2Change();
+  void UpDown2ChangingEx(bool up);
+  void Bold1Click();
+  void N52Click();
+  void Image3MouseDown(Qt::MouseButton button, int x, int y);
+  void Image3MouseMove(Qt::MouseButtons buttons, int x, int y);
+  void Image3DblClick(QObject* sender);  // the insertion, "Трафарет"
+  void Txt1Click();                      // the brush tool
+  // ---- end of Stencils ----
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -1,6 +1,7 @@
 // Saving the picture as BMP, JPEG or GIF, and exporting it through the
 // picture dialog. Every writer goes through the safe writer, so a save that
 // fails leaves the file that was there as it was and says why.
+#include <QApplication>
 #include <QFileInfo>
 
 #include "app/FormMain.h"
@@ -17,6 +18,14 @@
 namespace {
 
 enum SaveFilter { kBmpFilter = 1, kJpegFilter = 2, kGifFilter = 3 };
+
+// The wait cursor while a big picture is compressed and written.
+struct WaitCursor {
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 bool IsCompressedName(const QString& path) {
   const QString suffix = QFileInfo(path).suffix().toLower();
@@ -99,6 +108,7 @@ void TFormMain::SaveAs1Click(QObject* sender) {
   }
   pictureFileName = name;
   setWindowTitle(WindowCaptionFor(pictureFileName));
+  WaitCursor wait;
   switch (SaveDialog1->FilterIndex) {
     case kGifFilter: {
       fileio::ApplyGifOptions(FormJPG->ChosenGifOptions());

@@ -107,7 +107,7 @@ class TFormMain : public QMainWindow {
   QLabel* Label12 = nullptr;      // "< < < < <": hides the tool panel
   QWidget* Panel15 = nullptr;     // ">": shows the tool panel again
   QHBoxLayout* workRow = nullptr; // Panel11 | Panel15 | ScrollBox1 | the right-hand panels (added by their owners)
-  QWidget* PenBar = nullptr;      // the attribute bar: a QHBoxLayout, filled by SetUpAttributes
+  QWidget* PenBar = nullptr;      // the attribute bar: a wrapping row, filled by SetUpAttributes
   StatusBar* StatusBar1 = nullptr;  // six panels: 155, 130, 75, 150, 80, 50
   QPlainTextEdit* Memo1 = nullptr;  // the text tool's text field
   // The standard toolbar's buttons, in their order. Each is disabled until

@@ -85,12 +85,6 @@ void TFormMain::SetBrushStyle(QAction* item) {
   ShowRecentColour(ToolButton16, fillColour);
 }
 
-void TFormMain::PopupMenu12Popup() {
-  // The pattern fills are not built yet: their items stay disabled however
-  // many steps there are to subtract.
-  for (QAction* a : {N91, q8, N99, q9, q10, N90}) a->setEnabled(false);
-}
-
 void TFormMain::TrackBar1Change() {
   Label21->setText(QStringLiteral("Прозрачность %1%").arg(TrackBar1->value()));
 }

@@ -80,6 +80,7 @@ void TFormMain::SetBrushStyle(QAction* item) {
   Shape6->SetBrush(brush);
   fillNone = false;
   chosenFillType = item;
+  fillTypeIndex = item->data().toInt();
   item->setChecked(true);
   ToolButton11->setIcon(item->icon());
   ShowRecentColour(ToolButton16, fillColour);

@@ -965,6 +965,20 @@ class TFormMain : public QMainWindow {
   void Image3MouseMove(Qt::MouseButtons buttons, int x, int y);
   void Image3DblClick(QObject* sender);  // the insertion, "Трафарет"
   void Txt1Click();                      // the brush tool
+  // The pattern fills of the fill type menu PopupMenu12 (objects/pattern_commands.cpp).
+  void SetUpPatternFills();
+  int fillTypeIndex = 6;                 // the picture of ToolButton11: 7 clipboard ... 13 subtraction
+  Brush scaledPatternBrush;              // the tile 2.4 times enlarged, for the supersampled rendering
+  // Makes `tile` the swatch's brush and the fill type `fillType`; `scaled`
+  // makes scaledPatternBrush from it too. An empty tile changes nothing.
+  void MakePatternFill(const Bitmap& tile, int fillType, bool scaled);
+  void N100();                           // "Из буфера"
+  void q8Click();                        // "Из выделения"
+  void N49Click();                       // "Из трафарета"
+  void N122Click();                      // "Из текста"
+  void N90Click();                       // "Текстура"
+  void N91Click();                       // "Вычитание"
+  void ToolButton11Click();              // repeats the clipboard, selection or texture pattern
   // ---- end of Stencils ----
 
  protected:

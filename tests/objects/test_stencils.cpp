@@ -60,9 +60,9 @@ class TestStencils : public QObject {
     Send(editor->Image3, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(45, 35));
 
     editor->Size2->setValue(44);
-    editor->SetFillColour(0x0000FF);
     editor->Box2->setCurrentIndex(0);
     editor->Pic1Click(editor->Box2);
+    editor->SetFillColour(0x0000FF);  // rendered again in the new colour
     QCOMPARE(editor->Image3->pos(), QPoint(40, 30));
     QVERIFY(editor->Image3->width() > before.width());
     // The symbol in the fill colour on the key colour the display leaves out.

@@ -43,6 +43,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
   SetUpObjects();
   SetUpViewer();
   SetUpIconBrowser();
+  SetUpStencils();
 
   qApp->installEventFilter(this);
   // The windows that live as long as the program, in their order after the
@@ -125,6 +126,7 @@ void TFormMain::FormCloseQuery(QObject* sender, bool& canClose) {
 
   // The closing steps of the subsystems, in this order.
   CloseHistory(wasUnchanged);  // 3 and 4: snapshots, scratch file, undo folders
+  CloseStencils();             // the stencil faces leave the font table
 }
 
 // ---- the shell's own commands ----

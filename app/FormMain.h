@@ -75,6 +75,7 @@ class QLineEdit;
 class QSlider;
 class QComboBox;
 class RadioGroup;
+class QTableWidget;
 class PieControl;
 class SelectionFrame;
 class QFontComboBox;
@@ -108,7 +109,7 @@ class TFormMain : public QMainWindow {
   QLabel* Label12 = nullptr;      // "< < < < <": hides the tool panel
   QWidget* Panel15 = nullptr;     // ">": shows the tool panel again
   QHBoxLayout* workRow = nullptr; // Panel11 | Panel15 | ScrollBox1 | the right-hand panels (added by their owners)
-  QWidget* PenBar = nullptr;      // the attribute bar: a QHBoxLayout, filled by SetUpAttributes
+  QWidget* PenBar = nullptr;      // the attribute bar: a wrapping row, filled by SetUpAttributes
   StatusBar* StatusBar1 = nullptr;  // six panels: 155, 130, 75, 150, 80, 50
   QPlainTextEdit* Memo1 = nullptr;  // the text tool's text field
   // The standard toolbar's buttons, in their order. Each is disabled until
@@ -292,7 +293,7 @@ class TFormMain : public QMainWindow {
   // Every file is written around the grid dots (taken out, put back, once
   // each); a cancelled dialog or question leaves the picture as it was.
   TSaveDialog* SaveDialog1 = nullptr;  // "BMP|*.bmp|JPEG|*.jpg|GIF|*.gif"
-  TFormJPG* FormJPG = nullptr;         // "Настройки JPEG/GIF сжатия"
+  LazyDialog<TFormJPG> FormJPG;        // "Настройки JPEG/GIF сжатия"
   void SetUpSaving();                  // the save dialog, the settings window and the commands below
   void Save1Click(QObject* sender);
   void SaveAs1Click(QObject* sender);
@@ -355,8 +356,8 @@ class TFormMain : public QMainWindow {
   // ---- end of File input: inserting ----
 
   // ---- Picture viewer and icon chooser (viewer/, iconbrowser/) ----
-  TPreview* Preview = nullptr;         // "Просмотр": created once, not modal
-  TFormShell* FormShell = nullptr;     // the icon chooser, created once, modal
+  LazyDialog<TPreview> Preview;        // "Просмотр": created once, not modal
+  LazyDialog<TFormShell> FormShell;    // the icon chooser, created once, modal
   void SetUpViewer();
   void N11Click();                     // the menu bar's "Просмотр"
   void SetUpIconBrowser();
@@ -729,7 +730,7 @@ class TFormMain : public QMainWindow {
   // The grid and snapping (drawing/grid_commands.cpp); the check boxes Grid
   // and Snap are the shell's.
   void SetUpGrid();
-  TG* G = nullptr;                  // "Сетка и привязка": the step S and the axes XY
+  LazyDialog<TG> G;                 // "Сетка и привязка": the step S and the axes XY
   bool gridMarksShown = false;      // the dots are in the picture now
   QMenu* PopupMenu4 = nullptr;      // the menu of Grid and Snap
   QAction* N92 = nullptr;           // "Отображать сетку", checked; enabled while Grid is ticked
@@ -938,6 +939,61 @@ class TFormMain : public QMainWindow {
   void PlaceFloatingObjects();
   void PlaceGridMarks();
   // ---- end of View ----
+
+  // ---- Stencils and the symbol brush (objects/stencil_*.cpp, objects/brush_commands.cpp) ----
+  // SetUpStencils registers the platform's symbol faces, fills the option
+  // pages A (brush) and B (stencil), makes the stencil object Image3 with its
+  // menu PopupMenu14 and connects them; CloseStencils takes the stencil font
+  // files out of the font table again.
+  void SetUpStencils();
+  void CloseStencils();
+  RadioGroup* RadioGroup1 = nullptr;     // "Основные", "Дополнит."
+  QComboBox* Theme = nullptr;            // the eleven basic themes
+  QComboBox* Box2 = nullptr;             // the symbols of the theme, in its face
+  QListWidget* ListBox1 = nullptr;       // the seven additional faces
+  QWidget* Panel10 = nullptr;            // the letter grid and the case choice
+  QTableWidget* SGrid = nullptr;         // 12 x 2 letters of the additional face
+  RadioGroup* Case = nullptr;            // "1" small, "2" capital letters
+  QSpinBox* Size2 = nullptr;             // the symbol's size, 0 to 99, 22
+  UpDownControl* UpDown2 = nullptr;      // the size by tens
+  QCheckBox* Bold1 = nullptr;            // "Жирный"
+  ImageControl* Image3 = nullptr;        // the stencil object (transparent key 0xFFFFF2)
+  QMenu* PopupMenu14 = nullptr;          // the stencil's menu
+  QAction* N52 = nullptr;                // "Непрозрачный фон"
+  QAction* N49 = nullptr;                // "Создать шаблон заливки"
+  QComboBox* Box = nullptr;              // the brush shape ("Форма кисти"), Wingdings
+  QSpinBox* Size1 = nullptr;             // the brush size, 22
+  QList<int> stencilFontIds;             // the stencil files now in the font table
+  void Pic1Click(QObject* sender);       // RenderStencil; sender Pic places it at the work area's top-left
+  void RenderStencil(QObject* sender, int upDownSize = -1);
+  void ThemeChange();
+  void RadioGroup1Click();
+  void ListBox1Click();
+  void CaseClick();
+  void SGridSelectCell(int row, int column);
+  void Size2Change();
+  void UpDown2ChangingEx(bool up);
+  void Bold1Click();
+  void N52Click();
+  void Image3MouseDown(Qt::MouseButton button, int x, int y);
+  void Image3MouseMove(Qt::MouseButtons buttons, int x, int y);
+  void Image3DblClick(QObject* sender);  // the insertion, "Трафарет"
+  void Txt1Click();                      // the brush tool
+  // The pattern fills of the fill type menu PopupMenu12 (objects/pattern_commands.cpp).
+  void SetUpPatternFills();
+  int fillTypeIndex = 6;                 // the picture of ToolButton11: 7 clipboard ... 13 subtraction
+  Brush scaledPatternBrush;              // the tile 2.4 times enlarged, for the supersampled rendering
+  // Makes `tile` the swatch's brush and the fill type `fillType`; `scaled`
+  // makes scaledPatternBrush from it too. An empty tile changes nothing.
+  void MakePatternFill(const Bitmap& tile, int fillType, bool scaled);
+  void N100();                           // "Из буфера"
+  void q8Click();                        // "Из выделения"
+  void N49Click();                       // "Из трафарета"
+  void N122Click();                      // "Из текста"
+  void N90Click();                       // "Текстура"
+  void N91Click();                       // "Вычитание"
+  void ToolButton11Click();              // repeats the clipboard, selection or texture pattern
+  // ---- end of Stencils ----
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -234,6 +234,7 @@ void TFormMain::N70Click() {
 void TFormMain::ReinsertObject(const QString& kind) {
   if (kind == QLatin1String("sel")) Image1DblClick(Shape6);
   else if (kind == QLatin1String("txt")) TextDblClick(Shape6);
+  else if (kind == QLatin1String("pic")) Image3DblClick(Shape6);
 }
 
 // ---- delete, crop, select all, show, cancel ----

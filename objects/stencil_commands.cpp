@@ -1,0 +1,172 @@
+// The stencil: a symbol of a symbol face floating over the picture in the
+// fill colour, dragged with the mouse and drawn in by a double click.
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableWidget>
+#include <algorithm>
+
+#include "app/FormMain.h"
+#include "objects/engine/StencilRender.h"
+#include "objects/engine/StencilThemes.h"
+#include "platform/Controls.h"
+#include "platform/Cursors.h"
+#include "platform/Dialogs.h"
+#include "platform/ImageControl.h"
+#include "platform/OptionControls.h"
+
+using namespace objects;
+
+namespace {
+constexpr int kStencilPage = 11;
+
+void SetSymbolList(QComboBox* box, const QString& face, const std::vector<char16_t>& symbols, char16_t current) {
+  box->clear();
+  for (char16_t s : symbols) box->addItem(QString(QChar(s)));
+  box->setFont(QFont(face, 14));
+  box->setEditText(QString(QChar(current)));
+}
+}  // namespace
+
+void TFormMain::Pic1Click(QObject* sender) { RenderStencil(sender); }
+
+void TFormMain::RenderStencil(QObject* sender, int upDownSize) {
+  Pic->setChecked(true);
+  // The stencil faces join the font table at the first rendering; closing
+  // the program takes them out again.
+  if (stencilFontIds.isEmpty()) {
+    const QString folder = SymbolFontFolder(appFolder);
+    for (const QString& file : StencilFontFiles()) {
+      const int id = QFontDatabase::addApplicationFont(folder + u'/' + file);
+      if (id >= 0) stencilFontIds << id;
+    }
+  }
+  Image->SetCursorIndex(crFigure);
+  Tab->setCurrentIndex(kStencilPage);
+
+  QString face;
+  if (RadioGroup1->ItemIndex() == 1) {
+    if (ListBox1->currentRow() == 0) {
+      SGrid->setFont(QFont(QStringLiteral("Smilly Normal"), SGrid->font().pointSize()));
+      Case->show();
+    }
+    face = SGrid->font().family();
+    Panel10->show();
+  } else {
+    face = Box2->font().family();
+  }
+  const SymbolLook look{face, upDownSize >= 0 ? upDownSize : Size2->value(), Bold1->isChecked(), SwatchFillColour()};
+  const bool opaque = N52->isChecked();
+  const Bitmap b = RenderSymbolBitmap(Box2->currentText(), look, opaque ? lineColour : kStencilKey);
+  Image3->SetPicture(b);
+  Image3->SetTransparentKey(opaque ? std::nullopt : std::optional<Colour>(kStencilKey));
+  Image3->SetZoom(zoomFactor);
+  Image3->resize(PictureToView(b.Width()), PictureToView(b.Height()));
+  if (sender == Pic) {
+    Image3->move(0, 0);
+    if (Text) Text->hide();
+  }
+  Image3->show();
+  Image3->raise();
+}
+
+void TFormMain::ThemeChange() {
+  const int i = std::clamp(Theme->currentIndex(), 0, int(StencilThemes().size()) - 1);
+  const StencilTheme& t = StencilThemes()[size_t(i)];
+  SetSymbolList(Box2, t.face, t.symbols, t.current);
+  RenderStencil(Theme);
+}
+
+void TFormMain::RadioGroup1Click() {
+  if (RadioGroup1->ItemIndex() == 1) {
+    ListBox1->show();
+    Panel10->show();
+    Box2->setFont(SGrid->font());
+  } else {
+    ListBox1->hide();
+    Panel10->hide();
+    ThemeChange();
+    return;
+  }
+  RenderStencil(RadioGroup1);
+}
+
+void TFormMain::ListBox1Click() {
+  const int row = ListBox1->currentRow();
+  if (row < 0 || row >= int(AdditionalStencilFonts().size())) return;
+  Case->SetItemIndex(0);
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 13; ++c) SGrid->item(r, c)->setText(StencilGridRow(r, false).at(c));
+  Case->hide();
+  const AdditionalStencilFont& f = AdditionalStencilFonts()[size_t(row)];
+  SGrid->setFont(QFont(f.face, f.gridSize));
+  Case->setVisible(f.caseShown);
+  RenderStencil(ListBox1);
+}
+
+void TFormMain::CaseClick() {
+  const bool capitals = Case->ItemIndex() == 1;
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 13; ++c) SGrid->item(r, c)->setText(StencilGridRow(r, capitals).at(c));
+  if (const QTableWidgetItem* cell = SGrid->currentItem()) Box2->setEditText(cell->text());
+  RenderStencil(Case);
+}
+
+void TFormMain::SGridSelectCell(int row, int column) {
+  if (const QTableWidgetItem* cell = SGrid->item(row, column)) Box2->setEditText(cell->text());
+  Box2->setFont(SGrid->font());
+  RenderStencil(SGrid);
+}
+
+void TFormMain::Size2Change() { RenderStencil(Size2); }
+
+void TFormMain::UpDown2ChangingEx(bool up) {
+  const int size = std::clamp(Size2->value() + (up ? 10 : -10), Size2->minimum(), Size2->maximum());
+  const QSignalBlocker quiet(Size2);
+  Size2->setValue(size);
+  RenderStencil(UpDown2, size);
+}
+
+void TFormMain::Bold1Click() { RenderStencil(Bold1); }
+
+void TFormMain::N52Click() {
+  if (N52->isChecked() && lineColour == SwatchFillColour())
+    MessageDlg(QStringLiteral(" Рисунок не будет виден, т. к. цвета текста и фона совпадают."),
+               QStringLiteral("Предупреждение"), MsgDlgType::mtWarning, mbOK, this);
+  RenderStencil(N52);
+}
+
+void TFormMain::Image3MouseDown(Qt::MouseButton button, int x, int y) {
+  if (button == Qt::LeftButton) grabPoint = QPoint(x, y);
+}
+
+void TFormMain::Image3MouseMove(Qt::MouseButtons buttons, int x, int y) {
+  if (!(buttons & Qt::LeftButton)) return;
+  int left = Image3->x() + x - grabPoint.x();
+  int top = Image3->y() + y - grabPoint.y();
+  if (N16 && N16->isChecked() && GridMarksShown()) {
+    if (GridUsesX()) left = Image->x() + SnapToGridStep(left - Image->x(), GridStep(), zoomFactor);
+    if (GridUsesY()) top = Image->y() + SnapToGridStep(top - Image->y(), GridStep(), zoomFactor);
+  }
+  Image3->move(left, top);
+}
+
+void TFormMain::Image3DblClick(QObject* sender) {
+  UNDO(sender, QStringLiteral("Трафарет"));
+  const SymbolLook look{Box2->font().family(), Size2->value(), Bold1->isChecked(), SwatchFillColour()};
+  SymbolLook drawn = look;
+  if (RadioGroup1->ItemIndex() == 1) drawn.face = SGrid->font().family();
+  Image4->SetPicture(Picture());
+  TakeGridMarksOut(Image4->Picture());
+  if (sender != Shape6)
+    insertPoint = QPoint(int(float(Image3->x()) / zoomFactor - float(Image->x()) / zoomFactor),
+                         int(float(Image3->y()) / zoomFactor - float(Image->y()) / zoomFactor));
+  const Rect changed = DrawSymbol(PictureCanvas(), insertPoint.x(), insertPoint.y(), Box2->currentText(), drawn,
+                                  N52->isChecked() ? std::optional<Colour>(lineColour) : std::nullopt);
+  Image->RepaintRect(changed);
+  ShowNudgePanel(QStringLiteral("pic"));
+  if (CheckBox2 && CheckBox2->isChecked()) ApplyTransparency();
+  ToggleGridMarks();
+  if (!N14 || !N14->isChecked()) Image3->hide();
+}

@@ -1,0 +1,185 @@
+// The stencil and the symbol brush in the window: where the stencil appears
+// and stays, its themes and additional faces, its insertion (cloning,
+// transparency) and the brush's marks.
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QSlider>
+#include <QTableWidget>
+
+#include "objects/engine/StencilRender.h"
+#include "objects/engine/StencilThemes.h"
+#include "platform/OptionControls.h"
+#include "window/WindowTestSupport.h"
+
+namespace {
+
+void Send(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPoint p) {
+  QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), button, buttons, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+QStringList Items(const QComboBox* box) {
+  QStringList items;
+  for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+  return items;
+}
+
+QStringList ThemeItems(int theme) {
+  QStringList items;
+  for (char16_t s : objects::StencilThemes()[size_t(theme)].symbols) items << QString(QChar(s));
+  return items;
+}
+
+// Picture pixels that are no longer white.
+int ChangedPixels(const Bitmap& b) {
+  int n = 0;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) n += b.Pixel(x, y) != 0xFFFFFF;
+  return n;
+}
+
+}  // namespace
+
+class TestStencils : public QObject {
+  Q_OBJECT
+ private slots:
+  void placedAtTheTopLeftThenKeptWhereMoved() {
+    RunningEditor editor;
+    editor->Pic->click();
+    QVERIFY(editor->Image3->isVisible());
+    QCOMPARE(editor->Image3->pos(), QPoint(0, 0));
+    QCOMPARE(editor->Box2->currentText(), QString(QChar(0x59)));
+    const QSize before = editor->Image3->size();
+    QVERIFY(before.width() > 5 && before.height() > 5);
+
+    Send(editor->Image3, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(5, 5));
+    Send(editor->Image3, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(45, 35));
+    QCOMPARE(editor->Image3->pos(), QPoint(40, 30));
+    Send(editor->Image3, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(45, 35));
+
+    editor->Size2->setValue(44);
+    editor->Box2->setCurrentIndex(0);
+    editor->Pic1Click(editor->Box2);
+    editor->SetFillColour(0x0000FF);  // rendered again in the new colour
+    QCOMPARE(editor->Image3->pos(), QPoint(40, 30));
+    QVERIFY(editor->Image3->width() > before.width());
+    // The symbol in the fill colour on the key colour the display leaves out.
+    const Bitmap& b = editor->Image3->Picture();
+    QCOMPARE(b.Pixel(0, 0), objects::kStencilKey);
+    bool red = false;
+    for (int y = 0; y < b.Height() && !red; ++y)
+      for (int x = 0; x < b.Width() && !red; ++x) red = b.Pixel(x, y) == 0x0000FF;
+    QVERIFY(red);
+
+    editor->RectangleButton->click();  // another tool hides it
+    QVERIFY(!editor->Image3->isVisible());
+  }
+
+  void themeListComesBackAfterTheAdditionalFaces() {
+    RunningEditor editor;
+    editor->Pic->click();
+    editor->Theme->setCurrentIndex(3);  // "Звёзды"
+    editor->ThemeChange();
+    QCOMPARE(Items(editor->Box2), ThemeItems(3));
+    QCOMPARE(editor->Box2->currentText(), QString(QChar(0xE6)));
+    QCOMPARE(editor->Box2->font().family(), QStringLiteral("Wingdings 2"));
+
+    editor->RadioGroup1->SetItemIndex(1);
+    editor->RadioGroup1Click();
+    QVERIFY(editor->ListBox1->isVisible() && editor->Panel10->isVisible());
+    editor->RadioGroup1->SetItemIndex(0);
+    editor->RadioGroup1Click();
+    QVERIFY(!editor->ListBox1->isVisible() && !editor->Panel10->isVisible());
+    QCOMPARE(Items(editor->Box2), ThemeItems(3));
+    QCOMPARE(editor->Box2->currentText(), QString(QChar(0xE6)));
+  }
+
+  void additionalFacesAndTheirCase() {
+    RunningEditor editor;
+    editor->Pic->click();
+    editor->RadioGroup1->SetItemIndex(1);
+    editor->RadioGroup1Click();
+
+    editor->ListBox1->setCurrentRow(2);  // "Конфетти"
+    editor->ListBox1Click();
+    QVERIFY(!editor->Case->isVisible());
+    QCOMPARE(editor->SGrid->font().family(), QStringLiteral("Confetti"));
+    QCOMPARE(editor->SGrid->font().pointSize(), 17);
+
+    editor->ListBox1->setCurrentRow(4);  // "Звезды": the case can be chosen
+    editor->ListBox1Click();
+    QVERIFY(editor->Case->isVisible());
+    QCOMPARE(editor->SGrid->font().pointSize(), 14);
+    editor->SGrid->setCurrentCell(1, 2);
+    editor->SGridSelectCell(1, 2);
+    QCOMPARE(editor->Box2->currentText(), QStringLiteral("p"));
+    editor->Case->SetItemIndex(1);
+    editor->CaseClick();
+    QCOMPARE(editor->SGrid->item(0, 0)->text(), QStringLiteral("A"));
+    QCOMPARE(editor->SGrid->item(1, 12)->text(), QStringLiteral("Z"));
+    QCOMPARE(editor->Box2->currentText(), QStringLiteral("P"));
+    QVERIFY(editor->Image3->isVisible());
+  }
+
+  void clonedInsertionsAreStepsOfTheirOwn() {
+    RunningEditor editor;
+    editor->N14->setChecked(true);
+    editor->SetFillColour(0x000000);
+    editor->Pic->click();
+    editor->Image3->move(editor->Image->pos() + QPoint(10, 10));
+    for (int i = 0; i < 3; ++i) editor->Image3DblClick(editor->Image3);
+    QCOMPARE(HistoryLines(*editor).filter(QStringLiteral("Трафарет")).size(), 3);
+    QCOMPARE(editor->insertPoint, QPoint(10, 10));
+    QVERIFY(editor->Image3->isVisible());
+    QVERIFY(ChangedPixels(editor->Picture()) > 20);
+
+    editor->N14->setChecked(false);
+    editor->Image3DblClick(editor->Image3);
+    QVERIFY(!editor->Image3->isVisible());
+  }
+
+  void halfTransparentInsertionGivesTheMean() {
+    RunningEditor editor;
+    editor->SetFillColour(0x0000FF);
+    editor->TrackBar1->setValue(50);
+    editor->CheckBox2->setChecked(true);
+    editor->Pic->click();
+    editor->Image3->move(editor->Image->pos() + QPoint(4, 4));
+    editor->Image3DblClick(editor->Image3);
+    const Bitmap& b = editor->Picture();
+    const Colour mean = RGB(255, 127, 127);
+    int blended = 0;
+    for (int y = 0; y < b.Height(); ++y)
+      for (int x = 0; x < b.Width(); ++x) {
+        const Colour c = b.Pixel(x, y);
+        if (c == 0xFFFFFF) continue;
+        QVERIFY2(std::abs(RedOf(c) - RedOf(mean)) <= 1 && std::abs(GreenOf(c) - GreenOf(mean)) <= 1 &&
+                     std::abs(BlueOf(c) - BlueOf(mean)) <= 1,
+                 qPrintable(QString::number(c, 16)));
+        ++blended;
+      }
+    QVERIFY(blended > 20);
+  }
+
+  void brushStampsCentredMarksAsOneStep() {
+    RunningEditor editor;
+    editor->SetFillColour(0x00FF00);
+    editor->Txt->click();
+    QCOMPARE(editor->Tab->currentIndex(), 10);
+    editor->Size1->setValue(10);
+    Send(editor->Image, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(30, 30));
+    Send(editor->Image, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(80, 30));
+    Send(editor->Image, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(80, 30));
+    QCOMPARE(HistoryLines(*editor).filter(QStringLiteral("Рисование кистью")).size(), 1);
+    // A round mark about each pointer position, nothing between them.
+    const Bitmap& b = editor->Picture();
+    for (QPoint at : {QPoint(30, 30), QPoint(80, 30)}) QCOMPARE(b.Pixel(at.x(), at.y()), Colour(0x00FF00));
+    QCOMPARE(b.Pixel(55, 30), Colour(0xFFFFFF));
+    QCOMPARE(b.Pixel(30, 45), Colour(0xFFFFFF));
+  }
+};
+
+KV_WINDOW_TEST_MAIN(TestStencils)
+#include "test_stencils.moc"

@@ -107,7 +107,7 @@ class TFormMain : public QMainWindow {
   QLabel* Label12 = nullptr;      // "< < < < <": hides the tool panel
   QWidget* Panel15 = nullptr;     // ">": shows the tool panel again
   QHBoxLayout* workRow = nullptr; // Panel11 | Panel15 | ScrollBox1 | the right-hand panels (added by their owners)
-  QWidget* PenBar = nullptr;      // the attribute bar: a QHBoxLayout, filled by SetUpAttributes
+  QWidget* PenBar = nullptr;      // the attribute bar: a wrapping row, filled by SetUpAttributes
   StatusBar* StatusBar1 = nullptr;  // six panels: 155, 130, 75, 150, 80, 50
   QPlainTextEdit* Memo1 = nullptr;  // the text tool's text field
   // The standard toolbar's buttons, in their order. Each is disabled until
@@ -291,7 +291,7 @@ class TFormMain : public QMainWindow {
   // Every file is written around the grid dots (taken out, put back, once
   // each); a cancelled dialog or question leaves the picture as it was.
   TSaveDialog* SaveDialog1 = nullptr;  // "BMP|*.bmp|JPEG|*.jpg|GIF|*.gif"
-  TFormJPG* FormJPG = nullptr;         // "Настройки JPEG/GIF сжатия"
+  LazyDialog<TFormJPG> FormJPG;        // "Настройки JPEG/GIF сжатия"
   void SetUpSaving();                  // the save dialog, the settings window and the commands below
   void Save1Click(QObject* sender);
   void SaveAs1Click(QObject* sender);
@@ -342,8 +342,8 @@ class TFormMain : public QMainWindow {
   // ---- end of File input ----
 
   // ---- Picture viewer and icon chooser (viewer/, iconbrowser/) ----
-  TPreview* Preview = nullptr;         // "Просмотр": created once, not modal
-  TFormShell* FormShell = nullptr;     // the icon chooser, created once, modal
+  LazyDialog<TPreview> Preview;        // "Просмотр": created once, not modal
+  LazyDialog<TFormShell> FormShell;    // the icon chooser, created once, modal
   void SetUpViewer();
   void N11Click();                     // the menu bar's "Просмотр"
   void SetUpIconBrowser();
@@ -716,7 +716,7 @@ class TFormMain : public QMainWindow {
   // The grid and snapping (drawing/grid_commands.cpp); the check boxes Grid
   // and Snap are the shell's.
   void SetUpGrid();
-  TG* G = nullptr;                  // "Сетка и привязка": the step S and the axes XY
+  LazyDialog<TG> G;                 // "Сетка и привязка": the step S and the axes XY
   bool gridMarksShown = false;      // the dots are in the picture now
   QMenu* PopupMenu4 = nullptr;      // the menu of Grid and Snap
   QAction* N92 = nullptr;           // "Отображать сетку", checked; enabled while Grid is ticked

@@ -24,6 +24,19 @@ void Sheet(QPainter& g, QRectF r) {
                             QPointF(r.right(), r.top() + 5)}));
 }
 
+// A double chevron pointing right (or down): more items than fit.
+QIcon Extension(bool down) {
+  QPixmap p(16, 16);
+  p.fill(Qt::transparent);
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  g.setPen(QPen(kInk, 1.5));
+  if (down) g.translate(16, 0), g.rotate(90);
+  for (qreal x : {4.0, 8.0}) g.drawPolyline(QPolygonF({QPointF(x, 4), QPointF(x + 4, 8), QPointF(x, 12)}));
+  g.end();
+  return QIcon(p);
+}
+
 // A bent arrow: pointing left for undo, mirrored for redo.
 void BentArrow(QPainter& g, bool left) {
   if (!left) {
@@ -97,4 +110,10 @@ QIcon ShellToolbarIcon(ShellIcon which) {
   }
   g.end();
   return QIcon(p);
+}
+
+QIcon ShellStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
+  if (icon == SP_ToolBarHorizontalExtensionButton) return Extension(false);
+  if (icon == SP_ToolBarVerticalExtensionButton) return Extension(true);
+  return QProxyStyle::standardIcon(icon, option, widget);
 }

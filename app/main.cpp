@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include "app/FormMain.h"
+#include "app/ShellIcons.h"
 #include "platform/ErrorBox.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   KorvelinApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Korvelin"));
   QApplication::setOrganizationName(QStringLiteral("Vostrela"));
+  QApplication::setStyle(new ShellStyle);
   // The toolkit's own texts (file dialogs, context menus of the fields) in
   // Russian, as the editor's own are, when the translation is installed.
   QTranslator toolkitTexts;

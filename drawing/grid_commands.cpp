@@ -14,7 +14,7 @@
 #include "platform/OptionControls.h"
 
 void TFormMain::SetUpGrid() {
-  G = new TG(this);
+  G.BuildWith([this] { return new TG(this); });
   PopupMenu4 = new QMenu(this);
   N92 = PopupMenu4->addAction(QStringLiteral("Отображать сетку"));
   N92->setCheckable(true);
@@ -63,9 +63,10 @@ void TFormMain::SetUpGrid() {
 }
 
 bool TFormMain::GridMarksShown() const { return gridMarksShown; }
-int TFormMain::GridStep() const { return G ? G->S->value() : 10; }
-bool TFormMain::GridUsesX() const { return !G || G->XY->ItemIndex() != 2; }
-bool TFormMain::GridUsesY() const { return !G || G->XY->ItemIndex() != 1; }
+// Until the dialog is first opened its step and axes are the design values.
+int TFormMain::GridStep() const { return G.IfBuilt() ? G.IfBuilt()->S->value() : 10; }
+bool TFormMain::GridUsesX() const { return !G.IfBuilt() || G.IfBuilt()->XY->ItemIndex() != 2; }
+bool TFormMain::GridUsesY() const { return !G.IfBuilt() || G.IfBuilt()->XY->ItemIndex() != 1; }
 
 void TFormMain::ToggleGridMarks() {
   if (!gridMarksShown) return;

@@ -11,14 +11,16 @@ void TFormMain::SetUpSaving() {
   SaveDialog1->DefaultExt = QStringLiteral("bmp");
   SaveDialog1->Filter = QStringLiteral("BMP|*.bmp|JPEG|*.jpg|GIF|*.gif");
   // The settings window compresses the picture as it will be written: without the grid dots.
-  FormJPG = new TFormJPG(
-      [this] {
-        WithoutGridMarks clean(*this);
-        Bitmap copy = Picture();
-        copy.Image().detach();  // its own pixels, before the dots go back
-        return copy;
-      },
-      this);
+  FormJPG.BuildWith([this] {
+    return new TFormJPG(
+        [this] {
+          WithoutGridMarks clean(*this);
+          Bitmap copy = Picture();
+          copy.Image().detach();  // its own pixels, before the dots go back
+          return copy;
+        },
+        this);
+  });
 
   EnableCommand(Save1, [this] { Save1Click(Save1); });
   EnableCommand(ToolButton4, [this] { Save1Click(ToolButton4); });

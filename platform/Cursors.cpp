@@ -1,11 +1,14 @@
 #include "platform/Cursors.h"
 
-#include <QFont>
-#include <QLinearGradient>
+#include <QImageReader>
 #include <QMap>
 #include <QPainter>
-#include <QPainterPath>
-#include <QRadialGradient>
+
+// The resources sit in a static library: nothing else would pull them in.
+static bool LoadPlatformPictures() {
+  Q_INIT_RESOURCE(platform);
+  return true;
+}
 
 namespace {
 
@@ -76,54 +79,15 @@ QCursor CrossCursor() {
   return QCursor(p, 15, 15);
 }
 
+// The start picture, a resource of the executable. Read by the built-in
+// PNG reader directly: given a file name alone, the toolkit would first ask
+// every picture format plug-in about it.
 QPixmap SplashPicture() {
-  QPixmap p(263, 283);
-  p.fill(Qt::transparent);
-  QPainter g(&p);
-  g.setRenderHint(QPainter::Antialiasing, true);
-  QLinearGradient back(0, 0, 0, 283);
-  back.setColorAt(0, QColor(32, 58, 112));
-  back.setColorAt(1, QColor(10, 20, 48));
-  g.setPen(QPen(QColor(200, 210, 235), 2));
-  g.setBrush(back);
-  g.drawRoundedRect(QRectF(1, 1, 261, 281), 18, 18);
-  // A palette with its paint wells.
-  QPainterPath palette;
-  palette.addEllipse(QRectF(46, 40, 170, 120));
-  QPainterPath hole;
-  hole.addEllipse(QRectF(150, 112, 26, 20));
-  g.setPen(QPen(QColor(90, 60, 30), 2));
-  g.setBrush(QColor(222, 190, 140));
-  g.drawPath(palette.subtracted(hole));
-  const QColor wells[] = {QColor(220, 40, 40), QColor(250, 200, 30), QColor(40, 170, 70),
-                          QColor(40, 110, 220), QColor(150, 60, 190), QColor(250, 250, 250)};
-  const QPointF at[] = {{80, 78}, {112, 60}, {150, 62}, {184, 82}, {92, 118}, {124, 132}};
-  for (int i = 0; i < 6; ++i) {
-    QRadialGradient r(at[i] - QPointF(3, 3), 14);
-    r.setColorAt(0, wells[i].lighter(150));
-    r.setColorAt(1, wells[i]);
-    g.setPen(QPen(wells[i].darker(150), 1));
-    g.setBrush(r);
-    g.drawEllipse(at[i], 12, 10);
-  }
-  // A brush across the palette.
-  g.setPen(QPen(QColor(120, 70, 30), 7, Qt::SolidLine, Qt::RoundCap));
-  g.drawLine(QPointF(70, 175), QPointF(200, 40));
-  g.setPen(QPen(QColor(200, 200, 210), 8, Qt::SolidLine, Qt::FlatCap));
-  g.drawLine(QPointF(196, 44), QPointF(206, 34));
-  g.setPen(QPen(QColor(220, 40, 40), 6, Qt::SolidLine, Qt::RoundCap));
-  g.drawLine(QPointF(206, 34), QPointF(214, 26));
-  // The name.
-  QFont title(QStringLiteral("DejaVu Sans"), 20, QFont::Bold);
-  g.setFont(title);
-  g.setPen(QColor(255, 255, 255));
-  g.drawText(QRectF(0, 186, 263, 36), Qt::AlignCenter, QStringLiteral("KORVELIN"));
-  QFont small(QStringLiteral("DejaVu Sans"), 9);
-  g.setFont(small);
-  g.setPen(QColor(190, 205, 235));
-  g.drawText(QRectF(0, 222, 263, 20), Qt::AlignCenter, QStringLiteral("Vostrela's picture editor"));
-  g.drawText(QRectF(0, 244, 263, 20), Qt::AlignCenter, QStringLiteral("версия 3"));
-  return p;
+  static const bool loaded = LoadPlatformPictures();
+  (void)loaded;
+  QImageReader reader(QStringLiteral(":/platform/pictures/splash.png"), "png");
+  reader.setAutoDetectImageFormat(false);
+  return QPixmap::fromImage(reader.read());
 }
 
 }  // namespace

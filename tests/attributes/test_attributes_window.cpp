@@ -119,6 +119,35 @@ class TestAttributesWindow : public QObject {
     QVERIFY(form->close());
   }
 
+  // Each hatch of the fill menu: the swatch paints the very pixels a canvas
+  // fills with that brush (the cells laid from the swatch's corner).
+  void swatchShowsTheHatchThePictureGets() {
+    RunningEditor form;
+    Click(form->Image2, Swatch(10, 2));  // 00AF30: green fill
+    const Colour green = RGB(0x00, 0xAF, 0x30);
+    for (QAction* item : {form->q1, form->q2, form->q3, form->q4, form->q5, form->q6}) {
+      item->trigger();
+      const Brush brush = form->Shape6->GetBrush();
+      QVERIFY(brush.style >= BrushStyle::bsHorizontal && brush.style <= BrushStyle::bsDiagCross);
+      QCOMPARE(brush.colour, green);
+      const QImage shown = form->Shape6->grab().toImage();
+      Bitmap expected(shown.width(), shown.height());
+      Canvas c(expected);
+      c.brush = brush;
+      c.FillRect({0, 0, shown.width(), shown.height()});
+      const int inset = form->Shape6->GetPen().width + 2;  // inside the outline
+      int painted = 0;
+      for (int y = inset; y < shown.height() - inset; ++y)
+        for (int x = inset; x < shown.width() - inset; ++x) {
+          const bool hatch = expected.Pixel(x, y) == green;
+          painted += hatch;
+          QVERIFY2(((shown.pixel(x, y) & 0xFFFFFF) == (QColor(0x00, 0xAF, 0x30).rgb() & 0xFFFFFF)) == hatch,
+                   qPrintable(QStringLiteral("%1 at %2,%3").arg(item->objectName()).arg(x).arg(y)));
+        }
+      QVERIFY(painted > 20);
+    }
+  }
+
   // Red, a 5-pixel dashed pen with flat caps and a cross hatch: the committed
   // rectangle is what a canvas draws with that pen and brush.
   void figuresAreDrawnWithTheAttributes() {

@@ -147,6 +147,48 @@ class SavingTest : public QObject {
     QCOMPARE(dialog.asked, 1);
   }
 
+  // With the grid shown, every written file holds the picture without its
+  // dots, the dots come back on screen once, and a cancelled dialog leaves
+  // them as they were.
+  void gridDotsNeverReachAFile_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("filter");
+    QTest::newRow("bmp") << "BMP1" << "g.bmp" << 1;
+    QTest::newRow("save as jpeg") << "Saveas1" << "g.jpg" << 2;
+    QTest::newRow("gif") << "SGif" << "g.gif" << 3;
+  }
+  void gridDotsNeverReachAFile() {
+    QFETCH(QString, command);
+    QFETCH(QString, name);
+    QFETCH(int, filter);
+    RunningEditor editor;
+    SaveDialogAnswers dialog;
+    editor->Image->SetPicture(Bitmap(60, 40));  // white: a dot shows as another colour
+    const Bitmap clean = editor->Picture();
+    editor->Grid->click();
+    QVERIFY(editor->GridMarksShown());
+    const Bitmap dotted = editor->Picture();
+    QVERIFY(dotted != clean);
+    QAction* action = command == "BMP1" ? editor->BMP1 : command == "SGif" ? editor->SGif : editor->Saveas1;
+
+    dialog.answers = {{QString(), filter}};  // cancelled
+    action->trigger();
+    QCOMPARE(editor->Picture(), dotted);
+
+    const QString path = editor.folder.Path(name);
+    dialog.answers = {{path, filter}};
+    action->trigger();
+    QCOMPARE(editor.answers.errors, QStringList());
+    QCOMPARE(editor->Picture(), dotted);
+    QImage written(path);
+    QVERIFY(!written.isNull());
+    int nonWhite = 0;
+    for (int y = 0; y < written.height(); ++y)
+      for (int x = 0; x < written.width(); ++x) nonWhite += (written.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    QCOMPARE(nonWhite, 0);
+  }
+
   // No asks again; cancelling the second dialog writes nothing.
   void overwriteNoThenCancel() {
     RunningEditor editor;

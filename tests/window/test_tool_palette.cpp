@@ -97,7 +97,7 @@ class TestToolPalette : public QObject {
     QCOMPARE(places.size(), 12);
     QVERIFY(bounds.width() <= form->ToolBar2->width());
     QVERIFY(bounds.width() * 10 >= form->ToolBar2->width() * 9);
-    for (QToolButton* b : {form->Grad, form->Fill, form->Txt, form->Pic}) QVERIFY(b->isEnabled());
+    for (QToolButton* b : buttons) QVERIFY2(b->isEnabled(), qPrintable(b->toolTip()));
     QCOMPARE(form->Fill->toolTip(), QStringLiteral("Заливка"));
     // Every page fits the panel's width.
     for (int i = 0; i < form->Tab->count(); ++i)

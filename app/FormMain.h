@@ -964,6 +964,8 @@ class TFormMain : public QMainWindow {
   QComboBox* Box = nullptr;              // the brush shape ("Форма кисти"), Wingdings
   QSpinBox* Size1 = nullptr;             // the brush size, 22
   QList<int> stencilFontIds;             // the stencil files now in the font table
+  QPoint stencilOrigin;                  // Image3's top-left corner, picture pixels from Image's
+  void PlaceStencil();                   // at the zoom, from stencilOrigin (the zoom calls it)
   void Pic1Click(QObject* sender);       // RenderStencil; sender Pic places it at the work area's top-left
   void RenderStencil(QObject* sender, int upDownSize = -1);
   void ThemeChange();

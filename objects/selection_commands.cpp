@@ -370,4 +370,5 @@ void TFormMain::PlaceFloatingObjects() {
     Shape3->setGeometry(Image->x() + o.frame.left, Image->y() + o.frame.top, o.frame.Width(), o.frame.Height());
   }
   PlaceTextPreview();
+  PlaceStencil();
 }

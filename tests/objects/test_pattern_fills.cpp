@@ -60,6 +60,23 @@ class TestPatternFills : public QObject {
     QVERIFY(!editor->N91->isEnabled());
   }
 
+  void textPatternStaysWhenTheTextChanges() {
+    RunningEditor editor;
+    editor->Memo1->setFocus();
+    editor->Memo1->setPlainText(QStringLiteral("Ab"));
+    QVERIFY(!editor->Text->isHidden());
+    editor->PopupMenu12Popup();
+    QVERIFY(editor->q10->isEnabled());
+    editor->q10->trigger();
+    const Bitmap made = *editor->Shape6->GetBrush().pattern;
+    QVERIFY(made == editor->Text->Picture());
+    editor->Memo1->setPlainText(QStringLiteral("Abcdef"));
+    QVERIFY(!(editor->Text->Picture() == made));
+    QVERIFY(*editor->Shape6->GetBrush().pattern == made);
+    editor->N122->trigger();  // choosing it again takes the new text
+    QVERIFY(*editor->Shape6->GetBrush().pattern == editor->Text->Picture());
+  }
+
   void stencilTileKeepsItsKeyColour() {
     RunningEditor editor;
     editor->Pic->click();

@@ -73,6 +73,14 @@ class TestStencils : public QObject {
       for (int x = 0; x < b.Width() && !red; ++x) red = b.Pixel(x, y) == 0x0000FF;
     QVERIFY(red);
 
+    // The zoom keeps it over the same picture point, at the zoom's size.
+    const QSize atOne = editor->Image3->size();
+    const QPoint overPicture = editor->Image3->pos() - editor->Image->pos();
+    editor->zoomFactor = 2.0f;
+    editor->ApplyZoom();
+    QCOMPARE(editor->Image3->pos() - editor->Image->pos(), 2 * overPicture);
+    QCOMPARE(editor->Image3->size(), 2 * atOne);
+
     editor->RectangleButton->click();  // another tool hides it
     QVERIFY(!editor->Image3->isVisible());
   }

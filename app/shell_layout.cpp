@@ -12,6 +12,7 @@
 #include "platform/Controls.h"
 #include "platform/ErrorBox.h"
 #include "platform/ImageControl.h"
+#include "platform/WrapLayout.h"
 
 namespace {
 
@@ -158,11 +159,12 @@ void TFormMain::CreateLayout() {
     (*hidden)->hide();
   }
 
-  // The attribute bar.
+  // The attribute bar: its groups wrap onto a second row in a narrow window,
+  // so that every control stays within reach.
   PenBar = new QFrame;
   static_cast<QFrame*>(PenBar)->setFrameStyle(QFrame::Panel | QFrame::Raised);
   PenBar->setObjectName(QStringLiteral("PenBar"));
-  auto* attributes = new QHBoxLayout(PenBar);
+  auto* attributes = new WrapLayout(PenBar);
   attributes->setContentsMargins(6, 3, 6, 3);
   attributes->setSpacing(6);
   column->addWidget(PenBar);

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "platform/Controls.h"
+
 namespace {
 
 constexpr int kSide = 20;
@@ -34,15 +36,16 @@ QIcon LineTypeIcon(int picture) {
 }
 
 QIcon FillTypeIcon(int picture) {
-  static const Qt::BrushStyle kStyles[] = {Qt::DiagCrossPattern, Qt::CrossPattern, Qt::BDiagPattern,
-                                           Qt::FDiagPattern,     Qt::VerPattern,   Qt::HorPattern,
-                                           Qt::SolidPattern};
+  static const BrushStyle kStyles[] = {BrushStyle::bsDiagCross, BrushStyle::bsCross,    BrushStyle::bsBDiagonal,
+                                       BrushStyle::bsFDiagonal, BrushStyle::bsVertical, BrushStyle::bsHorizontal,
+                                       BrushStyle::bsSolid};
   QPixmap p = Blank();
   QPainter g(&p);
   g.setPen(QPen(Qt::black, 1));
   if (picture >= 0 && picture <= 6) {
     g.fillRect(QRect(2, 2, 16, 16), Qt::white);
-    g.setBrush(QBrush(picture == 6 ? QColor(90, 90, 90) : QColor(Qt::black), kStyles[picture]));
+    // The hatches as the picture gets them, laid from the icon's corner.
+    g.setBrush(HatchBrush(kStyles[picture], picture == 6 ? QColor(90, 90, 90) : QColor(Qt::black)));
   } else {
     // A pattern fill: a small tiled picture.
     QPixmap tile(4, 4);

@@ -82,7 +82,7 @@ QLabel* SmallLabel(const QString& text, QWidget* parent) {
 }  // namespace
 
 void TFormMain::SetUpAttributes() {
-  auto* bar = qobject_cast<QBoxLayout*>(PenBar->layout());
+  QLayout* bar = PenBar->layout();
 
   // The swatch under its label.
   auto* sample = new QWidget(PenBar);
@@ -129,7 +129,7 @@ void TFormMain::SetUpAttributes() {
 
   ToolButton11 = BarButton(pen, FillTypeIcon(6), QStringLiteral("Тип заливки"));
   PopupMenu12 = DropMenu(this, ToolButton11, true);
-  // The pattern fills come first; they are not built yet and stay disabled.
+  // The pattern fills come first; SetUpPatternFills connects them.
   PopupMenu12->addAction(N91);
   N91->setIcon(FillTypeIcon(13));
   struct PatternItem {
@@ -332,15 +332,13 @@ void TFormMain::SetUpAttributes() {
   }
   CheckBox1->setChecked(true);
   CheckBox2->setChecked(true);
-  // The smoothed rendering of figures is not built yet.
-  CheckBox3->setEnabled(false);
   transparencyGrid->addWidget(Label21, 0, 0);
   transparencyGrid->addWidget(TrackBar1, 1, 0, 2, 1);
   transparencyGrid->addWidget(CheckBox1, 0, 1);
   transparencyGrid->addWidget(CheckBox2, 1, 1);
   transparencyGrid->addWidget(CheckBox3, 2, 1);
   bar->addWidget(transparency);
-  bar->addStretch(1);
+  bar->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));  // the drawing groups stand at the right end
 
   // The dialogs of the colours.
   HTMLColor.BuildWith([this] { return new THTMLColor(this); });

@@ -23,7 +23,6 @@ void TFormMain::SetUpDrawing() {
   SetUpToolPalette();
   SetUpFillAndGradient();
   SetUpGrid();
-  if (CheckBox3) CheckBox3->setEnabled(true);  // the smoothed rendering is built (rendering_commands.cpp)
 
   // The angle locks on the attribute bar, under the heading "Угловая привязка".
   auto* locks = new QWidget(PenBar ? PenBar : this);

@@ -1,4 +1,4 @@
-// The icon chooser: created once with the main window; opening and
+// The icon chooser: created once, on its first use; opening and
 // inserting a program file with several icons ask it which one.
 #include <QFileInfo>
 
@@ -6,7 +6,9 @@
 #include "iconbrowser/TFormShell.h"
 #include "platform/Dialogs.h"
 
-void TFormMain::SetUpIconBrowser() { FormShell = new TFormShell(iconSourceFile, this); }
+void TFormMain::SetUpIconBrowser() {
+  FormShell.BuildWith([this] { return new TFormShell(iconSourceFile, this); });
+}
 
 int TFormMain::ChooseIcon(const QString& file) {
   iconSourceFile = file;

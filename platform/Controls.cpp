@@ -7,23 +7,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "picture/Hatches.h"
+
 namespace {
 QColor ToQColor(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
-
-Qt::BrushStyle ToQtBrush(BrushStyle s) {
-  switch (s) {
-    case BrushStyle::bsSolid: return Qt::SolidPattern;
-    case BrushStyle::bsClear: return Qt::NoBrush;
-    case BrushStyle::bsHorizontal: return Qt::HorPattern;
-    case BrushStyle::bsVertical: return Qt::VerPattern;
-    case BrushStyle::bsFDiagonal: return Qt::FDiagPattern;
-    case BrushStyle::bsBDiagonal: return Qt::BDiagPattern;
-    case BrushStyle::bsCross: return Qt::CrossPattern;
-    case BrushStyle::bsDiagCross: return Qt::DiagCrossPattern;
-    case BrushStyle::bsPattern: return Qt::TexturePattern;
-  }
-  return Qt::SolidPattern;
-}
 
 Qt::PenStyle ToQtPen(const Pen& p) {
   PenStyle s = p.style;
@@ -39,6 +26,17 @@ Qt::PenStyle ToQtPen(const Pen& p) {
   return Qt::SolidLine;
 }
 }  // namespace
+
+QBrush HatchBrush(BrushStyle style, const QColor& colour) {
+  const int hatch = int(style) - int(BrushStyle::bsHorizontal);
+  if (hatch < 0 || hatch >= kHatchCount) return QBrush(colour);
+  QImage cell(8, 8, QImage::Format_ARGB32_Premultiplied);
+  cell.fill(Qt::transparent);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      if (HatchPaints(hatch, x, y)) cell.setPixelColor(x, y, colour);
+  return QBrush(cell);
+}
 
 ShapeControl::ShapeControl(QWidget* parent) : QWidget(parent) {}
 
@@ -64,8 +62,12 @@ void ShapeControl::paintEvent(QPaintEvent*) {
   g.setPen(pen);
   if (brush_.style == BrushStyle::bsPattern && brush_.pattern)
     g.setBrush(QBrush(brush_.pattern->ToRgb32()));
+  else if (brush_.style == BrushStyle::bsClear || brush_.style == BrushStyle::bsPattern)
+    g.setBrush(Qt::NoBrush);
+  else if (brush_.style == BrushStyle::bsSolid)
+    g.setBrush(ToQColor(brush_.colour));
   else
-    g.setBrush(QBrush(ToQColor(brush_.colour), ToQtBrush(brush_.style)));
+    g.setBrush(HatchBrush(brush_.style, ToQColor(brush_.colour)));
   QRectF r(w / 2.0, w / 2.0, width() - w, height() - w);
   if (shape == ShapeKind::stSquare || shape == ShapeKind::stCircle || shape == ShapeKind::stRoundSquare) {
     const double side = std::min(r.width(), r.height());

@@ -12,6 +12,11 @@
 class QMouseEvent;
 class QToolButton;
 
+// A hatch brush (bsHorizontal ... bsDiagCross) drawn from the cells the
+// canvas paints with (picture/Hatches.h), in `colour` with transparent gaps,
+// laid from the painter's brush origin; any other style gives a solid brush.
+QBrush HatchBrush(BrushStyle style, const QColor& colour);
+
 enum class ShapeKind { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
 
 // A figure filled with a brush and outlined with a pen (Shape6, Shape5, the

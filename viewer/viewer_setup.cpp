@@ -1,10 +1,10 @@
-// The picture viewer: created once with the main window, opened by the
-// menu bar's "Просмотр".
+// The picture viewer: created once, on its first use, opened by the menu
+// bar's "Просмотр".
 #include "app/FormMain.h"
 #include "viewer/TPreview.h"
 
 void TFormMain::SetUpViewer() {
-  Preview = new TPreview(this);
+  Preview.BuildWith([this] { return new TPreview(this); });
   EnableCommand(N11, [this] { N11Click(); });
 }
 

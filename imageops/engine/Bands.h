@@ -1,5 +1,6 @@
 #pragma once
-// Splitting a pass over the rows of a picture among threads, with progress.
+// The rows of a picture for the image operations: the threaded pass with
+// progress, row pointers taken once.
 #include <cstdint>
 #include <functional>
 
@@ -11,10 +12,11 @@ namespace imageops {
 // and never going down. Empty: nobody listens.
 using Progress = std::function<void(int percent)>;
 
-// Runs body(begin, end) over the rows [0, rows) in chunks. A pass over at
-// least kParallelPixels pixels is shared among threads; the calling thread
-// works too and reports the progress after each chunk it finishes. An
-// exception of a chunk is thrown again here after every thread ended.
+// Runs body(begin, end) over the rows [0, rows) in chunks (the shared
+// ForEachRowChunk of picture/RowThreads.h). A pass over at least
+// kParallelPixels pixels is shared among threads; the progress is reported
+// on the calling thread. An exception of a chunk is thrown again here after
+// every thread ended.
 constexpr int64_t kParallelPixels = int64_t(1) << 19;
 void ForEachRowChunk(int rows, int64_t pixels, const std::function<void(int begin, int end)>& body,
                      const Progress& progress = {});

@@ -119,6 +119,35 @@ class TestAttributesWindow : public QObject {
     QVERIFY(form->close());
   }
 
+  // Each hatch of the fill menu: the swatch paints the very pixels a canvas
+  // fills with that brush (the cells laid from the swatch's corner).
+  void swatchShowsTheHatchThePictureGets() {
+    RunningEditor form;
+    Click(form->Image2, Swatch(10, 2));  // 00AF30: green fill
+    const Colour green = RGB(0x00, 0xAF, 0x30);
+    for (QAction* item : {form->q1, form->q2, form->q3, form->q4, form->q5, form->q6}) {
+      item->trigger();
+      const Brush brush = form->Shape6->GetBrush();
+      QVERIFY(brush.style >= BrushStyle::bsHorizontal && brush.style <= BrushStyle::bsDiagCross);
+      QCOMPARE(brush.colour, green);
+      const QImage shown = form->Shape6->grab().toImage();
+      Bitmap expected(shown.width(), shown.height());
+      Canvas c(expected);
+      c.brush = brush;
+      c.FillRect({0, 0, shown.width(), shown.height()});
+      const int inset = form->Shape6->GetPen().width + 2;  // inside the outline
+      int painted = 0;
+      for (int y = inset; y < shown.height() - inset; ++y)
+        for (int x = inset; x < shown.width() - inset; ++x) {
+          const bool hatch = expected.Pixel(x, y) == green;
+          painted += hatch;
+          QVERIFY2(((shown.pixel(x, y) & 0xFFFFFF) == (QColor(0x00, 0xAF, 0x30).rgb() & 0xFFFFFF)) == hatch,
+                   qPrintable(QStringLiteral("%1 at %2,%3").arg(item->objectName()).arg(x).arg(y)));
+        }
+      QVERIFY(painted > 20);
+    }
+  }
+
   // Red, a 5-pixel dashed pen with flat caps and a cross hatch: the committed
   // rectangle is what a canvas draws with that pen and brush.
   void figuresAreDrawnWithTheAttributes() {
@@ -356,9 +385,11 @@ class TestAttributesWindow : public QObject {
     QCOMPARE(form->Shape6->GetBrush().style, BrushStyle::bsFDiagonal);
     QCOMPARE(form->Shape6->GetBrush().colour, Colour(0));
     QCOMPARE(form->fillSwatch, 2);
-    // The pattern fills are not built yet.
+    // Without a selection, a stencil or a text their patterns cannot be
+    // had; a texture always can.
     emit form->PopupMenu12->aboutToShow();
-    for (QAction* a : {form->N91, form->q8, form->N99, form->q9, form->q10, form->N90}) QVERIFY(!a->isEnabled());
+    for (QAction* a : {form->q8, form->q9, form->q10}) QVERIFY(!a->isEnabled());
+    QVERIFY(form->N90->isEnabled());
     form.answers.replies = {mrNo};
     QVERIFY(form->close());
   }

@@ -85,6 +85,39 @@ class TestWindowShell : public QObject {
     QVERIFY(form->close());
   }
 
+  void attributeBarKeepsEveryControlInTheWindow() {
+    // From the narrowest window up: every control of the bar lies inside the
+    // window, the bar's groups overlap nowhere and keep their order, and a
+    // wide window holds the bar on one row.
+    RunningEditor editor;
+    editor->Panel9->show();  // the nudge panel, as after a figure
+    const auto at = [&](const QWidget* w) { return QRect(w->mapTo(editor.form.get(), QPoint(0, 0)), w->size()); };
+    for (const int width : {800, 1600}) {
+      editor->resize(width, width == 800 ? 600 : 1000);
+      QTest::qWait(20);
+      QCoreApplication::processEvents();
+      const QRect window = editor->rect(), bar = at(editor->PenBar);
+      QVERIFY(window.contains(bar));
+      QVERIFY(bar.bottom() < at(editor->StatusBar1).top());
+      for (const QWidget* control : editor->PenBar->findChildren<QWidget*>())
+        if (control->isVisibleTo(editor.form.get()) && !control->isWindow())
+          QVERIFY2(bar.contains(at(control)), qPrintable(QStringLiteral("%1 at %2: %3").arg(control->metaObject()->className()).arg(width).arg(at(control).x())));
+      QList<QRect> groups;
+      for (int i = 0; i < editor->PenBar->layout()->count(); ++i)
+        if (const QWidget* w = editor->PenBar->layout()->itemAt(i)->widget(); w && w->isVisibleTo(editor.form.get()))
+          groups << at(w);
+      QVERIFY(groups.size() >= 6);
+      for (qsizetype i = 0; i < groups.size(); ++i)
+        for (qsizetype j = i + 1; j < groups.size(); ++j) {
+          QVERIFY2(!groups[i].intersects(groups[j]), qPrintable(QStringLiteral("groups %1 and %2 at %3").arg(i).arg(j).arg(width)));
+          // Reading order: a later group stands to the right or on a lower row.
+          QVERIFY(groups[j].left() > groups[i].right() || groups[j].top() > groups[i].bottom());
+        }
+      if (width == 1600)
+        for (const QRect& g : groups) QVERIFY(g.top() < groups.first().bottom());
+    }
+  }
+
   void statusPanelsHaveTheirWidths() {
     AppFolder folder;
     Answers answers;

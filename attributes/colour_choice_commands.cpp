@@ -54,10 +54,12 @@ void TFormMain::SetFillColour(Colour c) {
     chosenFillType = q7;
     q7->setChecked(true);
     ToolButton11->setIcon(q7->icon());
+    fillTypeIndex = 6;
   }
   if (style == BrushStyle::bsPattern || style == BrushStyle::bsClear) style = FillTypeStyle(chosenFillType);
   Shape6->SetBrush(Brush::Hatch(style, c));
   PictureCanvas().brush = Shape6->GetBrush();
+  if (Image3 && !Image3->isHidden()) RenderStencil(nullptr);  // the stencil shows the new colour
 }
 
 void TFormMain::SetLineColour(Colour c) {

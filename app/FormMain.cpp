@@ -34,6 +34,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
   SetUpShell();
   SetUpFileIO();
   SetUpSaving();
+  SetUpInserting();
   SetUpHistory();
   SetUpAttributes();
   SetUpDrawing();
@@ -57,6 +58,7 @@ TFormMain::~TFormMain() {
   Instances().removeAll(this);
   delete undoFolderLock;
   delete OpenDialog1;
+  delete OpenDialog2;
   delete SaveDialog1;
   delete OSDialog1;
   delete Form3;

@@ -82,6 +82,8 @@ class QFontComboBox;
 namespace formats { class Icon; }
 class Metafile;
 class TGifPicture;
+namespace formats { struct GifPicture; }
+namespace fileio { struct InsertedObject; }
 class TPreview;
 class TFormShell;
 class TG;
@@ -340,6 +342,18 @@ class TFormMain : public QMainWindow {
   void CompleteOpening(QObject* sender, const QString& newFileName);
   bool saveQuestionAnswered = false;   // the question was answered in this opening already
   // ---- end of File input ----
+
+  // ---- File input: inserting pictures and icons from files (fileio/) ----
+  // The file's picture becomes the floating selection, held as what it is
+  // (objectSource with objectIcon, objectMetafile or objectGif); the
+  // selection's insertion draws it and records the step.
+  TOpenDialog* OpenDialog2 = nullptr;  // "Вставить иконку", opened in iconsFolder
+  void SetUpInserting();               // OpenDialog2 and the commands below
+  void N34Click();                     // "Вставить из файла...": any kind OpenDialog1 offers
+  void N35Click();                     // "Вставить иконку": an .ico at the size TFormIco gives
+  // The object floating with its top-left corner at `viewPoint`, shown at the zoom.
+  void ShowInsertedObject(const fileio::InsertedObject& object, QPoint viewPoint);
+  // ---- end of File input: inserting ----
 
   // ---- Picture viewer and icon chooser (viewer/, iconbrowser/) ----
   LazyDialog<TPreview> Preview;        // "Просмотр": created once, not modal
@@ -800,7 +814,7 @@ class TFormMain : public QMainWindow {
   SelectionSource objectSource = SelectionSource::bitmap;
   std::shared_ptr<formats::Icon> objectIcon;      // what an icon inserted from a file draws
   std::shared_ptr<Metafile> objectMetafile;
-  std::shared_ptr<TGifPicture> objectGif;
+  std::shared_ptr<formats::GifPicture> objectGif;
   ObjectDrag objectDrag;                 // our own bookkeeping of a drag on Image1 or Text
   bool selectionFromPicture = false;     // Image1 was taken from selectionRect of the picture
   // The floating selection showing `bitmap` with its top-left corner at
@@ -950,6 +964,8 @@ class TFormMain : public QMainWindow {
   QComboBox* Box = nullptr;              // the brush shape ("Форма кисти"), Wingdings
   QSpinBox* Size1 = nullptr;             // the brush size, 22
   QList<int> stencilFontIds;             // the stencil files now in the font table
+  QPoint stencilOrigin;                  // Image3's top-left corner, picture pixels from Image's
+  void PlaceStencil();                   // at the zoom, from stencilOrigin (the zoom calls it)
   void Pic1Click(QObject* sender);       // RenderStencil; sender Pic places it at the work area's top-left
   void RenderStencil(QObject* sender, int upDownSize = -1);
   void ThemeChange();
@@ -965,6 +981,20 @@ class TFormMain : public QMainWindow {
   void Image3MouseMove(Qt::MouseButtons buttons, int x, int y);
   void Image3DblClick(QObject* sender);  // the insertion, "Трафарет"
   void Txt1Click();                      // the brush tool
+  // The pattern fills of the fill type menu PopupMenu12 (objects/pattern_commands.cpp).
+  void SetUpPatternFills();
+  int fillTypeIndex = 6;                 // the picture of ToolButton11: 7 clipboard ... 13 subtraction
+  Brush scaledPatternBrush;              // the tile 2.4 times enlarged, for the supersampled rendering
+  // Makes `tile` the swatch's brush and the fill type `fillType`; `scaled`
+  // makes scaledPatternBrush from it too. An empty tile changes nothing.
+  void MakePatternFill(const Bitmap& tile, int fillType, bool scaled);
+  void N100();                           // "Из буфера"
+  void q8Click();                        // "Из выделения"
+  void N49Click();                       // "Из трафарета"
+  void N122Click();                      // "Из текста"
+  void N90Click();                       // "Текстура"
+  void N91Click();                       // "Вычитание"
+  void ToolButton11Click();              // repeats the clipboard, selection or texture pattern
   // ---- end of Stencils ----
 
  protected:

@@ -129,7 +129,7 @@ void TFormMain::SetUpAttributes() {
 
   ToolButton11 = BarButton(pen, FillTypeIcon(6), QStringLiteral("Тип заливки"));
   PopupMenu12 = DropMenu(this, ToolButton11, true);
-  // The pattern fills come first; they are not built yet and stay disabled.
+  // The pattern fills come first; SetUpPatternFills connects them.
   PopupMenu12->addAction(N91);
   N91->setIcon(FillTypeIcon(13));
   struct PatternItem {

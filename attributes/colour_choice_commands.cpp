@@ -54,10 +54,13 @@ void TFormMain::SetFillColour(Colour c) {
     chosenFillType = q7;
     q7->setChecked(true);
     ToolButton11->setIcon(q7->icon());
+    fillTypeIndex = 6;
   }
   if (style == BrushStyle::bsPattern || style == BrushStyle::bsClear) style = FillTypeStyle(chosenFillType);
   Shape6->SetBrush(Brush::Hatch(style, c));
   PictureCanvas().brush = Shape6->GetBrush();
+  if (Image3 && !Image3->isHidden()) RenderStencil(nullptr);  // the stencil shows the new colour
+  if (Text && !Text->isHidden()) RenderTextPreview();  // the text's colour
 }
 
 void TFormMain::SetLineColour(Colour c) {
@@ -65,6 +68,7 @@ void TFormMain::SetLineColour(Colour c) {
   lineNone = false;
   penBrush = Brush::Solid(c);
   RebuildPen();
+  if (Text && !Text->isHidden()) RenderTextPreview();  // its opaque background
 }
 
 void TFormMain::ShowRecentColour(QToolButton* button, Colour c) {

@@ -80,15 +80,10 @@ void TFormMain::SetBrushStyle(QAction* item) {
   Shape6->SetBrush(brush);
   fillNone = false;
   chosenFillType = item;
+  fillTypeIndex = item->data().toInt();
   item->setChecked(true);
   ToolButton11->setIcon(item->icon());
   ShowRecentColour(ToolButton16, fillColour);
-}
-
-void TFormMain::PopupMenu12Popup() {
-  // The pattern fills are not built yet: their items stay disabled however
-  // many steps there are to subtract.
-  for (QAction* a : {N91, q8, N99, q9, q10, N90}) a->setEnabled(false);
 }
 
 void TFormMain::TrackBar1Change() {

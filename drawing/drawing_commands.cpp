@@ -125,7 +125,10 @@ void TFormMain::FormMouseDown(QObject* sender, Qt::MouseButton button, Qt::Keybo
   figureReopened = false;
   moveFigureMode = false;
 
-  if (button == Qt::RightButton) return;  // the rubber band of a selection
+  if (button == Qt::RightButton) {  // a right drag draws the selection's rubber band
+    Image1->hide();
+    return;
+  }
 
   drag.liveFigureDrawn = true;
   DrawFigure(PenMode::pmNotXor, Image, endPoint, startPoint);

@@ -48,7 +48,9 @@ void TFormMain::RenderFigureSmoothed(QPoint releaseView) {
   f.pen.mode = PenMode::pmCopy;
   // A hatch is not enlarged: it is laid again at full size afterwards.
   const bool hatch = IsHatch(canvas.brush.style);
-  f.brush = hatch ? Brush::Clear() : canvas.brush;
+  // A pattern is laid at the enlarged size, so that it comes back to its own size.
+  const bool pattern = canvas.brush.style == BrushStyle::bsPattern && scaledPatternBrush.pattern;
+  f.brush = hatch ? Brush::Clear() : pattern ? scaledPatternBrush : canvas.brush;
   const Rect part = CommitSmoothed(Picture(), f, TransparencyWeight(TransparencyPercent()));
   if (!part.IsEmpty()) Image->RepaintRect(part);
   canvas.pen = currentPen;

@@ -4,9 +4,12 @@
 #include "platform/Cursors.h"
 #include "platform/ImageControl.h"
 
-// A tool button: presses itself, sets the figure family, shows its option
-// page and gives the picture the figure cursor.
+// A tool button: hides the stencil and text objects, presses itself, sets
+// the figure family, shows its option page and gives the picture the figure
+// cursor.
 static void ChooseTool(TFormMain& f, QToolButton* button, int family, int page) {
+  if (f.Image3) f.Image3->hide();
+  if (f.Text) f.Text->hide();
   if (button) button->setChecked(true);
   if (family >= 0) f.figureFamily = family;
   if (f.Tab && page < f.Tab->count()) f.Tab->setCurrentIndex(page);

@@ -202,7 +202,8 @@ void TFormMain::SetUpToolPalette() {
   };
   for (const auto& [button, handler] : handlers)
     connect(button, &QToolButton::clicked, this, Safe([this, handler] { (this->*handler)(); }));
-  // The gradient, the fill, the brush and the stencil are not built yet.
+  // The gradient, the fill, the brush and the stencil are enabled by the
+  // set-up of their pages.
   for (QToolButton* b : {Grad, Fill, Txt, Pic}) b->setEnabled(false);
 
   // The option pages, one per palette position; switched by the tool

@@ -1,7 +1,6 @@
 // File input: the open dialog, the picture dialog of the import, the icon
 // size and metafile size windows, and the open and import commands. The
-// insert commands ("Вставить из файла...", "Вставить иконку", "Заместить
-// рисунок") need the floating selection and stay disabled until it exists.
+// insert commands are set up by SetUpInserting (insert_commands.cpp).
 #include "app/FormMain.h"
 #include "fileio/TFormIco.h"
 #include "fileio/TFormWMF.h"

@@ -5,7 +5,9 @@
 #include <QMouseEvent>
 
 #include "app/FormMain.h"
+#include "formats/GifRead.h"
 #include "formats/Icon.h"
+#include "formats/metafile/Metafile.h"
 #include "formats/Jpeg.h"
 #include "formats/bmp/BmpFile.h"
 #include "gif/GifPicture.h"
@@ -191,18 +193,25 @@ void TFormMain::Image1DblClick(QObject* sender) {
   Rect drawn;
   switch (objectSource) {
     case SelectionSource::icon:
+      // At the size it was inserted at, its transparent pixels leaving the picture.
       if (objectIcon) {
-        formats::DrawIcon(Picture(), insertPoint.x(), insertPoint.y(), *objectIcon);
-        drawn = Rect{0, 0, objectIcon->width, objectIcon->height}.Translated(insertPoint.x(), insertPoint.y());
+        drawn = Rect{0, 0, selectionSize.width(), selectionSize.height()}.Translated(insertPoint.x(), insertPoint.y());
+        formats::DrawIconEx(Picture(), drawn.left, drawn.top, *objectIcon, drawn.Width(), drawn.Height(), nullptr);
       }
       break;
     case SelectionSource::gif:
       if (objectGif) {
-        objectGif->Draw(PictureCanvas(), insertPoint.x(), insertPoint.y());
-        drawn = Rect{0, 0, objectGif->Width(), objectGif->Height()}.Translated(insertPoint.x(), insertPoint.y());
+        objectGif->Draw(Picture(), insertPoint.x(), insertPoint.y());
+        drawn = Rect{0, 0, objectGif->width, objectGif->height}.Translated(insertPoint.x(), insertPoint.y());
       }
       break;
-    case SelectionSource::metafile:  // Image1 holds it played at the size chosen
+    case SelectionSource::metafile:
+      if (objectMetafile) {  // played as vectors at the size chosen
+        drawn = Rect{0, 0, selectionSize.width(), selectionSize.height()}.Translated(insertPoint.x(), insertPoint.y());
+        objectMetafile->Play(PictureCanvas(), drawn);
+        break;
+      }
+      [[fallthrough]];
     case SelectionSource::bitmap: {
       const Rect source{0, 0, selectionSize.width(), selectionSize.height()};
       drawn = source.Translated(insertPoint.x(), insertPoint.y());
@@ -361,4 +370,5 @@ void TFormMain::PlaceFloatingObjects() {
     Shape3->setGeometry(Image->x() + o.frame.left, Image->y() + o.frame.top, o.frame.Width(), o.frame.Height());
   }
   PlaceTextPreview();
+  PlaceStencil();
 }

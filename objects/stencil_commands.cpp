@@ -65,6 +65,7 @@ void TFormMain::RenderStencil(QObject* sender, int upDownSize) {
   Image3->resize(PictureToView(b.Width()), PictureToView(b.Height()));
   if (sender == Pic) {
     Image3->move(0, 0);
+    stencilOrigin = QPoint(ViewToPicture(-Image->x()), ViewToPicture(-Image->y()));
     if (Text) Text->hide();
   }
   Image3->show();
@@ -150,6 +151,15 @@ void TFormMain::Image3MouseMove(Qt::MouseButtons buttons, int x, int y) {
     if (GridUsesY()) top = Image->y() + SnapToGridStep(top - Image->y(), GridStep(), zoomFactor);
   }
   Image3->move(left, top);
+  stencilOrigin = QPoint(ViewToPicture(left - Image->x()), ViewToPicture(top - Image->y()));
+}
+
+void TFormMain::PlaceStencil() {
+  if (!Image3) return;
+  const Bitmap& b = Image3->Picture();
+  Image3->SetZoom(zoomFactor);
+  Image3->setGeometry(Image->x() + PictureToView(stencilOrigin.x()), Image->y() + PictureToView(stencilOrigin.y()),
+                      PictureToView(b.Width()), PictureToView(b.Height()));
 }
 
 void TFormMain::Image3DblClick(QObject* sender) {

@@ -151,7 +151,6 @@ void TFormMain::SetUpStencils() {
   N52 = PopupMenu14->addAction(QStringLiteral("Непрозрачный фон"));
   N52->setCheckable(true);
   N49 = PopupMenu14->addAction(QStringLiteral("Создать шаблон заливки"));
-  N49->setEnabled(false);  // the pattern fills come later
   Image3->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(Image3, &QWidget::customContextMenuRequested, this,
           Safe([this](QPoint at) { PopupMenu14->popup(Image3->mapToGlobal(at)); }));
@@ -183,6 +182,7 @@ void TFormMain::SetUpStencils() {
   connect(UpDown2, &UpDownControl::changingEx, this,
           Safe([this](UpDownDirection d) { UpDown2ChangingEx(d == UpDownDirection::Up); }));
   connect(Bold1, &QCheckBox::clicked, this, Safe([this] { Bold1Click(); }));
+  SetUpPatternFills();
 }
 
 void TFormMain::CloseStencils() {

@@ -385,9 +385,11 @@ class TestAttributesWindow : public QObject {
     QCOMPARE(form->Shape6->GetBrush().style, BrushStyle::bsFDiagonal);
     QCOMPARE(form->Shape6->GetBrush().colour, Colour(0));
     QCOMPARE(form->fillSwatch, 2);
-    // The pattern fills are not built yet.
+    // Without a selection, a stencil or a text their patterns cannot be
+    // had; a texture always can.
     emit form->PopupMenu12->aboutToShow();
-    for (QAction* a : {form->N91, form->q8, form->N99, form->q9, form->q10, form->N90}) QVERIFY(!a->isEnabled());
+    for (QAction* a : {form->q8, form->q9, form->q10}) QVERIFY(!a->isEnabled());
+    QVERIFY(form->N90->isEnabled());
     form.answers.replies = {mrNo};
     QVERIFY(form->close());
   }

@@ -60,6 +60,7 @@ class TestSelectionWindow : public QObject {
   void init() { QApplication::clipboard()->clear(); }
   void rightClickShowsTheMenuAndSelectsNothing();
   void rightDragTakesTheFragment();
+  void rightPressHidesTheSelection();
   void movingAt300PercentStepsThreePixels();
   void ctrlPressWhitensTheSourceAtOnce();
   void cloningRecordsAStepPerInsertion();
@@ -111,6 +112,17 @@ void TestSelectionWindow::rightDragTakesTheFragment() {
   QCOMPARE(f.Image1->geometry(), QRect(60, 70, 20, 20));
   QCOMPARE(f.Shape3->geometry(), QRect(59, 69, 22, 22));
   QVERIFY(f.Image1->Picture() == Crop(before, {60, 70, 80, 90}));
+}
+
+void TestSelectionWindow::rightPressHidesTheSelection() {
+  RunningEditor editor;
+  TFormMain& f = *editor;
+  RightDrag(f, QPoint(10, 10), QPoint(40, 40));
+  QVERIFY(f.FloatingSelectionShown());
+  Send(f.Image, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPoint(60, 60));
+  QVERIFY(!f.FloatingSelectionShown());  // before the band moves
+  Send(f.Image, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, QPoint(60, 60));
+  f.PopupMenu6->close();
 }
 
 void TestSelectionWindow::movingAt300PercentStepsThreePixels() {

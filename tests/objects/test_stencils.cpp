@@ -60,9 +60,9 @@ class TestStencils : public QObject {
     Send(editor->Image3, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(45, 35));
 
     editor->Size2->setValue(44);
-    editor->SetFillColour(0x0000FF);
     editor->Box2->setCurrentIndex(0);
     editor->Pic1Click(editor->Box2);
+    editor->SetFillColour(0x0000FF);  // rendered again in the new colour
     QCOMPARE(editor->Image3->pos(), QPoint(40, 30));
     QVERIFY(editor->Image3->width() > before.width());
     // The symbol in the fill colour on the key colour the display leaves out.
@@ -72,6 +72,14 @@ class TestStencils : public QObject {
     for (int y = 0; y < b.Height() && !red; ++y)
       for (int x = 0; x < b.Width() && !red; ++x) red = b.Pixel(x, y) == 0x0000FF;
     QVERIFY(red);
+
+    // The zoom keeps it over the same picture point, at the zoom's size.
+    const QSize atOne = editor->Image3->size();
+    const QPoint overPicture = editor->Image3->pos() - editor->Image->pos();
+    editor->zoomFactor = 2.0f;
+    editor->ApplyZoom();
+    QCOMPARE(editor->Image3->pos() - editor->Image->pos(), 2 * overPicture);
+    QCOMPARE(editor->Image3->size(), 2 * atOne);
 
     editor->RectangleButton->click();  // another tool hides it
     QVERIFY(!editor->Image3->isVisible());

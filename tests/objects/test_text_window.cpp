@@ -40,6 +40,8 @@ class TestTextWindow : public QObject {
   void toolbarSettingsReachTheFont();
   void insertionDrawsAndListsTheTextOnce();
   void opaqueBackgroundWarnsOnEqualColours();
+  void colourChangesRenderThePreviewAgain();
+  void choosingAFigureToolHidesThePreview();
 };
 
 void TestTextWindow::previewIsTheTextsBox() {
@@ -185,6 +187,37 @@ void TestTextWindow::opaqueBackgroundWarnsOnEqualColours() {
   QCOMPARE(editor.answers.messages[0].caption, QStringLiteral("Предупреждение"));
   QCOMPARE(f.Text->TransparentKey(), std::nullopt);
   QCOMPARE(CountNot(f.Text->Picture(), 0x123456), 0);
+}
+
+void TestTextWindow::colourChangesRenderThePreviewAgain() {
+  RunningEditor editor;
+  TFormMain& f = *editor;
+  f.SetFillColour(0x000000);
+  f.SetLineColour(0x00FF00);
+  Type(f, QStringLiteral("HHH"));
+  f.N54->trigger();  // the opaque background shows the line colour
+  QCOMPARE(f.Text->Picture().Pixel(0, 0), Colour(0x00FF00));
+  const int all = f.Text->Picture().Width() * f.Text->Picture().Height();
+  f.SetFillColour(0x0000FF);
+  QVERIFY(CountNot(f.Text->Picture(), 0x0000FF) < all);  // red ink
+  QCOMPARE(CountNot(f.Text->Picture(), 0x000000), all);  // no black ink left
+  f.SetLineColour(0xFF0000);
+  QCOMPARE(f.Text->Picture().Pixel(0, 0), Colour(0xFF0000));
+  // A hidden preview stays hidden.
+  f.Text->hide();
+  f.SetFillColour(0x00FFFF);
+  QVERIFY(f.Text->isHidden());
+}
+
+void TestTextWindow::choosingAFigureToolHidesThePreview() {
+  RunningEditor editor;
+  TFormMain& f = *editor;
+  for (QToolButton* tool : {f.RectangleButton, f.LineButton, f.Fill}) {
+    Type(f, QStringLiteral("x"));
+    QVERIFY(!f.Text->isHidden());
+    tool->click();
+    QVERIFY2(f.Text->isHidden(), qPrintable(tool->objectName()));
+  }
 }
 
 KV_WINDOW_TEST_MAIN(TestTextWindow)

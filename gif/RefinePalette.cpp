@@ -38,16 +38,20 @@ float Distance(const Point& p, const Centre& c) {
 // One band a megapixel, on up to 8 threads.
 int Bands(int64_t pixels) { return int(std::clamp<int64_t>(pixels >> 20, 1, std::min(UsableCores(), 8))); }
 
-// Every row, on a few threads, each filling a histogram of its own band;
-// integer sums, so the order the bands are added in does not matter.
+// Every row of a picture of up to 4 megapixels, every even row of a larger
+// one (plenty of colours to place the entries by, in half the time), on a
+// few threads, each filling a histogram of its own band; integer sums, so
+// the order the bands are added in does not matter.
 std::vector<Cell> Histogram(const Bitmap& rgb) {
   constexpr int shift = 8 - kCellBits;
-  const int bands = Bands(int64_t(rgb.Width()) * rgb.Height());
+  const int64_t pixels = int64_t(rgb.Width()) * rgb.Height();
+  const int bands = Bands(pixels);
+  const int step = pixels > (int64_t(4) << 20) ? 2 : 1;  // the even rows only
   std::vector<Cell> total(kCells);
   std::mutex adding;
   ForEachRowBand(rgb.Height(), bands, [&](int y0, int y1) {
     std::vector<Cell> cells(kCells);
-    for (int y = y0; y < y1; ++y) {
+    for (int y = y0 + (step == 2 ? y0 & 1 : 0); y < y1; y += step) {
       const uint32_t* row = rgb.Row32(y);
       for (int x = 0; x < rgb.Width(); ++x) {
         const uint32_t p = row[x];

@@ -3,9 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 
-#include "app/FormMain.h"
+#include "bench/BenchWindow.h"
 #include "platform/ImageControl.h"
 
 namespace {
@@ -65,24 +64,4 @@ BENCHMARK(BM_LiveRectangleMoveWholeView)->Unit(benchmark::kMillisecond)->MinTime
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QTemporaryDir folder;
-  qputenv("KORVELIN_APP_FOLDER", folder.path().toUtf8());
-  {
-    TFormMain window;
-    form = &window;
-    window.resize(1280, 900);
-    window.show();
-    QCoreApplication::processEvents();
-    window.Image->SetPicture(Bitmap(6000, 4000));
-    window.FitPictureControl();
-    QCoreApplication::processEvents();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    form = nullptr;
-  }
-  return 0;
-}
+int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv, form); }

@@ -7,10 +7,9 @@
 #include <QComboBox>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <random>
 
-#include "app/FormMain.h"
+#include "bench/BenchWindow.h"
 #include "platform/ImageControl.h"
 #include "view/engine/Zoom.h"
 
@@ -65,30 +64,14 @@ BENCHMARK(BM_ZoomChangeFitAnd100)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QTemporaryDir folder;
-  qputenv("KORVELIN_APP_FOLDER", folder.path().toUtf8());
-  {
-    TFormMain window;
-    form = &window;
-    window.resize(1600, 1000);
-    window.show();
-    QCoreApplication::processEvents();
+  // Noise, so that a repaint cannot profit from runs of one colour.
+  return RunWindowBenchmarks(argc, argv, form, QSize(1600, 1000), [] {
     Bitmap picture(6000, 4000);
     std::mt19937 rng(3);
     for (int y = 0; y < picture.Height(); ++y) {
       uint32_t* row = picture.Row32(y);
       for (int x = 0; x < picture.Width(); ++x) row[x] = 0xFF000000u | (rng() & 0xFFFFFF);
     }
-    window.Image->SetPicture(picture);
-    window.FitPictureControl();
-    window.PlaceEdgeHandles();
-    QCoreApplication::processEvents();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    form = nullptr;
-  }
-  return 0;
+    return picture;
+  });
 }

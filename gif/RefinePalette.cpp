@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
+
+#include "picture/RowThreads.h"
 
 namespace {
 
 constexpr int kCellBits = 6;
 constexpr int kCells = 1 << (3 * kCellBits);
 constexpr size_t kNeighbours = 24;  // entries listed as each entry's nearest
+constexpr float kOverstep = 1.8f;
 
 struct Cell {
   uint32_t count = 0;
@@ -31,25 +35,39 @@ float Distance(const Point& p, const Centre& c) {
   return std::sqrt(dr * dr + dg * dg + db * db);
 }
 
-// Every row of a picture of up to 4 megapixels, every second row of a
-// larger one: plenty of colours to place the entries by, in half the time.
+// One band a megapixel, on up to 8 threads.
+int Bands(int64_t pixels) { return int(std::clamp<int64_t>(pixels >> 20, 1, std::min(UsableCores(), 8))); }
+
+// Every row, on a few threads, each filling a histogram of its own band;
+// integer sums, so the order the bands are added in does not matter.
 std::vector<Cell> Histogram(const Bitmap& rgb) {
-  std::vector<Cell> cells(kCells);
   constexpr int shift = 8 - kCellBits;
-  const int step = int64_t(rgb.Width()) * rgb.Height() > (int64_t(4) << 20) ? 2 : 1;
-  for (int y = 0; y < rgb.Height(); y += step) {
-    const uint32_t* row = rgb.Row32(y);
-    for (int x = 0; x < rgb.Width(); ++x) {
-      const uint32_t p = row[x];
-      const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-      Cell& c = cells[((r >> shift) << (2 * kCellBits)) | ((g >> shift) << kCellBits) | (b >> shift)];
-      ++c.count;
-      c.r += r;
-      c.g += g;
-      c.b += b;
+  const int bands = Bands(int64_t(rgb.Width()) * rgb.Height());
+  std::vector<Cell> total(kCells);
+  std::mutex adding;
+  ForEachRowBand(rgb.Height(), bands, [&](int y0, int y1) {
+    std::vector<Cell> cells(kCells);
+    for (int y = y0; y < y1; ++y) {
+      const uint32_t* row = rgb.Row32(y);
+      for (int x = 0; x < rgb.Width(); ++x) {
+        const uint32_t p = row[x];
+        const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        Cell& c = cells[((r >> shift) << (2 * kCellBits)) | ((g >> shift) << kCellBits) | (b >> shift)];
+        ++c.count;
+        c.r += r;
+        c.g += g;
+        c.b += b;
+      }
     }
-  }
-  return cells;
+    const std::lock_guard<std::mutex> lock(adding);
+    for (size_t i = 0; i < cells.size(); ++i) {
+      total[i].count += cells[i].count;
+      total[i].r += cells[i].r;
+      total[i].g += cells[i].g;
+      total[i].b += cells[i].b;
+    }
+  });
+  return total;
 }
 
 }  // namespace
@@ -82,6 +100,8 @@ std::vector<Colour> RefinePalette(const Bitmap& source, const std::vector<Colour
   struct Sums {
     uint64_t count = 0, r = 0, g = 0, b = 0;
   };
+  // A band of points for every 32768, on up to 8 threads.
+  const int pointBands = int(std::clamp<size_t>(n >> 15, 1, size_t(std::min(UsableCores(), 8))));
   for (int pass = 0; pass < passes; ++pass) {
     // Entries still missing (the octree ended with fewer leaves, or an entry
     // lost all its points) start at the worst served points; a new entry
@@ -128,14 +148,20 @@ std::vector<Colour> RefinePalette(const Bitmap& source, const std::vector<Colour
       if (order.size() > listed) outside[a] = row[order[listed]];
     }
     // The entries channel by channel, for a search the compiler vectorises.
-    std::vector<float> cr(k), cg(k), cb(k), d2(k);
+    std::vector<float> cr(k), cg(k), cb(k);
     for (size_t c = 0; c < k; ++c) {
       cr[c] = centres[c].r;
       cg[c] = centres[c].g;
       cb[c] = centres[c].b;
     }
+    // The points in bands on a few threads; each point's bounds are its
+    // own, and the integer sums add up the same in any order.
     std::vector<Sums> sums(k);
-    for (size_t i = 0; i < n; ++i) {
+    std::mutex adding;
+    ForEachRowBand(int(n), pointBands, [&](int i0, int i1) {
+    std::vector<Sums> local(k);
+    std::vector<float> d2(k);
+    for (size_t i = size_t(i0); i < size_t(i1); ++i) {
       const Point& p = points[i];
       bool search = owner[i] < 0;
       bool nearFirst = false;
@@ -196,15 +222,25 @@ std::vector<Colour> RefinePalette(const Bitmap& source, const std::vector<Colour
         lower[i] = std::sqrt(second);
       }
       const Cell& c = cells[p.cell];
-      Sums& s = sums[size_t(owner[i])];
+      Sums& s = local[size_t(owner[i])];
       s.count += c.count;
       s.r += c.r;
       s.g += c.g;
       s.b += c.b;
     }
-    // Each entry moves to the mean of the colours that chose it; an entry
-    // nobody chose is dropped (and placed anew at the next pass). The bounds
-    // follow the moves.
+    const std::lock_guard<std::mutex> lock(adding);
+    for (size_t c = 0; c < k; ++c) {
+      sums[c].count += local[c].count;
+      sums[c].r += local[c].r;
+      sums[c].g += local[c].g;
+      sums[c].b += local[c].b;
+    }
+    });
+    // Each entry moves past the mean of the colours that chose it, by
+    // kOverstep of the way there (within the colour cube): plain steps to
+    // the mean crawl over the photograph's gentle slopes, where 40 of these
+    // get further than 120 plain ones. An entry nobody chose is dropped (and
+    // placed anew at the next pass). The bounds follow the moves.
     std::vector<Centre> next;
     std::vector<int> renumbered(k, -1);
     std::vector<float> moved(k, 0);
@@ -215,7 +251,9 @@ std::vector<Colour> RefinePalette(const Bitmap& source, const std::vector<Colour
       if (s.count == 0) continue;
       const double count = double(s.count);
       renumbered[c] = int(next.size());
-      next.push_back({float(double(s.r) / count), float(double(s.g) / count), float(double(s.b) / count)});
+      const float mr = float(double(s.r) / count), mg = float(double(s.g) / count), mb = float(double(s.b) / count);
+      auto beyond = [&](float from, float to) { return std::clamp(from + kOverstep * (to - from), 0.0f, 255.0f); };
+      next.push_back({beyond(centres[c].r, mr), beyond(centres[c].g, mg), beyond(centres[c].b, mb)});
       const Point at{centres[c].r, centres[c].g, centres[c].b, 0};
       moved[c] = Distance(at, next.back());
       most = std::max(most, moved[c]);

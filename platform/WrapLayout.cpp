@@ -56,17 +56,19 @@ int WrapLayout::Arrange(const QRect& rect, bool place) const {
     // Take groups into the row while they fit; a row holds at least one.
     qsizetype end = first;
     int used = 0, height = 0, spacers = 0;
+    bool anyGroup = false;
     while (end < shown.size()) {
       QLayoutItem* item = shown[end];
-      const int w = item->spacerItem() ? 0 : item->sizeHint().width();
-      const int next = used + (end > first && w > 0 ? gap : 0) + w;
-      if (end > first && next > area.width()) break;
-      used = next;
       if (item->spacerItem()) {
         if (item->expandingDirections() & Qt::Horizontal) ++spacers;
-      } else {
-        height = std::max(height, item->sizeHint().height());
+        ++end;
+        continue;
       }
+      const int next = used + (anyGroup ? gap : 0) + item->sizeHint().width();
+      if (anyGroup && next > area.width()) break;
+      used = next;
+      anyGroup = true;
+      height = std::max(height, item->sizeHint().height());
       ++end;
     }
     if (place) {

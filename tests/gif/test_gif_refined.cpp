@@ -111,13 +111,22 @@ class TestGifRefined : public QObject {
   }
 
   // A picture with fewer colours than the palette holds keeps each of them
-  // exactly, and an empty picture gives the palette it started from.
+  // exactly, also one big enough to be counted on several threads, and an
+  // empty picture gives the palette it started from.
+  void fewColoursStayExact_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("small") << 50 << 20;
+    QTest::newRow("several bands") << 2000 << 1300;
+  }
   void fewColoursStayExact() {
+    QFETCH(int, width);
+    QFETCH(int, height);
     const std::vector<Colour> colours = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(250, 240, 230), RGB(12, 80, 200),
                                          RGB(200, 30, 40)};
-    Bitmap b(50, 20);
-    for (int y = 0; y < 20; ++y)
-      for (int x = 0; x < 50; ++x) b.SetPixel(x, y, colours[size_t((x / 7 + y / 3) % 5)]);
+    Bitmap b(width, height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) b.SetPixel(x, y, colours[size_t((x / 7 + y / 3) % 5)]);
     TOctreeQuantizer q(256);
     q.AddBitmap(b);
     const std::vector<Colour> palette = RefinePalette(b, q.Palette(), 256);

@@ -124,7 +124,27 @@ class ImageOpsSelectionTest : public QObject {
     }
   }
 
-  // Smoothing and the colour replacement work on the picture only.
+  // "Применить" stacks on the selection without a step; cancel goes back to
+  // the last application.
+  void correctionAppliedAndCancelledOnTheSelection() {
+    SelectionShown shown;
+    TFormMain& f = *shown.editor;
+    SetShowModalHook([&f](QDialog*) {
+      f.Form11->show();
+      f.Form11->TB1->setValue(60);
+      f.Form11->Button3Click();
+      f.Form11->TB1->setValue(60);
+      f.Form11->hide();
+      return mrCancel;
+    });
+    const QStringList history = HistoryLines(f);
+    f.N51->trigger();
+    QVERIFY(f.SelectionBitmap() == Brightened(shown.selection, 30));
+    QVERIFY(f.Picture() == shown.picture);
+    QCOMPARE(HistoryLines(f), history);
+  }
+
+  // Smoothing works on the picture only.
   void smoothingLeavesTheSelection() {
     SelectionShown shown;
     TFormMain& f = *shown.editor;

@@ -350,6 +350,9 @@ TFormMain::SelectionSource TFormMain::SelectionObjectSource() const { return obj
 Bitmap TFormMain::SelectionBitmap() const { return Image1->Picture(); }
 
 void TFormMain::SetSelectionBitmap(const Bitmap& bitmap) {
+  // An operation has changed the pixels: an inserted GIF is from now on the
+  // bitmap shown, or the insertion would draw the GIF as it was read.
+  if (objectSource == SelectionSource::gif) objectSource = SelectionSource::bitmap;
   Image1->SetPicture(bitmap);
   Image1->SetZoom(zoomFactor);
   Image1->resize(PictureToView(bitmap.Width()), PictureToView(bitmap.Height()));

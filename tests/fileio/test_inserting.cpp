@@ -98,6 +98,23 @@ class InsertingTest : public QObject {
     QCOMPARE(editor->Picture().Pixel(25, 18), Colour(0x0000FF));
   }
 
+  // An operation on a floating GIF changes what is inserted: the insertion
+  // draws the pixels shown, not the GIF as it was read.
+  void anInvertedGifInsertsInverted() {
+    RunningEditor editor;
+    editor.answers.fileNames = {OpeningFixture("frames.gif")};
+    editor->N34->trigger();
+    QVERIFY(editor->objectSource == TFormMain::SelectionSource::gif);
+    const Bitmap shown = editor->SelectionBitmap();
+    editor->N41->trigger();  // invert, which a GIF object takes
+    QCOMPARE(editor.answers.errors, QStringList());
+    const Bitmap inverted = editor->SelectionBitmap();
+    QVERIFY(inverted != shown);
+    editor->InsertFloatingSelection();
+    const QPoint at = editor->insertPoint;
+    QCOMPARE(editor->Picture().Pixel(at.x() + 2, at.y() + 2), inverted.Pixel(2, 2));
+  }
+
   // nofortyeight.ico: at 32 its left half is transparent, its right blue;
   // 48 scales the 32. Both commands take an .ico through the size window.
   void anIconAt48KeepsItsTransparentPixelsOverColour_data() {

@@ -16,14 +16,7 @@ cmake --build "$build" --target bench_jpeg -j 4 >/dev/null
 bench="$build/bench/bench_jpeg"
 work="$build/jpeg-compare"
 mkdir -p "$work"
-IM=/usr/bin/convert
-if [ ! -s "$work/photo.ppm" ]; then
-  if [ -n "${KV_PHOTO:-}" ]; then
-    $IM "$KV_PHOTO" -resize 6000x4000! -depth 8 "$work/photo.ppm"
-  else
-    $IM -seed 11 -size 6000x4000 plasma:fractal -blur 0x0.6 -depth 8 "$work/photo.ppm"
-  fi
-fi
+. "$top/bench/jpeg-photo.sh"
 now() { date +%s%N; }
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 printf 'quality\tcjpeg ms\tsize ms\tratio\tstep ms\tratio\tbytes (cjpeg)\n'

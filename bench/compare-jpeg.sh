@@ -23,15 +23,7 @@ cmake --build "$build" --target bench_jpeg -j 4 >/dev/null
 bench="$build/bench/bench_jpeg"
 work="$build/jpeg-compare"
 mkdir -p "$work"
-IM=/usr/bin/convert  # the ImageMagick one: a plain `convert` may be another program
-if [ ! -s "$work/photo.ppm" ]; then
-  if [ -n "${KV_PHOTO:-}" ]; then
-    $IM "$KV_PHOTO" -resize 6000x4000! -depth 8 "$work/photo.ppm"
-  else
-    echo "making a 6000 x 4000 photograph (ImageMagick plasma)..."
-    $IM -seed 11 -size 6000x4000 plasma:fractal -blur 0x0.6 -depth 8 "$work/photo.ppm"
-  fi
-fi
+. "$top/bench/jpeg-photo.sh"
 cjpeg -quality 70 -outfile "$work/photo.jpg" "$work/photo.ppm"
 [ -s "$work/photo.bmp" ] || $IM "$work/photo.ppm" -type TrueColor "BMP3:$work/photo.bmp"
 

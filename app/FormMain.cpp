@@ -17,6 +17,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ErrorBox.h"
 #include "platform/ImageControl.h"
+#include "platform/OnScreen.h"
 
 TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
   Instances().append(this);
@@ -47,9 +48,9 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
 
   qApp->installEventFilter(this);
   // The windows that live as long as the program, in their order after the
-  // main window (the size dialog, the viewer, the rotate and HTML colour
-  // dialogs join them here).
-  Form3 = new TForm3;
+  // main window (the splash joins them once the window is on the screen;
+  // the size dialog, the viewer, the rotate and HTML colour dialogs on
+  // their first use).
   Wait = new TWait;
 }
 
@@ -70,12 +71,13 @@ void TFormMain::showEvent(QShowEvent* event) {
   if (!shown_) {
     shown_ = true;
     Guarded([this] { FormShow(); });
+    WhenOnScreen(this, [this] { Guarded([this] { FormShown(); }); });
   }
 }
 
+// What the window needs to come up complete; the steps that need nothing
+// on the screen follow in FormShown.
 void TFormMain::FormShow() {
-  // 1. The splash.
-  Form3->ShowSplash();
   // 2. The editor state (each subsystem resets its own below).
   zoomFactor = 1.0f;
   // 3. The working folder.
@@ -88,9 +90,8 @@ void TFormMain::FormShow() {
   iconsFolder = AppPath(QStringLiteral("ICONS_XP"));
   linksFolder = AppPath(QStringLiteral("Ссылки"));
   // 7. The unconverted copy of the palette strip; the text field has the
-  // focus and no text.
+  // focus (its text is cleared once the window is on the screen).
   ImPal->SetPicture(Image2->Picture());
-  Memo1->setPlainText(QString());
   Memo1->setFocus();
   // 8. The picture's size.
   FitPictureControl();
@@ -105,10 +106,26 @@ void TFormMain::FormShow() {
 
   // The start-up steps of the subsystems, in this order.
   StartHistory();  // 2 and 5: no steps; this instance's undo folder
+}
 
-  // 11. The picture named on the command line, read right after the window
-  // is on the screen: with a big picture the editor shows at once, the
-  // picture (and its name in the title) a moment later.
+// The rest of the start-up, right after the window's first paint, so that
+// what it costs (the splash picture, the text preview's face, the
+// clipboard's question to the X server, a big picture) does not keep the
+// window off the screen.
+void TFormMain::FormShown() {
+  // 1. The splash.
+  if (!Form3) Form3 = new TForm3;
+  Form3->ShowSplash();
+  // 7. The text field has no text (its preview follows it).
+  Memo1->setPlainText(QString());
+
+  // The start-up steps of the subsystems that wait for the screen.
+  StartObjects();  // the paste button follows the clipboard
+
+  startedUp = true;
+  // 11. The picture named on the command line, read once the splash is
+  // painted: with a big picture the editor shows at once, the picture (and
+  // its name in the title) a moment later.
   if (!commandLineFile.isEmpty())
     QMetaObject::invokeMethod(this, [this] { Guarded([this] { OpenGivenFile(commandLineFile); }); },
                               Qt::QueuedConnection);

@@ -78,7 +78,8 @@ class RadioGroup;
 class QTableWidget;
 class PieControl;
 class SelectionFrame;
-class QFontComboBox;
+class FaceComboBox;
+class SymbolComboBox;
 namespace formats { class Icon; }
 class Metafile;
 class TGifPicture;
@@ -243,7 +244,9 @@ class TFormMain : public QMainWindow {
   static QList<TFormMain*>& Instances();
   bool AnotherInstanceRunning() const;
 
-  void FormShow();  // the start-up sequence (runs once, at the first show)
+  void FormShow();   // the start-up sequence (runs once, at the first show)
+  void FormShown();  // its steps that wait until the window is on the screen
+  bool startedUp = false;  // FormShown has run
   // Opens a path handed over by the command line or a drop (the old name
   // stays when it fails).
   void OpenGivenFile(const QString& path);
@@ -841,6 +844,7 @@ class TFormMain : public QMainWindow {
   void Paste1Click();
   void N95Click();
   void ToolButton8MouseMove();           // the paste button follows the clipboard
+  void StartObjects();                   // start-up, once on the screen: the paste button's first state
   Bitmap ClipboardPicture() const;       // the clipboard's picture (empty when it holds none)
 
   // The text object.
@@ -848,7 +852,7 @@ class TFormMain : public QMainWindow {
   QSpinBox* SIZE = nullptr;              // 0 to 99, 12
   UpDownControl* UpDown1 = nullptr;      // the size by tens
   int upDown1Position = 12;
-  QFontComboBox* ComboBox1 = nullptr;    // the face, "Arial"
+  FaceComboBox* ComboBox1 = nullptr;     // the face, "Arial"
   QSpinBox* an = nullptr;                // the angle, -90 to 90 step 15
   QSpinBox* Kern = nullptr;              // the spacing, -5 to 19
   QToolButton* Bold = nullptr;
@@ -949,7 +953,7 @@ class TFormMain : public QMainWindow {
   void CloseStencils();
   RadioGroup* RadioGroup1 = nullptr;     // "Основные", "Дополнит."
   QComboBox* Theme = nullptr;            // the eleven basic themes
-  QComboBox* Box2 = nullptr;             // the symbols of the theme, in its face
+  SymbolComboBox* Box2 = nullptr;           // the symbols of the theme, in its face
   QListWidget* ListBox1 = nullptr;       // the seven additional faces
   QWidget* Panel10 = nullptr;            // the letter grid and the case choice
   QTableWidget* SGrid = nullptr;         // 12 x 2 letters of the additional face
@@ -961,7 +965,7 @@ class TFormMain : public QMainWindow {
   QMenu* PopupMenu14 = nullptr;          // the stencil's menu
   QAction* N52 = nullptr;                // "Непрозрачный фон"
   QAction* N49 = nullptr;                // "Создать шаблон заливки"
-  QComboBox* Box = nullptr;              // the brush shape ("Форма кисти"), Wingdings
+  SymbolComboBox* Box = nullptr;            // the brush shape ("Форма кисти"), Wingdings
   QSpinBox* Size1 = nullptr;             // the brush size, 22
   QList<int> stencilFontIds;             // the stencil files now in the font table
   QPoint stencilOrigin;                  // Image3's top-left corner, picture pixels from Image's

@@ -17,6 +17,7 @@ namespace {
 // The help panel over the bottom-left corner of the work area's view.
 void ShowHelpPanel(TFormMain& f) {
   if (!f.Panel12) return;
+  f.Panel12->resize(300, 4 * QFontMetrics(f.Memo10->font()).lineSpacing() + 14);
   if (f.ScrollBox1) {
     const QWidget* view = f.ScrollBox1->viewport();
     f.Panel12->move(view->x() + 4, view->y() + view->height() - f.Panel12->height() - 4);

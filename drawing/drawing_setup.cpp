@@ -101,7 +101,7 @@ void TFormMain::SetUpDrawing() {
   memoFont.setPointSizeF(memoFont.pointSizeF() * 0.85);
   Memo10->setFont(memoFont);
   helpLayout->addWidget(Memo10);
-  Panel12->resize(300, 4 * QFontMetrics(memoFont).lineSpacing() + 14);
+  // Sized when it first shows: measuring the small face costs a font load.
   Memo10->viewport()->installEventFilter(new DoubleClickFilter(this, [this] { Memo10DblClick(); }));
   Panel12->hide();
 

@@ -6,6 +6,7 @@
 #include "objects/engine/StencilRender.h"
 #include "objects/engine/StencilThemes.h"
 #include "platform/Cursors.h"
+#include "platform/FaceBoxes.h"
 #include "platform/ImageControl.h"
 
 using namespace objects;

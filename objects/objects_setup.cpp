@@ -3,10 +3,10 @@
 // commands of the selection, the clipboard and the text.
 #include <QApplication>
 #include <QClipboard>
-#include <QFontComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSpinBox>
 
 #include "app/FormMain.h"
@@ -15,6 +15,7 @@
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorBox.h"
+#include "platform/FaceBoxes.h"
 #include "platform/ImageControl.h"
 
 namespace {
@@ -103,6 +104,21 @@ QToolButton* TextButton(QToolBar* bar, const QString& text, const QString& hint,
   return b;
 }
 
+// The stretch button's double arrow, drawn: few interface faces hold the
+// arrow character, and looking for one that does costs a font search.
+QIcon StretchIcon() {
+  QPixmap p(16, 16);
+  p.fill(Qt::transparent);
+  QPainter paint(&p);
+  paint.setRenderHint(QPainter::Antialiasing);
+  paint.setPen(QPen(Qt::black, 1.5));
+  paint.drawLine(QPointF(2, 8), QPointF(14, 8));
+  paint.setBrush(Qt::black);
+  paint.drawPolygon(QPolygonF({QPointF(1, 8), QPointF(5, 4.5), QPointF(5, 11.5)}));
+  paint.drawPolygon(QPolygonF({QPointF(15, 8), QPointF(11, 4.5), QPointF(11, 11.5)}));
+  return QIcon(p);
+}
+
 QSpinBox* TextSpin(QToolBar* bar, int low, int high, int step, int value, const QString& hint) {
   auto* s = new QSpinBox;
   s->setRange(low, high);
@@ -175,7 +191,6 @@ void TFormMain::SetUpObjects() {
   EnableCommand(Paste1, [this] { Paste1Click(); });
   ConnectCommand(ToolButton8, [this] { Paste1Click(); });
   EnableCommand(N95, [this] { N95Click(); });
-  ToolButton8MouseMove();
   connect(QApplication::clipboard(), &QClipboard::dataChanged, this, Safe([this] { ToolButton8MouseMove(); }));
   connect(qApp, &QGuiApplication::applicationStateChanged, this, Safe([this](Qt::ApplicationState s) {
     if (s == Qt::ApplicationActive) ToolButton8MouseMove();
@@ -205,9 +220,8 @@ void TFormMain::SetUpObjects() {
   UpDown1->setToolTip(QStringLiteral("Изменение размера на 10 пунктов"));
   ToolBar3->addWidget(UpDown1);
   BarLabel(ToolBar3, QStringLiteral(" Шрифт "));
-  ComboBox1 = new QFontComboBox;
+  ComboBox1 = new FaceComboBox;
   ComboBox1->setToolTip(QStringLiteral("Шрифт"));
-  ComboBox1->setEditable(true);
   ComboBox1->setEditText(QStringLiteral("Arial"));
   ComboBox1->setFixedWidth(140);
   ToolBar3->addWidget(ComboBox1);
@@ -219,6 +233,7 @@ void TFormMain::SetUpObjects() {
   Ital = TextButton(ToolBar3, QStringLiteral("К"), QStringLiteral("Курсив"));
   Under = TextButton(ToolBar3, QStringLiteral("Ч"), QStringLiteral("Подчёркивание"));
   stretch = TextButton(ToolBar3, QStringLiteral("↔"), QStringLiteral("Сжать/Растянуть"));
+  stretch->setIcon(StretchIcon());
   UpD = new UpDownControl(Qt::Horizontal);
   UpD->setToolTip(QStringLiteral("Коэффициент растяжения текста"));
   UpDAction = ToolBar3->addWidget(UpD);
@@ -289,3 +304,7 @@ void TFormMain::SetUpObjects() {
   connect(Under, &QToolButton::clicked, this, Safe([this] { UnderClick(); }));
   connect(stretch, &QToolButton::clicked, this, Safe([this] { stretchClick(); }));
 }
+
+// Asking the clipboard goes through the X server and reads the image
+// formats, so the paste button gets its first state once the window shows.
+void TFormMain::StartObjects() { ToolButton8MouseMove(); }

@@ -13,6 +13,7 @@
 #include "platform/Controls.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
+#include "platform/FaceBoxes.h"
 #include "platform/ImageControl.h"
 #include "platform/OptionControls.h"
 
@@ -21,10 +22,10 @@ using namespace objects;
 namespace {
 constexpr int kStencilPage = 11;
 
-void SetSymbolList(QComboBox* box, const QString& face, const std::vector<char16_t>& symbols, char16_t current) {
+void SetSymbolList(SymbolComboBox* box, const QString& face, const std::vector<char16_t>& symbols, char16_t current) {
   box->clear();
   for (char16_t s : symbols) box->addItem(QString(QChar(s)));
-  box->setFont(QFont(face, 14));
+  box->SetFace(QFont(face, 14));
   box->setEditText(QString(QChar(current)));
 }
 }  // namespace
@@ -54,7 +55,7 @@ void TFormMain::RenderStencil(QObject* sender, int upDownSize) {
     face = SGrid->font().family();
     Panel10->show();
   } else {
-    face = Box2->font().family();
+    face = Box2->Face().family();
   }
   const SymbolLook look{face, upDownSize >= 0 ? upDownSize : Size2->value(), Bold1->isChecked(), SwatchFillColour()};
   const bool opaque = N52->isChecked();
@@ -83,7 +84,7 @@ void TFormMain::RadioGroup1Click() {
   if (RadioGroup1->ItemIndex() == 1) {
     ListBox1->show();
     Panel10->show();
-    Box2->setFont(SGrid->font());
+    Box2->SetFace(SGrid->font());
   } else {
     ListBox1->hide();
     Panel10->hide();
@@ -116,7 +117,7 @@ void TFormMain::CaseClick() {
 
 void TFormMain::SGridSelectCell(int row, int column) {
   if (const QTableWidgetItem* cell = SGrid->item(row, column)) Box2->setEditText(cell->text());
-  Box2->setFont(SGrid->font());
+  Box2->SetFace(SGrid->font());
   RenderStencil(SGrid);
 }
 
@@ -164,7 +165,7 @@ void TFormMain::PlaceStencil() {
 
 void TFormMain::Image3DblClick(QObject* sender) {
   UNDO(sender, QStringLiteral("Трафарет"));
-  const SymbolLook look{Box2->font().family(), Size2->value(), Bold1->isChecked(), SwatchFillColour()};
+  const SymbolLook look{Box2->Face().family(), Size2->value(), Bold1->isChecked(), SwatchFillColour()};
   SymbolLook drawn = look;
   if (RadioGroup1->ItemIndex() == 1) drawn.face = SGrid->font().family();
   Image4->SetPicture(Picture());

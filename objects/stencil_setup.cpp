@@ -16,6 +16,7 @@
 #include "objects/engine/StencilThemes.h"
 #include "platform/Controls.h"
 #include "platform/ErrorBox.h"
+#include "platform/FaceBoxes.h"
 #include "platform/ImageControl.h"
 #include "platform/OptionControls.h"
 
@@ -24,8 +25,8 @@ using namespace objects;
 namespace {
 
 // A drop-down of single symbols shown in their face.
-QComboBox* SymbolBox(QWidget* parent, const char* name) {
-  auto* box = new QComboBox(parent);
+SymbolComboBox* SymbolBox(QWidget* parent, const char* name) {
+  auto* box = new SymbolComboBox(parent);
   box->setObjectName(QString::fromLatin1(name));
   box->setEditable(false);
   box->setMinimumWidth(64);
@@ -54,7 +55,7 @@ void TFormMain::SetUpStencils() {
     column->setContentsMargins(4, 4, 4, 4);
     Box = SymbolBox(page, "Box");
     Box->setToolTip(QStringLiteral("Форма кисти"));
-    Box->setFont(QFont(QStringLiteral("Wingdings"), 14));
+    Box->SetFace(QFont(QStringLiteral("Wingdings"), 14));
     for (char16_t s : BrushShapes()) Box->addItem(QString(QChar(s)));
     Box->setCurrentIndex(0);
     Size1 = SizeSpin(page, "Size1");
@@ -92,10 +93,14 @@ void TFormMain::SetUpStencils() {
     Panel10->setObjectName(QStringLiteral("Panel10"));
     auto* gridRow = new QHBoxLayout(Panel10);
     gridRow->setContentsMargins(0, 0, 0, 0);
-    SGrid = new QTableWidget(2, 13, Panel10);
+    // The headers are hidden before the cells are made: a shown header
+    // measures its bold face on every change of the cell count.
+    SGrid = new QTableWidget(Panel10);
     SGrid->setObjectName(QStringLiteral("SGrid"));
     SGrid->horizontalHeader()->hide();
     SGrid->verticalHeader()->hide();
+    SGrid->setRowCount(2);
+    SGrid->setColumnCount(13);
     SGrid->horizontalHeader()->setMinimumSectionSize(23);
     SGrid->horizontalHeader()->setDefaultSectionSize(23);
     SGrid->verticalHeader()->setDefaultSectionSize(23);
@@ -137,7 +142,7 @@ void TFormMain::SetUpStencils() {
 
     // At start: the Webdings list with its heart.
     const StencilTheme& start = StartStencilSymbols();
-    Box2->setFont(QFont(start.face, 14));
+    Box2->SetFace(QFont(start.face, 14));
     for (char16_t s : start.symbols) Box2->addItem(QString(QChar(s)));
     Box2->setCurrentIndex(Box2->findText(QString(QChar(start.current))));
   }

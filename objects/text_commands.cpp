@@ -1,6 +1,6 @@
 // The text object: the preview over the picture, moving it, inserting it,
 // and the controls of the text toolbar.
-#include <QFontComboBox>
+#include "platform/FaceBoxes.h"
 #include <QTextCursor>
 
 #include "app/FormMain.h"

@@ -10,6 +10,7 @@
 
 #include "objects/engine/StencilRender.h"
 #include "objects/engine/StencilThemes.h"
+#include "platform/FaceBoxes.h"
 #include "platform/OptionControls.h"
 #include "window/WindowTestSupport.h"
 
@@ -92,7 +93,7 @@ class TestStencils : public QObject {
     editor->ThemeChange();
     QCOMPARE(Items(editor->Box2), ThemeItems(3));
     QCOMPARE(editor->Box2->currentText(), QString(QChar(0xE6)));
-    QCOMPARE(editor->Box2->font().family(), QStringLiteral("Wingdings 2"));
+    QCOMPARE(editor->Box2->Face().family(), QStringLiteral("Wingdings 2"));
 
     editor->RadioGroup1->SetItemIndex(1);
     editor->RadioGroup1Click();

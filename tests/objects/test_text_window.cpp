@@ -1,7 +1,7 @@
 // The text object in the real window: the preview, the toolbar's
 // settings, the insertion and the list of earlier texts.
 #include <QApplication>
-#include <QFontComboBox>
+#include "platform/FaceBoxes.h"
 #include <QMouseEvent>
 
 #include "objects/engine/TextLayout.h"

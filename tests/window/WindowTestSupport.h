@@ -80,8 +80,14 @@ inline std::unique_ptr<TFormMain> StartEditor(const QString& commandLine = QStri
   form->commandLineFile = commandLine;
   form->resize(1000, 700);
   form->show();
-  // The picture named on the command line is read right after the window
-  // shows; the test goes on once it is in.
+  // The rest of the start-up runs once the window is on the screen, and the
+  // picture named on the command line is read right after it; the test goes
+  // on once both are done.
+  QTest::qWaitFor([&] { return form->startedUp; }, 5000);
+  // The offscreen platform makes every window it shows the active one, the
+  // splash too (a window manager leaves a splash unfocused).
+  form->activateWindow();
+  QCoreApplication::processEvents();
   if (!commandLine.isEmpty()) QCoreApplication::sendPostedEvents(form.get(), QEvent::MetaCall);
   return form;
 }

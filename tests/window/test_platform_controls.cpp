@@ -11,8 +11,16 @@
 #include "app/ShellWindows.h"
 #include "platform/AppFolder.h"
 #include "platform/Cursors.h"
+#include "platform/FaceBoxes.h"
+#include "platform/OnScreen.h"
 
 namespace {
+// A window that counts its paints.
+struct PaintCounter : QWidget {
+  int paints = 0;
+  void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
 uint32_t At(const QImage& image, int x, int y) { return image.pixel(x, y); }
 constexpr uint32_t kShownRed = 0xFFFF0000u, kShownBlue = 0xFF0000FFu, kShownWhite = 0xFFFFFFFFu;
 }  // namespace
@@ -150,6 +158,69 @@ class TestPlatformControls : public QObject {
     QTest::mouseClick(&button, Qt::LeftButton);
     QCOMPARE(answers.errors, QStringList{"Cannot write /x/1.bmp: No such file or directory"});
     QVERIFY(!after);
+  }
+
+  // Work for the screen runs after the window's first paint, not during
+  // show(); a window that never shows gets it after the fallback time.
+  void workWaitsForTheWindowsFirstPaint() {
+    PaintCounter window;
+    window.resize(200, 100);
+    window.show();
+    int paintsWhenRun = -1;
+    WhenOnScreen(&window, [&] { paintsWhenRun = window.paints; });
+    QCOMPARE(paintsWhenRun, -1);
+    QTRY_VERIFY(paintsWhenRun >= 0);
+    QVERIFY(paintsWhenRun >= 1);
+
+    PaintCounter hidden;
+    bool ran = false;
+    WhenOnScreen(&hidden, [&] { ran = true; }, 50);
+    QVERIFY(!ran);
+    QTRY_VERIFY_WITH_TIMEOUT(ran, 2000);
+  }
+
+  // The face list is read when the list first opens; what was typed stays
+  // and nobody is told of a change.
+  void theFaceListIsReadOnItsFirstOpening() {
+    FaceComboBox box;
+    box.setEditText(QStringLiteral("Arial"));
+    QSignalSpy changes(&box, &QComboBox::currentTextChanged);
+    box.show();
+    QCOMPARE(box.count(), 0);
+    box.showPopup();
+    QVERIFY(box.count() > 10);
+    QVERIFY(box.findText(QStringLiteral("DejaVu Sans")) >= 0);
+    QCOMPARE(box.currentText(), QStringLiteral("Arial"));
+    QCOMPARE(changes.count(), 0);
+    box.hidePopup();
+    const int listed = box.count();
+    box.showPopup();
+    QCOMPARE(box.count(), listed);
+    box.hidePopup();
+  }
+
+  // A symbol box takes its face when it first shows; a face set directly
+  // meanwhile replaces the waiting one.
+  void aSymbolBoxTakesItsFaceWhenItShows() {
+    QWidget page;
+    auto* box = new SymbolComboBox(&page);
+    const QString standard = box->font().family();
+    box->SetFace(QFont(QStringLiteral("Webdings"), 14));
+    QCOMPARE(box->font().family(), standard);
+    QCOMPARE(box->Face().family(), QStringLiteral("Webdings"));
+    page.show();
+    QCOMPARE(box->font().family(), QStringLiteral("Webdings"));
+    QCOMPARE(box->font().pointSize(), 14);
+    box->SetFace(QFont(QStringLiteral("Wingdings"), 12));  // shown: at once
+    QCOMPARE(box->font().family(), QStringLiteral("Wingdings"));
+
+    QWidget other;
+    auto* waiting = new SymbolComboBox(&other);
+    waiting->SetFace(QFont(QStringLiteral("Webdings"), 14));
+    waiting->setFont(QFont(QStringLiteral("Wingdings 2"), 14));
+    QCOMPARE(waiting->Face().family(), QStringLiteral("Wingdings 2"));
+    other.show();
+    QCOMPARE(waiting->font().family(), QStringLiteral("Wingdings 2"));
   }
 
   void cursorsAndTheSplashPicture() {

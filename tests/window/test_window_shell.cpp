@@ -155,8 +155,8 @@ class TestWindowShell : public QObject {
     QVERIFY(answers.messages.isEmpty());
   }
 
-  // A big picture takes a while to read: the window and the splash come up
-  // first, the picture and its name in the title follow.
+  // A big picture takes a while to read: the window comes up first, then
+  // the splash over it, then the picture and its name in the title.
   void theWindowShowsBeforeTheCommandLinePictureIsRead() {
     AppFolder folder;
     Answers answers;
@@ -164,12 +164,17 @@ class TestWindowShell : public QObject {
     WriteTestBmp(Bitmap(40, 30), path);
     TFormMain form;
     form.commandLineFile = path;
+    bool splashShownBeforeThePicture = false;
+    QObject::connect(&form, &QWidget::windowTitleChanged, [&] {
+      splashShownBeforeThePicture = form.Form3 && form.Form3->isVisible() && form.Picture().Width() == 40;
+    });
     form.show();
     QVERIFY(form.isVisible());
-    QVERIFY(form.Form3->isVisible());
+    QVERIFY(!form.Form3);  // the splash waits for the window's first paint
     QCOMPARE(form.windowTitle(), QStringLiteral("Vostrela's KORVELIN"));
     QCOMPARE(form.Picture().Width(), 225);
     QTRY_COMPARE(form.pictureFileName, path);
+    QVERIFY(splashShownBeforeThePicture);
     QCOMPARE(form.Picture().Width(), 40);
     QCOMPARE(form.windowTitle(), QStringLiteral("Vostrela's KORVELIN  ") + path);
     QVERIFY(form.close());
@@ -478,7 +483,7 @@ class TestWindowShell : public QObject {
     form->PenWidth->setFocus();
     QWidget* field = form->focusWidget();
     QVERIFY(field);
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    form->PenWidth->selectAll();  // Ctrl+A is the window's "select all"
     QTest::keyClicks(field, QStringLiteral("10"));
     QCOMPARE(form->PenWidth->value(), 10);
     QCOMPARE(form->Memo1->toPlainText(), QString());

@@ -8,10 +8,13 @@
 #include "app/FormMain.h"
 #include "app/ShellIcons.h"
 #include "platform/ErrorBox.h"
+#include "platform/FontWarmUp.h"
 
 int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);  // under a file size limit a save fails with a message, the editor goes on
+  FontWarmUp fonts;
   KorvelinApplication app(argc, argv);
+  fonts.ApplicationReady();
   QApplication::setApplicationName(QStringLiteral("Korvelin"));
   QApplication::setOrganizationName(QStringLiteral("Vostrela"));
   QApplication::setStyle(new ShellStyle);
@@ -28,5 +31,7 @@ int main(int argc, char** argv) {
   // Without a window manager "maximized" means nothing: take the screen.
   if (QScreen* screen = QGuiApplication::primaryScreen()) form.setGeometry(screen->availableGeometry());
   form.showMaximized();
-  return app.exec();
+  const int code = app.exec();
+  fonts.Finish();
+  return code;
 }

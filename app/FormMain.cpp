@@ -120,7 +120,9 @@ void TFormMain::FormShown() {
   Memo1->setPlainText(QString());
 
   // The start-up steps of the subsystems that wait for the screen.
-  StartObjects();  // the paste button follows the clipboard
+  StartObjects();   // the paste button follows the clipboard
+  StartDrawing();   // the option pages of the other tools
+  StartStencils();  // the brush and stencil pages
 
   startedUp = true;
   // 11. The picture named on the command line, read once the splash is

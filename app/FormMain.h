@@ -592,6 +592,9 @@ class TFormMain : public QMainWindow {
   // The tool palette's buttons and option pages (drawing/tool_palette_setup.cpp,
   // drawing/tool_options.cpp). The figure code reads the options when it draws.
   void SetUpToolPalette();
+  void BuildToolPages();  // the option pages but the line's (once)
+  bool toolPagesBuilt = false;
+  void StartDrawing();    // start-up, once on the screen: BuildToolPages
   QCheckBox* Pnt = nullptr;                // line: "С точкой"
   QSpinBox* arr = nullptr;                 // arrow: head length, 6 to 50 (its up-down UpDown6 steps 10)
   QSpinBox* ang = nullptr;                 // arrow: barb angle, 15 to 45 (UpDown7)
@@ -713,7 +716,7 @@ class TFormMain : public QMainWindow {
   // The picture and Image4 become 24-bit before a blend; the format marks follow.
   void MakeBlendTrueColour();
   // The fill and gradient pages (drawing/fill_commands.cpp).
-  void SetUpFillAndGradient();
+  void BuildFillAndGradientPages();
   RadioGroup* GradT = nullptr;      // "Число углов": "4", "3"
   RadioGroup* GRadio = nullptr;     // "Направление": "Вправо", "Вниз"
   QSlider* center = nullptr;        // "Форма": the peak, 0 to 50
@@ -950,6 +953,9 @@ class TFormMain : public QMainWindow {
   // menu PopupMenu14 and connects them; CloseStencils takes the stencil font
   // files out of the font table again.
   void SetUpStencils();
+  void BuildStencilPages();  // the option pages A and B (once)
+  bool stencilPagesBuilt = false;
+  void StartStencils();      // start-up, once on the screen: BuildStencilPages
   void CloseStencils();
   RadioGroup* RadioGroup1 = nullptr;     // "Основные", "Дополнит."
   QComboBox* Theme = nullptr;            // the eleven basic themes

@@ -23,7 +23,8 @@ inline int RunWindowBenchmarks(int argc, char** argv, TFormMain*& form, QSize wi
   form = &window;
   window.resize(windowSize);
   window.show();
-  QCoreApplication::processEvents();
+  // The rest of the start-up runs once the window is on the screen.
+  for (int i = 0; i < 500 && !window.startedUp; ++i) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
   window.Image->SetPicture(makePicture ? makePicture() : Bitmap(6000, 4000));
   window.FitPictureControl();
   window.PlaceEdgeHandles();

@@ -19,9 +19,9 @@
 
 
 void TFormMain::SetUpDrawing() {
-  // The tool buttons and their option pages.
+  // The tool buttons and the option page of the line; the other pages
+  // follow in StartDrawing.
   SetUpToolPalette();
-  SetUpFillAndGradient();
   SetUpGrid();
 
   // The angle locks on the attribute bar, under the heading "Угловая привязка".
@@ -124,6 +124,9 @@ void TFormMain::SetUpDrawing() {
     Label18->hide();
   }
 }
+
+// Once the window is on the screen: the option pages of the other tools.
+void TFormMain::StartDrawing() { BuildToolPages(); }
 
 // Closing during a drag gives the drag up as ESC does.
 void TFormMain::CloseDrawing() {

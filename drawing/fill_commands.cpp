@@ -15,7 +15,7 @@
 #include "platform/ImageControl.h"
 #include "platform/OptionControls.h"
 
-void TFormMain::SetUpFillAndGradient() {
+void TFormMain::BuildFillAndGradientPages() {
   // 8 gradient.
   QWidget* gradient = Tab->widget(8);
   auto* g = new QVBoxLayout(gradient);
@@ -74,7 +74,6 @@ void TFormMain::SetUpFillAndGradient() {
   connect(fill1, &QCheckBox::clicked, this, Safe([this] { fill1Click(); }));
   connect(Shape4, &ShapeControl::mouseUp, this, Safe([this](QMouseEvent*) { Shape4MouseUp(); }));
 
-  for (QToolButton* b : {Grad, Fill}) b->setEnabled(true);
 }
 
 void TFormMain::fill1Click() {

@@ -8,6 +8,7 @@
 // the figure family, shows its option page and gives the picture the figure
 // cursor.
 static void ChooseTool(TFormMain& f, QToolButton* button, int family, int page) {
+  f.BuildToolPages();
   if (f.Image3) f.Image3->hide();
   if (f.Text) f.Text->hide();
   if (button) button->setChecked(true);

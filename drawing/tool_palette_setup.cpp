@@ -202,9 +202,8 @@ void TFormMain::SetUpToolPalette() {
   };
   for (const auto& [button, handler] : handlers)
     connect(button, &QToolButton::clicked, this, Safe([this, handler] { (this->*handler)(); }));
-  // The gradient, the fill, the brush and the stencil are enabled by the
-  // set-up of their pages.
-  for (QToolButton* b : {Grad, Fill, Txt, Pic}) b->setEnabled(false);
+  // The brush and the stencil are enabled by the set-up of their pages.
+  for (QToolButton* b : {Txt, Pic}) b->setEnabled(false);
 
   // The option pages, one per palette position; switched by the tool
   // buttons only.
@@ -216,13 +215,6 @@ void TFormMain::SetUpToolPalette() {
   Tab->tabBar()->hide();
   Tab->setDocumentMode(false);  // the page in a frame of its own under the buttons
 
-  // 0 curve.
-  {
-    QVBoxLayout* c = PageColumn(pages[0]);
-    closeCurve = Tick(pages[0], "close", QStringLiteral("Замкнуть"));
-    c->addWidget(closeCurve);
-    c->addStretch(1);
-  }
   // 1 line.
   {
     QVBoxLayout* c = PageColumn(pages[1]);
@@ -230,9 +222,35 @@ void TFormMain::SetUpToolPalette() {
     c->addWidget(Pnt);
     c->addStretch(1);
   }
+  Tab->setCurrentIndex(1);  // the page of the straight line, the tool down at start
+
+  // The figure presets: the palette's context menu, also on the thin strip
+  // of the hidden palette.
+  for (QAction* a : PopupMenu5->actions()) EnableCommand(a, [this, a] { PresetClick(a); });
+  for (QWidget* w : {Panel11, Panel15}) {
+    w->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(w, &QWidget::customContextMenuRequested, this,
+            Safe([this, w](QPoint at) { PopupMenu5->popup(w->mapToGlobal(at)); }));
+  }
+}
+
+// The option pages of the tools that are not down at start: built once the
+// window is on the screen, or when a tool needs its page before that.
+void TFormMain::BuildToolPages() {
+  if (toolPagesBuilt) return;
+  toolPagesBuilt = true;
+  QWidget* page[12];
+  for (int i = 0; i < 12; ++i) page[i] = Tab->widget(i);
+  // 0 curve.
+  {
+    QVBoxLayout* c = PageColumn(page[0]);
+    closeCurve = Tick(page[0], "close", QStringLiteral("Замкнуть"));
+    c->addWidget(closeCurve);
+    c->addStretch(1);
+  }
   // 2 arrow.
   {
-    QWidget* p = pages[2];
+    QWidget* p = page[2];
     QVBoxLayout* c = PageColumn(p);
     Label4 = new QLabel(QStringLiteral("Величина"), p);
     Label5 = new QLabel(QStringLiteral("стрелки"), p);
@@ -255,7 +273,7 @@ void TFormMain::SetUpToolPalette() {
   }
   // 3 arc, sector, segment, circle.
   {
-    QWidget* p = pages[3];
+    QWidget* p = page[3];
     QVBoxLayout* c = PageColumn(p);
     Radio = new RadioGroup(QStringLiteral("Фигура"),
                            {QStringLiteral("Дуга"), QStringLiteral("Сектор"), QStringLiteral("Сегмент"),
@@ -301,7 +319,7 @@ void TFormMain::SetUpToolPalette() {
   }
   // 4 rounded rectangle.
   {
-    QWidget* p = pages[4];
+    QWidget* p = page[4];
     QVBoxLayout* c = PageColumn(p);
     Label1 = new QLabel(QStringLiteral("Процент"), p);
     Label2 = new QLabel(QStringLiteral("Скругления"), p);
@@ -319,7 +337,7 @@ void TFormMain::SetUpToolPalette() {
   }
   // 5 rectangle.
   {
-    QWidget* p = pages[5];
+    QWidget* p = page[5];
     QVBoxLayout* c = PageColumn(p);
     stri = Tick(p, "stri", QStringLiteral("Полоса"));
     Check = Tick(p, "Check", QStringLiteral("Клетка"));
@@ -361,7 +379,7 @@ void TFormMain::SetUpToolPalette() {
   }
   // 6 ellipse.
   {
-    QWidget* p = pages[6];
+    QWidget* p = page[6];
     QVBoxLayout* c = PageColumn(p);
     Begin = new RadioGroup(QStringLiteral("Начинать"), {QStringLiteral("Из угла"), QStringLiteral("Из центра")}, p);
     c->addWidget(Begin);
@@ -375,7 +393,7 @@ void TFormMain::SetUpToolPalette() {
   }
   // 7 polygons, stars and the rhombus set.
   {
-    QWidget* p = pages[7];
+    QWidget* p = page[7];
     QVBoxLayout* c = PageColumn(p);
     type = new RadioGroup(QStringLiteral("Полигон"), {QStringLiteral("Правильные"), QStringLiteral("Набор")}, p);
     c->addWidget(type);
@@ -438,17 +456,7 @@ void TFormMain::SetUpToolPalette() {
     connect(CheckBox4, &QCheckBox::clicked, this, Safe([this] { CheckBox4Click(); }));
     // b1, b3 and b4 keep the state their click gives them (the toolkit's own toggling).
   }
-  Tab->setCurrentIndex(1);  // the page of the straight line, the tool down at start
-
   // Dragging values on the labels.
   for (QLabel* l : {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label13}) new LabelDragFilter(this, l);
-
-  // The figure presets: the palette's context menu, also on the thin strip
-  // of the hidden palette.
-  for (QAction* a : PopupMenu5->actions()) EnableCommand(a, [this, a] { PresetClick(a); });
-  for (QWidget* w : {Panel11, Panel15}) {
-    w->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(w, &QWidget::customContextMenuRequested, this,
-            Safe([this, w](QPoint at) { PopupMenu5->popup(w->mapToGlobal(at)); }));
-  }
+  BuildFillAndGradientPages();
 }

@@ -12,6 +12,7 @@
 using namespace objects;
 
 void TFormMain::Txt1Click() {
+  BuildStencilPages();
   Txt->setChecked(true);
   Tab->setCurrentIndex(10);
   if (Text) Text->hide();

@@ -33,6 +33,7 @@ void SetSymbolList(SymbolComboBox* box, const QString& face, const std::vector<c
 void TFormMain::Pic1Click(QObject* sender) { RenderStencil(sender); }
 
 void TFormMain::RenderStencil(QObject* sender, int upDownSize) {
+  BuildStencilPages();
   Pic->setChecked(true);
   // The stencil faces join the font table at the first rendering; closing
   // the program takes them out again.

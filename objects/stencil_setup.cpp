@@ -44,6 +44,46 @@ QSpinBox* SizeSpin(QWidget* parent, const char* name) {
 }  // namespace
 
 void TFormMain::SetUpStencils() {
+  // The option pages A and B follow in StartStencils.
+
+  // The stencil object and its menu.
+  Image3 = new ImageControl(workArea);
+  Image3->setObjectName(QStringLiteral("Image3"));
+  Image3->setCursor(Qt::SizeAllCursor);
+  Image3->hide();
+  PopupMenu14 = new QMenu(this);
+  N52 = PopupMenu14->addAction(QStringLiteral("Непрозрачный фон"));
+  N52->setCheckable(true);
+  N49 = PopupMenu14->addAction(QStringLiteral("Создать шаблон заливки"));
+  Image3->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Image3, &QWidget::customContextMenuRequested, this,
+          Safe([this](QPoint at) { PopupMenu14->popup(Image3->mapToGlobal(at)); }));
+  connect(Image3, &ImageControl::mouseDown, this,
+          Safe([this](QMouseEvent* e) { Image3MouseDown(e->button(), int(e->position().x()), int(e->position().y())); }));
+  connect(Image3, &ImageControl::mouseMove, this,
+          Safe([this](QMouseEvent* e) { Image3MouseMove(e->buttons(), int(e->position().x()), int(e->position().y())); }));
+  connect(Image3, &ImageControl::mouseUp, this, Safe([this](QMouseEvent* e) {
+            if (e->button() == Qt::LeftButton && N13 && N13->isChecked()) Image3DblClick(Image3);
+          }));
+  connect(Image3, &ImageControl::doubleClicked, this, Safe([this](QMouseEvent*) { Image3DblClick(Image3); }));
+  // Choosing another tool (a figure, the fill, the brush) hides the stencil.
+  connect(Tab, &QTabWidget::currentChanged, this, [this](int page) {
+    if (page != 11) Image3->hide();
+  });
+  connect(N52, &QAction::triggered, this, Safe([this] { N52Click(); }));
+
+  // The tools and the controls of their pages.
+  for (QToolButton* b : {Txt, Pic}) b->setEnabled(true);
+  connect(Pic, &QToolButton::clicked, this, Safe([this] { Pic1Click(Pic); }));
+  connect(Txt, &QToolButton::clicked, this, Safe([this] { Txt1Click(); }));
+  SetUpPatternFills();
+}
+
+// The option pages A (brush) and B (stencil): built once the window is on
+// the screen, or when the brush or the stencil needs them before that.
+void TFormMain::BuildStencilPages() {
+  if (stencilPagesBuilt) return;
+  stencilPagesBuilt = true;
   // The platform's symbol faces are there before any control shows them.
   const QString folder = SymbolFontFolder(appFolder);
   for (const QString& file : PlatformSymbolFontFiles()) QFontDatabase::addApplicationFont(folder + u'/' + file);
@@ -147,36 +187,6 @@ void TFormMain::SetUpStencils() {
     Box2->setCurrentIndex(Box2->findText(QString(QChar(start.current))));
   }
 
-  // The stencil object and its menu.
-  Image3 = new ImageControl(workArea);
-  Image3->setObjectName(QStringLiteral("Image3"));
-  Image3->setCursor(Qt::SizeAllCursor);
-  Image3->hide();
-  PopupMenu14 = new QMenu(this);
-  N52 = PopupMenu14->addAction(QStringLiteral("Непрозрачный фон"));
-  N52->setCheckable(true);
-  N49 = PopupMenu14->addAction(QStringLiteral("Создать шаблон заливки"));
-  Image3->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(Image3, &QWidget::customContextMenuRequested, this,
-          Safe([this](QPoint at) { PopupMenu14->popup(Image3->mapToGlobal(at)); }));
-  connect(Image3, &ImageControl::mouseDown, this,
-          Safe([this](QMouseEvent* e) { Image3MouseDown(e->button(), int(e->position().x()), int(e->position().y())); }));
-  connect(Image3, &ImageControl::mouseMove, this,
-          Safe([this](QMouseEvent* e) { Image3MouseMove(e->buttons(), int(e->position().x()), int(e->position().y())); }));
-  connect(Image3, &ImageControl::mouseUp, this, Safe([this](QMouseEvent* e) {
-            if (e->button() == Qt::LeftButton && N13 && N13->isChecked()) Image3DblClick(Image3);
-          }));
-  connect(Image3, &ImageControl::doubleClicked, this, Safe([this](QMouseEvent*) { Image3DblClick(Image3); }));
-  // Choosing another tool (a figure, the fill, the brush) hides the stencil.
-  connect(Tab, &QTabWidget::currentChanged, this, [this](int page) {
-    if (page != 11) Image3->hide();
-  });
-  connect(N52, &QAction::triggered, this, Safe([this] { N52Click(); }));
-
-  // The tools and the controls of their pages.
-  for (QToolButton* b : {Txt, Pic}) b->setEnabled(true);
-  connect(Pic, &QToolButton::clicked, this, Safe([this] { Pic1Click(Pic); }));
-  connect(Txt, &QToolButton::clicked, this, Safe([this] { Txt1Click(); }));
   connect(Box2, &QComboBox::activated, this, Safe([this] { Pic1Click(Box2); }));
   connect(Theme, &QComboBox::activated, this, Safe([this] { ThemeChange(); }));
   connect(RadioGroup1, &RadioGroup::clicked, this, Safe([this] { RadioGroup1Click(); }));
@@ -187,8 +197,9 @@ void TFormMain::SetUpStencils() {
   connect(UpDown2, &UpDownControl::changingEx, this,
           Safe([this](UpDownDirection d) { UpDown2ChangingEx(d == UpDownDirection::Up); }));
   connect(Bold1, &QCheckBox::clicked, this, Safe([this] { Bold1Click(); }));
-  SetUpPatternFills();
 }
+
+void TFormMain::StartStencils() { BuildStencilPages(); }
 
 void TFormMain::CloseStencils() {
   for (int id : stencilFontIds) QFontDatabase::removeApplicationFont(id);

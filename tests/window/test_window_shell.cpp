@@ -180,6 +180,35 @@ class TestWindowShell : public QObject {
     QVERIFY(form.close());
   }
 
+  // The option pages of the tools not down at start are built once the
+  // window is on the screen; a tool chosen before that builds its page then.
+  void optionPagesComeAfterTheFirstPaintOrWithTheirTool() {
+    AppFolder folder;
+    Answers answers;
+    TFormMain form;
+    form.show();
+    QVERIFY(form.Pnt);  // the line's page, the tool down at start
+    QVERIFY(!form.arr && !form.Cen && !form.GradT && !form.Box2);
+    QVERIFY(form.Grad->isEnabled() && form.Fill->isEnabled());
+    form.ArrowClick();
+    QVERIFY(form.arr && form.Cen && form.GradT);
+    QCOMPARE(form.Tab->currentIndex(), 2);
+    QCOMPARE(form.arr->parentWidget(), form.Tab->widget(2));
+    QVERIFY(!form.Box2);
+    form.Txt1Click();
+    QVERIFY(form.Box && form.Box2 && form.SGrid);
+    QCOMPARE(form.Tab->currentIndex(), 10);
+    QTRY_VERIFY(form.startedUp);
+    QVERIFY(form.close());
+
+    TFormMain waiting;
+    waiting.show();
+    QTRY_VERIFY(waiting.startedUp);
+    QVERIFY(waiting.arr && waiting.Box2 && waiting.fill1);
+    QCOMPARE(waiting.Tab->currentIndex(), 1);
+    QVERIFY(waiting.close());
+  }
+
   void aCommandLinePictureThatCannotBeOpenedIsReported() {
     AppFolder folder;
     const QString damaged = folder.Path("damaged.bmp");

@@ -965,6 +965,7 @@ class TFormMain : public QMainWindow {
   QTableWidget* SGrid = nullptr;         // 12 x 2 letters of the additional face
   RadioGroup* Case = nullptr;            // "1" small, "2" capital letters
   QSpinBox* Size2 = nullptr;             // the symbol's size, 0 to 99, 22
+  QLabel* Label25 = nullptr;             // "Размер" of the stencil page: dragging it changes Size2
   UpDownControl* UpDown2 = nullptr;      // the size by tens
   QCheckBox* Bold1 = nullptr;            // "Жирный"
   ImageControl* Image3 = nullptr;        // the stencil object (transparent key 0xFFFFF2)
@@ -973,6 +974,7 @@ class TFormMain : public QMainWindow {
   QAction* N49 = nullptr;                // "Создать шаблон заливки"
   SymbolComboBox* Box = nullptr;            // the brush shape ("Форма кисти"), Wingdings
   QSpinBox* Size1 = nullptr;             // the brush size, 22
+  QLabel* Label14 = nullptr;             // "Размер" of the brush page: dragging it changes Size1 by ½ a pixel
   QList<int> stencilFontIds;             // the stencil files now in the font table
   QPoint stencilOrigin;                  // Image3's top-left corner, picture pixels from Image's
   void PlaceStencil();                   // at the zoom, from stencilOrigin (the zoom calls it)

@@ -66,6 +66,8 @@ DraggedValue ValueOfLabel(const TFormMain& f, const QLabel* label) {
   if (label == f.Label6 || label == f.Label7) return {f.ang, 1};
   if (label == f.Label4 || label == f.Label5) return {f.arr, 1};
   if (label == f.Label3) return {f.R1, 1};
+  if (label == f.Label14) return {f.Size1, 0.5};
+  if (label == f.Label25) return {f.Size2, 1};
   return {nullptr, 0};
 }
 }  // namespace

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "app/FormMain.h"
+#include "drawing/LabelDragFilter.h"
 #include "drawing/OptionNote.h"
 #include "drawing/ToolIcons.h"
 #include "platform/Controls.h"
@@ -127,32 +128,6 @@ QIcon ArrowKindIcon(int kind) {
   return QIcon(p);
 }
 
-// Reports presses and moves of an option label to the window.
-class LabelDragFilter : public QObject {
- public:
-  LabelDragFilter(TFormMain* form, QLabel* label) : QObject(label), form_(form), label_(label) {
-    label->installEventFilter(this);
-    label->setCursor(Qt::SizeHorCursor);
-  }
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseMove) return false;
-    const auto* m = static_cast<QMouseEvent*>(e);
-    const int x = int(m->position().x());
-    Guarded([&] {
-      if (e->type() == QEvent::MouseButtonPress)
-        form_->OptionLabelMouseDown(label_, x);
-      else
-        form_->OptionLabelMouseMove(label_, m->buttons(), x);
-    });
-    return false;
-  }
-
- private:
-  TFormMain* form_;
-  QLabel* label_;
-};
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/FormMain.h"
+#include "drawing/LabelDragFilter.h"
 #include "objects/engine/StencilRender.h"
 #include "objects/engine/StencilThemes.h"
 #include "platform/Controls.h"
@@ -100,7 +101,9 @@ void TFormMain::BuildStencilPages() {
     Box->setCurrentIndex(0);
     Size1 = SizeSpin(page, "Size1");
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Размер"), page));
+    Label14 = new QLabel(QStringLiteral("Размер"), page);
+    new LabelDragFilter(this, Label14);
+    row->addWidget(Label14);
     row->addWidget(Size1);
     row->addStretch();
     column->addWidget(Box);
@@ -167,7 +170,9 @@ void TFormMain::BuildStencilPages() {
     Bold1 = new QCheckBox(QStringLiteral("Жирный"), page);
     Bold1->setObjectName(QStringLiteral("Bold1"));
     auto* sizeRow = new QHBoxLayout;
-    sizeRow->addWidget(new QLabel(QStringLiteral("Размер"), page));
+    Label25 = new QLabel(QStringLiteral("Размер"), page);
+    new LabelDragFilter(this, Label25);
+    sizeRow->addWidget(Label25);
     sizeRow->addWidget(Size2);
     sizeRow->addWidget(UpDown2);
     sizeRow->addStretch();

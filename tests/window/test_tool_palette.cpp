@@ -206,6 +206,18 @@ class TestToolPalette : public QObject {
     form->ArcClick();
     DragSideways(form->Label3, 0, 7);
     QCOMPARE(form->R1->value(), 97);
+    // The brush's size counts half a pixel, the stencil's one; a moving
+    // stencil takes its new size at once.
+    form->Txt1Click();
+    DragSideways(form->Label14, 0, 9);
+    QCOMPARE(form->Size1->value(), 26);
+    form->Pic1Click(form->Pic);
+    const QSize before = form->Image3->size();
+    DragSideways(form->Label25, 20, 0);
+    QCOMPARE(form->Size2->value(), 2);
+    QVERIFY(form->Image3->width() < before.width());
+    DragSideways(form->Label25, 0, 200);
+    QCOMPARE(form->Size2->value(), 99);
     QVERIFY(form->close());
   }
 

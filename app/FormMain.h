@@ -986,6 +986,9 @@ class TFormMain : public QMainWindow {
   void CaseClick();
   void SGridSelectCell(int row, int column);
   void Size2Change();
+  // The text size and the brush size: a shown stencil is rendered again; the
+  // text size also renders the text preview.
+  void SIZEChange(QObject* sender);
   void UpDown2ChangingEx(bool up);
   void Bold1Click();
   void N52Click();

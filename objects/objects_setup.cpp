@@ -292,7 +292,7 @@ void TFormMain::SetUpObjects() {
     if (N61->isChecked()) Memo1Complete();
     else RenderTextPreview();
   }));
-  connect(SIZE, &QSpinBox::valueChanged, this, render);
+  connect(SIZE, &QSpinBox::valueChanged, this, Safe([this] { SIZEChange(SIZE); }));
   connect(an, &QSpinBox::valueChanged, this, render);
   connect(Kern, &QSpinBox::valueChanged, this, render);
   connect(ComboBox1, &QComboBox::currentTextChanged, this, render);

@@ -124,6 +124,11 @@ void TFormMain::SGridSelectCell(int row, int column) {
 
 void TFormMain::Size2Change() { RenderStencil(Size2); }
 
+void TFormMain::SIZEChange(QObject* sender) {
+  if (sender == SIZE) RenderTextPreview();
+  if (Image3 && Image3->isVisible()) RenderStencil(sender);
+}
+
 void TFormMain::UpDown2ChangingEx(bool up) {
   const int size = std::clamp(Size2->value() + (up ? 10 : -10), Size2->minimum(), Size2->maximum());
   const QSignalBlocker quiet(Size2);

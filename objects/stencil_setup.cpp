@@ -199,6 +199,7 @@ void TFormMain::BuildStencilPages() {
   connect(Case, &RadioGroup::clicked, this, Safe([this] { CaseClick(); }));
   connect(SGrid, &QTableWidget::cellClicked, this, Safe([this](int r, int c) { SGridSelectCell(r, c); }));
   connect(Size2, &QSpinBox::valueChanged, this, Safe([this] { Size2Change(); }));
+  connect(Size1, &QSpinBox::valueChanged, this, Safe([this] { SIZEChange(Size1); }));
   connect(UpDown2, &UpDownControl::changingEx, this,
           Safe([this](UpDownDirection d) { UpDown2ChangingEx(d == UpDownDirection::Up); }));
   connect(Bold1, &QCheckBox::clicked, this, Safe([this] { Bold1Click(); }));

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTableWidget>
 
 #include "objects/engine/StencilRender.h"
@@ -84,6 +85,31 @@ class TestStencils : public QObject {
 
     editor->RectangleButton->click();  // another tool hides it
     QVERIFY(!editor->Image3->isVisible());
+  }
+
+  // The text size and the brush size render a shown stencil again, where
+  // it stands; with the stencil hidden they leave it alone.
+  void theTextAndBrushSizesRenderAShownStencilAgain() {
+    RunningEditor editor;
+    editor->Pic->click();
+    Send(editor->Image3, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(5, 5));
+    Send(editor->Image3, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(25, 15));
+    Send(editor->Image3, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(25, 15));
+    const QPoint at = editor->Image3->pos();
+    for (QSpinBox* size : {editor->Size1, editor->SIZE}) {
+      editor->N52->setChecked(!editor->N52->isChecked());  // the background, without rendering
+      const bool opaque = editor->N52->isChecked();
+      QCOMPARE(editor->Image3->Picture().Pixel(0, 0) == objects::kStencilKey, opaque);
+      size->setValue(size->value() + 3);
+      QCOMPARE(editor->Image3->Picture().Pixel(0, 0) == objects::kStencilKey, !opaque);
+      QCOMPARE(editor->Image3->pos(), at);
+    }
+    editor->RectangleButton->click();
+    const Colour corner = editor->Image3->Picture().Pixel(0, 0);
+    editor->N52->setChecked(!editor->N52->isChecked());
+    editor->Size1->setValue(editor->Size1->value() + 3);
+    QVERIFY(!editor->Image3->isVisible());
+    QCOMPARE(editor->Image3->Picture().Pixel(0, 0), corner);
   }
 
   void themeListComesBackAfterTheAdditionalFaces() {

@@ -41,7 +41,7 @@ void BM_PatternFillWholePicture(benchmark::State& state) {
   for (auto _ : state) c.FillRect({0, 0, kW, kH});
   if (b.Pixel(kW - 1, kH - 1) != tile.Pixel((kW - 1) % 64, (kH - 1) % 48)) state.SkipWithError("tile misplaced");
 }
-BENCHMARK(BM_PatternFillWholePicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PatternFillWholePicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

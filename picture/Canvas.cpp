@@ -17,6 +17,7 @@
 #include "picture/CanvasFigures.h"
 #include "picture/CanvasRaster.h"
 #include "picture/CanvasSurface.h"
+#include "picture/RowThreads.h"
 
 using namespace canvas_detail;
 
@@ -243,17 +244,20 @@ void Canvas::FillRect(const Rect& rect) {
   const BrushSampler sampler(brush, *target_);
   if (!sampler.Paints()) return;
   const Rect a = surface.Area();
-  for (int y = a.top; y < a.bottom; ++y) {
-    uint32_t* row = surface.Row(y);
-    if (sampler.IsSolid()) {
-      std::fill(row, row + a.Width(), sampler.SolidWord());
-      continue;
+  // The rows are independent: a big rectangle is shared out over threads.
+  ForEachRowBand(a.Height(), BandsForWork(int64_t(a.Width()) * a.Height()), [&](int from, int to) {
+    for (int y = a.top + from; y < a.top + to; ++y) {
+      uint32_t* row = surface.Row(y);
+      if (sampler.IsSolid()) {
+        std::fill(row, row + a.Width(), sampler.SolidWord());
+        continue;
+      }
+      for (int i = 0; i < a.Width(); ++i) {
+        uint32_t w;
+        if (sampler.Sample(a.left + i, y, w)) row[i] = w;
+      }
     }
-    for (int i = 0; i < a.Width(); ++i) {
-      uint32_t w;
-      if (sampler.Sample(a.left + i, y, w)) row[i] = w;
-    }
-  }
+  });
   surface.Finish();
 }
 

@@ -48,10 +48,6 @@ class RowWriter {
   std::optional<NearestColourCache> nearest_;
 };
 
-// Bands of rows for work of `work` units: one thread for each 250 000, up
-// to the processors at hand.
-int BandsForWork(int64_t work) { return int(std::min<int64_t>(UsableCores(), std::max<int64_t>(1, work / 250000))); }
-
 // One axis of an area-averaging resample from `srcLen` source pixels onto
 // `dstLen` destination pixels: destination pixel i takes the source pixels
 // under it with integer weights that add up to `total`.

@@ -18,6 +18,8 @@ int UsableCores() {
   return sched_getaffinity(0, sizeof set, &set) == 0 ? std::max(1, CPU_COUNT(&set)) : 1;
 }
 
+int BandsForWork(int64_t work) { return int(std::min<int64_t>(UsableCores(), std::max<int64_t>(1, work / 250000))); }
+
 void ForEachRowBand(int height, int bands, const std::function<void(int y0, int y1)>& body) {
   if (height <= 0) return;
   bands = std::clamp(bands, 1, height);

@@ -5,6 +5,10 @@
 // The processors this process may run on (not all the machine has); at least 1.
 int UsableCores();
 
+// Bands of rows for work of `work` units (about a pixel each): one thread
+// for each 250 000, up to the processors at hand.
+int BandsForWork(int64_t work);
+
 // Runs body(y0, y1) over rows [0, height) cut into `bands` bands of about
 // equal height, top to bottom: the first band on the calling thread, each
 // other on a thread of its own (where no thread is to be had, on the calling

@@ -742,6 +742,37 @@ class TestCanvas : public QObject {
       for (int x = 0; x < 20; ++x) QCOMPARE(f.Pixel(x, y), RGB((x % 3) * 80, (y % 5) * 50, 7));
   }
 
+  // A rectangle big enough to be shared out over threads gives the same
+  // tiling, hatching and palette indices as a small one, band seams included.
+  void bigFillsMatchTheBrushEverywhere_data() {
+    QTest::addColumn<int>("format");
+    QTest::newRow("24 bits") << 24;
+    QTest::newRow("8 bits") << 8;
+  }
+  void bigFillsMatchTheBrushEverywhere() {
+    QFETCH(int, format);
+    Bitmap tile(7, 5);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 7; ++x) tile.SetPixel(x, y, (x + y) % 2 ? RGB(255, 0, 0) : RGB(0, 0, 255));
+    for (const Brush& brush : {Brush::Pattern(tile), Brush::Hatch(BrushStyle::bsDiagCross, RGB(0, 0, 255))}) {
+      Bitmap big(1301, 997, PixelFormat(format));
+      Canvas c(big);
+      c.brush = brush;
+      c.FillRect({3, 2, 1300, 996});
+      // One period of both brushes: 7 x 5 tiles, 8 x 8 hatch cells.
+      Bitmap piece(56, 40, PixelFormat(format));
+      Canvas p(piece);
+      p.brush = brush;
+      p.FillRect({0, 0, 56, 40});
+      for (int y = 0; y < 997; ++y)
+        for (int x = 0; x < 1301; ++x) {
+          const bool inside = x >= 3 && x < 1300 && y >= 2 && y < 996;
+          const Colour want = inside ? piece.Pixel(x % 56, y % 40) : Colour(0xFFFFFF);
+          if (big.Pixel(x, y) != want) QFAIL(qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
+        }
+    }
+  }
+
   // --- flood fill ----------------------------------------------------------
   void floodFillSurfaceFillsOnlyTheConnectedArea() {
     Bitmap b(50, 30);

@@ -1029,6 +1029,7 @@ class TFormMain : public QMainWindow {
   bool BeepForUnavailableCommand(QObject* sender, const QKeyEvent* key);
   // The window's menu items whose shortcut is this key.
   QList<QAction*> MenuItemsWithKey(const QKeyEvent* key) const;
+  void OpenMenuOnKey(const QKeyEvent* key);
   bool AskToSaveBeforeClose();       // steps 1 and 2 of closing: false when refused
   bool shown_ = false;
   bool closing_ = false;

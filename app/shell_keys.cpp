@@ -32,6 +32,21 @@ bool TakesItsOwnTyping(const QObject* widget, const QObject* textField) {
          qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget);
 }
 
+// The Cyrillic letter on the key that types `latinKey` (A to Z) in the
+// QWERTY layout: the key of the same place in the Russian layout.
+QChar CyrillicOnKey(int latinKey) {
+  static const char16_t kLetters[] = u"ФИСВУАПРШОЛДЬТЩЗЙКЫЕГМЦЧНЯ";  // on A, B, ... Z
+  if (latinKey < Qt::Key_A || latinKey > Qt::Key_Z) return {};
+  return QChar(kLetters[latinKey - Qt::Key_A]);
+}
+
+// Alt with a key that types something, without Ctrl: a menu's key, never text.
+bool IsAltTyping(const QKeyEvent* key) {
+  const Qt::KeyboardModifiers m = key->modifiers();
+  return (m & Qt::AltModifier) && !(m & (Qt::ControlModifier | Qt::MetaModifier)) && !key->text().isEmpty() &&
+         key->text().at(0).isPrint();
+}
+
 bool AnyEnabled(const QList<QAction*>& items) {
   for (QAction* a : items)
     if (a->isEnabled()) return true;
@@ -83,6 +98,10 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
   previewedEvent_ = event;
   previewedType_ = int(type);
   previewedReceiver_ = widget;
+  if (type == QEvent::KeyPress && IsAltTyping(key)) {
+    Guarded([&] { OpenMenuOnKey(key); });
+    return true;
+  }
   bool used = false;
   Guarded([&] {
     int code = key->key();
@@ -104,6 +123,22 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
     }
   });
   return used;
+}
+
+// A menu whose key (its underlined Cyrillic letter) lies on the pressed key
+// opens, also while a Latin layout is active; an Alt key that no shortcut
+// took types nothing into the fields.
+void TFormMain::OpenMenuOnKey(const QKeyEvent* key) {
+  const QChar cyrillic = CyrillicOnKey(key->key());
+  if (cyrillic.isNull() || drawingActive) return;
+  for (QAction* item : menuBar()->actions()) {
+    const QKeySequence mnemonic = QKeySequence::mnemonic(item->text());
+    if (mnemonic.isEmpty() || !item->isVisible() || !item->isEnabled()) continue;
+    if (mnemonic[0].key() == Qt::Key(cyrillic.unicode())) {
+      menuBar()->setActiveAction(item);
+      return;
+    }
+  }
 }
 
 void TFormMain::FormKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift, QKeyEvent* event) {

@@ -519,6 +519,24 @@ class TestWindowShell : public QObject {
     QVERIFY(form->close());
   }
 
+  // Alt with a letter never types into the text field; the key that carries
+  // a menu's underlined letter in the Russian layout opens that menu also
+  // while a Latin layout is active (Alt+A is the key of "Ф", Файл).
+  void altWithALetterOpensItsMenuAndTypesNothing() {
+    RunningEditor editor;
+    editor->Memo1->setFocus();
+    QTest::keyClick(editor->Memo1, Qt::Key_Q, Qt::AltModifier);  // Й: no menu
+    QCOMPARE(editor->Memo1->toPlainText(), QString());
+    QVERIFY(!QApplication::activePopupWidget());
+    QTest::keyClick(editor->Memo1, Qt::Key_A, Qt::AltModifier);
+    QCOMPARE(editor->Memo1->toPlainText(), QString());
+    QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(editor->FileMenu));
+    QTest::keyClick(editor->FileMenu, Qt::Key_Escape);
+    QTRY_VERIFY(!editor->FileMenu->isVisible());
+    QTest::keyClicks(editor->Memo1, QStringLiteral("ab"));  // plain typing still types
+    QCOMPARE(editor->Memo1->toPlainText(), QStringLiteral("ab"));
+  }
+
   // The window's shortcuts come before the text field's own keys.
   void ctrlZInTheTextFieldUndoesThePicture() {
     AppFolder folder;

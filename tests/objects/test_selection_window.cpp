@@ -61,6 +61,7 @@ class TestSelectionWindow : public QObject {
   void rightClickShowsTheMenuAndSelectsNothing();
   void rightDragTakesTheFragment();
   void rightPressHidesTheSelection();
+  void ctrlMovesTheRubberBandKeepingItsSize();
   void movingAt300PercentStepsThreePixels();
   void ctrlPressWhitensTheSourceAtOnce();
   void cloningRecordsAStepPerInsertion();
@@ -112,6 +113,27 @@ void TestSelectionWindow::rightDragTakesTheFragment() {
   QCOMPARE(f.Image1->geometry(), QRect(60, 70, 20, 20));
   QCOMPARE(f.Shape3->geometry(), QRect(59, 69, 22, 22));
   QVERIFY(f.Image1->Picture() == Crop(before, {60, 70, 80, 90}));
+}
+
+// CTRL pressed during a right drag moves the band with the pointer, keeping
+// its size; the selection is taken where the band was let go.
+void TestSelectionWindow::ctrlMovesTheRubberBandKeepingItsSize() {
+  RunningEditor editor;
+  TFormMain& f = *editor;
+  PaintPattern(f);
+  const Bitmap before = f.Picture();
+  Send(f.Image, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPoint(10, 20));
+  Send(f.Image, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, QPoint(50, 60));
+  QTest::keyPress(f.Image, Qt::Key_Control);
+  Send(f.Image, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, QPoint(60, 75), Qt::ControlModifier);
+  Send(f.Image, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, QPoint(70, 90), Qt::ControlModifier);
+  QCOMPARE(f.Shape3->geometry(), QRect(29, 49, 41, 41));
+  Send(f.Image, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, QPoint(70, 90), Qt::ControlModifier);
+  QTest::keyRelease(f.Image, Qt::Key_Control);
+  QVERIFY(f.FloatingSelectionShown());
+  QCOMPARE(f.Image1->geometry(), QRect(30, 50, 40, 40));
+  QVERIFY(f.Image1->Picture() == Crop(before, {30, 50, 70, 90}));
+  QVERIFY(f.Picture() == before);
 }
 
 void TestSelectionWindow::rightPressHidesTheSelection() {

@@ -83,7 +83,7 @@ inline std::unique_ptr<TFormMain> StartEditor(const QString& commandLine = QStri
   // The rest of the start-up runs once the window is on the screen, and the
   // picture named on the command line is read right after it; the test goes
   // on once both are done.
-  QTest::qWaitFor([&] { return form->startedUp; }, 5000);
+  if (!QTest::qWaitFor([&] { return form->startedUp; }, 5000)) qWarning("the start-up did not finish");
   // The offscreen platform makes every window it shows the active one, the
   // splash too (a window manager leaves a splash unfocused).
   form->activateWindow();

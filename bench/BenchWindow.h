@@ -2,7 +2,8 @@
 // The set-up of a window benchmark: the editor shown on the offscreen
 // platform with a working folder of its own and a 6000 x 4000 picture
 // (white unless the benchmark makes its own), then the registered
-// benchmarks run against it.
+// benchmarks run against it. Benchmarks with a main of their own show the
+// window with ShowStartedWindow.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,6 +14,24 @@
 #include "app/FormMain.h"
 #include "platform/ImageControl.h"
 
+// Shows the window and waits until the rest of the start-up, which runs once
+// the window is on the screen, is done: it would otherwise fall into the
+// first measured iteration.
+inline void ShowStartedWindow(TFormMain& window) {
+  window.show();
+  for (int i = 0; i < 500 && !window.startedUp; ++i) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+}
+
+// A 6000 x 4000 picture whose neighbouring pixels all differ.
+inline Bitmap HashedPicture() {
+  Bitmap b(6000, 4000);
+  for (int y = 0; y < b.Height(); ++y) {
+    uint32_t* row = b.Row32(y);
+    for (int x = 0; x < b.Width(); ++x) row[x] = 0xFF000000u | uint32_t(x * 7 + y * 13) * 2654435761u >> 8;
+  }
+  return b;
+}
+
 inline int RunWindowBenchmarks(int argc, char** argv, TFormMain*& form, QSize windowSize = QSize(1280, 900),
                                const std::function<Bitmap()>& makePicture = {}) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -22,9 +41,7 @@ inline int RunWindowBenchmarks(int argc, char** argv, TFormMain*& form, QSize wi
   TFormMain window;
   form = &window;
   window.resize(windowSize);
-  window.show();
-  // The rest of the start-up runs once the window is on the screen.
-  for (int i = 0; i < 500 && !window.startedUp; ++i) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+  ShowStartedWindow(window);
   window.Image->SetPicture(makePicture ? makePicture() : Bitmap(6000, 4000));
   window.FitPictureControl();
   window.PlaceEdgeHandles();

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "app/FormMain.h"
+#include "bench/BenchWindow.h"
 #include "bench/BenchPhoto.h"
 #include "imageops/TForm11.h"
 #include "platform/ErrorBox.h"
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
   KorvelinApplication app(argc, argv);
   TFormMain window;
   window.resize(1600, 1000);
-  window.show();
+  ShowStartedWindow(window);
   if (BenchPhoto()) {
     window.Image->SetPicture(*BenchPhoto());
     window.Image4->SetPicture(*BenchPhoto());

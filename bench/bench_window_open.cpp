@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/FormMain.h"
+#include "bench/BenchWindow.h"
 #include "fileio/TFormWMF.h"
 #include "platform/Dialogs.h"
 #include "platform/ImageControl.h"
@@ -39,8 +40,7 @@ int main(int argc, char** argv) {
   {
     TFormMain window;
     window.resize(1600, 1000);
-    window.show();
-    QCoreApplication::processEvents();
+    ShowStartedWindow(window);
     for (int i = 0; i < runs; ++i) {
       const auto t0 = std::chrono::steady_clock::now();
       if (!window.OpenPictureFile(file, &window)) return 1;

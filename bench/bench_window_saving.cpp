@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "app/FormMain.h"
+#include "bench/BenchWindow.h"
 #include "formats/bmp/BmpFile.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorBox.h"
@@ -38,15 +39,6 @@ void BM_SaveGifThroughWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveGifThroughWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-Bitmap MakePicture() {
-  Bitmap b(6000, 4000);
-  for (int y = 0; y < b.Height(); ++y) {
-    uint32_t* row = b.Row32(y);
-    for (int x = 0; x < b.Width(); ++x) row[x] = 0xFF000000u | uint32_t(x * 7 + y * 13) * 2654435761u >> 8;
-  }
-  return b;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,10 +47,10 @@ int main(int argc, char** argv) {
   qputenv("KORVELIN_APP_FOLDER", dir.path().toUtf8());
   KorvelinApplication app(argc, argv);
   TFormMain window;
-  window.show();
+  ShowStartedWindow(window);
   form = &window;
   const bool once = argc >= 4 && std::strcmp(argv[1], "--gif") == 0;
-  window.Image->SetPicture(once ? ReadBmpFile(argv[2]) : MakePicture());
+  window.Image->SetPicture(once ? ReadBmpFile(argv[2]) : HashedPicture());
   window.FitPictureControl();
   target = once ? QString::fromLocal8Bit(argv[3]) : dir.filePath(QStringLiteral("out.gif"));
   AnswerSaveDialog();

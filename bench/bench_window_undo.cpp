@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/FormMain.h"
+#include "bench/BenchWindow.h"
 #include "formats/bmp/BmpFile.h"
 #include "history/engine/UndoHistory.h"
 #include "platform/ErrorBox.h"
@@ -28,15 +29,6 @@ TFormMain* form = nullptr;
 QString folder;
 double writeSeconds = 0;  // per file, from BM_WriteBmpFile
 constexpr int kStrokes = 100;
-
-Bitmap MakePicture() {
-  Bitmap b(6000, 4000);
-  for (int y = 0; y < b.Height(); ++y) {
-    uint32_t* row = b.Row32(y);
-    for (int x = 0; x < b.Width(); ++x) row[x] = 0xFF000000u | uint32_t(x * 7 + y * 13) * 2654435761u >> 8;
-  }
-  return b;
-}
 
 double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();
@@ -146,7 +138,7 @@ void BM_HundredStrokes(benchmark::State& state) {
   for (auto _ : state) {
     // The photograph opened from its file, as a user starts.
     const QString photo = folder + QStringLiteral("/photo.bmp");
-    WriteBmpFile(MakePicture(), photo.toStdString());
+    WriteBmpFile(HashedPicture(), photo.toStdString());
     form->OpenPictureFile(photo);
     std::vector<double> press, release, undo, redo;
     const int first = form->currentStep + 1;
@@ -194,7 +186,7 @@ BENCHMARK(BM_HundredStrokes)->Unit(benchmark::kSecond)->Iterations(1);
 // The comparison that finds what a step changed: two pictures that differ in
 // 50 x 50 pixels in the middle, against the memcpy floor of one picture.
 void BM_ChangedRect(benchmark::State& state) {
-  const Bitmap a = MakePicture();
+  const Bitmap a = HashedPicture();
   Bitmap b = a;
   for (int y = 2000; y < 2050; ++y)
     for (int x = 3000; x < 3050; ++x) b.SetPixel(x, y, 0);
@@ -204,7 +196,7 @@ void BM_ChangedRect(benchmark::State& state) {
 BENCHMARK(BM_ChangedRect)->Unit(benchmark::kMillisecond);
 
 void BM_CopyPicture(benchmark::State& state) {
-  const Bitmap a = MakePicture();
+  const Bitmap a = HashedPicture();
   for (auto _ : state) {
     Bitmap b = a;
     b.SetPixel(0, 0, 0);  // detaches: a copy of the pixels
@@ -223,8 +215,8 @@ int main(int argc, char** argv) {
   qputenv("KORVELIN_APP_FOLDER", folder.toUtf8());
   KorvelinApplication app(argc, argv);
   TFormMain window;
-  window.show();
-  window.Image->SetPicture(MakePicture());
+  ShowStartedWindow(window);
+  window.Image->SetPicture(HashedPicture());
   window.FitPictureControl();
   form = &window;
   benchmark::Initialize(&argc, argv);

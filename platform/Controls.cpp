@@ -38,7 +38,7 @@ QBrush HatchBrush(BrushStyle style, const QColor& colour) {
   return QBrush(cell);
 }
 
-ShapeControl::ShapeControl(QWidget* parent) : QWidget(parent) {}
+ShapeControl::ShapeControl(QWidget* parent) : PointerWidget(parent) {}
 
 void ShapeControl::SetPen(const Pen& pen) {
   pen_ = pen;
@@ -82,9 +82,6 @@ void ShapeControl::paintEvent(QPaintEvent*) {
   }
 }
 
-void ShapeControl::mousePressEvent(QMouseEvent* event) { emit mouseDown(event); }
-void ShapeControl::mouseMoveEvent(QMouseEvent* event) { emit mouseMove(event); }
-void ShapeControl::mouseReleaseEvent(QMouseEvent* event) { emit mouseUp(event); }
 
 UpDownControl::UpDownControl(Qt::Orientation orientation, QWidget* parent)
     : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
@@ -150,13 +147,10 @@ QString StatusBar::Text(int panel) const {
   return panel >= 0 && panel < Count() ? panels_[size_t(panel)]->text() : QString();
 }
 
-WorkArea::WorkArea(QWidget* parent) : QWidget(parent) {
+WorkArea::WorkArea(QWidget* parent) : PointerWidget(parent) {
   setMouseTracking(true);
   setAutoFillBackground(true);
 }
-void WorkArea::mousePressEvent(QMouseEvent* event) { emit mouseDown(event); }
-void WorkArea::mouseMoveEvent(QMouseEvent* event) { emit mouseMove(event); }
-void WorkArea::mouseReleaseEvent(QMouseEvent* event) { emit mouseUp(event); }
 
 ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {

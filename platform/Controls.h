@@ -1,13 +1,14 @@
 #pragma once
-// Small controls standing where the original platform had its own: a shape,
-// an up-down that reports which arrow was pressed, a status bar of fixed
-// panels, the scrolling work area's content.
+// Small controls of the window: a shape, an up-down that reports which
+// arrow was pressed, a status bar of fixed panels, the scrolling work
+// area's content.
 #include <QLabel>
 #include <QStatusBar>
 #include <QWidget>
 #include <vector>
 
 #include "picture/Canvas.h"
+#include "platform/PointerWidget.h"
 
 class QMouseEvent;
 class QToolButton;
@@ -21,7 +22,7 @@ enum class ShapeKind { stRectangle, stSquare, stRoundRect, stRoundSquare, stElli
 
 // A figure filled with a brush and outlined with a pen (Shape6, Shape5, the
 // rubber band Shape3).
-class ShapeControl : public QWidget {
+class ShapeControl : public PointerWidget {
   Q_OBJECT
  public:
   explicit ShapeControl(QWidget* parent = nullptr);
@@ -32,16 +33,8 @@ class ShapeControl : public QWidget {
   const Pen& GetPen() const { return pen_; }
   const Brush& GetBrush() const { return brush_; }
 
- signals:
-  void mouseDown(QMouseEvent* event);
-  void mouseMove(QMouseEvent* event);
-  void mouseUp(QMouseEvent* event);
-
  protected:
   void paintEvent(QPaintEvent*) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   Pen pen_;
@@ -85,20 +78,10 @@ class StatusBar : public QStatusBar {
 // The content of the scrolling work area: the picture control lies at its
 // top-left corner; it is at least as large as the visible area. Its mouse
 // events are reported in its own coordinates.
-class WorkArea : public QWidget {
+class WorkArea : public PointerWidget {
   Q_OBJECT
  public:
   explicit WorkArea(QWidget* parent = nullptr);
-
- signals:
-  void mouseDown(QMouseEvent* event);
-  void mouseMove(QMouseEvent* event);
-  void mouseUp(QMouseEvent* event);
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 // A label that reports clicks, double clicks and the pointer entering and

@@ -1,8 +1,8 @@
 #pragma once
 // The folder tree and the drive box of the viewer and the icon chooser.
-// Setting the tree's folder makes it the process's current folder, as the
-// folder outline of the original platform did; a folder the user picks is
-// reported by folderChosen (a folder set by the program is not).
+// Setting the tree's folder also makes it the process's current folder; a
+// folder the user picks is reported by folderChosen (a folder set by the
+// program is not).
 #include <QComboBox>
 #include <QTreeView>
 

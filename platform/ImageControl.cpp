@@ -10,7 +10,7 @@
 #include "picture/Coordinates.h"
 #include "platform/Cursors.h"
 
-ImageControl::ImageControl(QWidget* parent) : QWidget(parent), canvas_(picture_) {
+ImageControl::ImageControl(QWidget* parent) : PointerWidget(parent), canvas_(picture_) {
   setAttribute(Qt::WA_OpaquePaintEvent, true);
   setMouseTracking(true);
 }
@@ -122,11 +122,3 @@ void ImageControl::paintEvent(QPaintEvent* event) {
   }
 }
 
-void ImageControl::mousePressEvent(QMouseEvent* event) { emit mouseDown(event); }
-void ImageControl::mouseMoveEvent(QMouseEvent* event) { emit mouseMove(event); }
-void ImageControl::mouseReleaseEvent(QMouseEvent* event) { emit mouseUp(event); }
-// The second press of a double click still reaches the press handlers.
-void ImageControl::mouseDoubleClickEvent(QMouseEvent* event) {
-  emit doubleClicked(event);
-  emit mouseDown(event);
-}

@@ -1,5 +1,5 @@
 #pragma once
-#include <QWidget>
+#include "platform/PointerWidget.h"
 #include <optional>
 
 #include "picture/Bitmap.h"
@@ -15,7 +15,7 @@ class QMouseEvent;
 // key colour are left transparent (objects lying over the picture).
 // The canvas is kept with the control: its pen, brush and font persist when
 // the picture is replaced.
-class ImageControl : public QWidget {
+class ImageControl : public PointerWidget {
   Q_OBJECT
  public:
   explicit ImageControl(QWidget* parent = nullptr);
@@ -49,18 +49,8 @@ class ImageControl : public QWidget {
   // public so that the mapping can be checked without a screen).
   QImage RenderView(const QRect& viewRect) const;
 
- signals:
-  void mouseDown(QMouseEvent* event);
-  void mouseMove(QMouseEvent* event);
-  void mouseUp(QMouseEvent* event);
-  void doubleClicked(QMouseEvent* event);
-
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   Bitmap picture_;

@@ -1,6 +1,6 @@
 #pragma once
-// Option controls standing where the original platform had its own: a
-// radio group with an item index, and a pie that previews an angle.
+// Option controls of the tool pages: a radio group with an item index, and
+// a pie that previews an angle.
 #include <QGroupBox>
 #include <QList>
 #include <QStringList>

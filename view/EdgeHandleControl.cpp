@@ -4,7 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-EdgeHandleControl::EdgeHandleControl(EdgeHandleKind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
+EdgeHandleControl::EdgeHandleControl(EdgeHandleKind kind, QWidget* parent) : PointerWidget(parent), kind_(kind) {
   setAttribute(Qt::WA_OpaquePaintEvent, true);
   switch (kind) {
     case EdgeHandleKind::Right: setCursor(Qt::SizeHorCursor); break;
@@ -39,9 +39,6 @@ void EdgeHandleControl::paintEvent(QPaintEvent* event) {
   g.fillRect(QRect(left ? 1 : width() - 5, top ? 1 : height() - 5, 4, 4), grip);
 }
 
-void EdgeHandleControl::mousePressEvent(QMouseEvent* event) { emit mouseDown(event); }
-void EdgeHandleControl::mouseMoveEvent(QMouseEvent* event) { emit mouseMove(event); }
-void EdgeHandleControl::mouseReleaseEvent(QMouseEvent* event) { emit mouseUp(event); }
 // The second press of a double click is the double click alone: it starts
 // no drag.
 void EdgeHandleControl::mouseDoubleClickEvent(QMouseEvent* event) { emit doubleClicked(event); }

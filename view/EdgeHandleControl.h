@@ -2,13 +2,13 @@
 // An edge handle beside the picture (RIGHT, BOT, CORNER): a small control
 // that reports its mouse events in its own coordinates. The corner shows
 // which of the picture's corners stays put when it is dragged.
-#include <QWidget>
+#include "platform/PointerWidget.h"
 
 #include "view/engine/EdgeHandles.h"
 
 class QMouseEvent;
 
-class EdgeHandleControl : public QWidget {
+class EdgeHandleControl : public PointerWidget {
   Q_OBJECT
  public:
   EdgeHandleControl(EdgeHandleKind kind, QWidget* parent = nullptr);
@@ -18,17 +18,8 @@ class EdgeHandleControl : public QWidget {
   void SetGlyph(int index);
   int Glyph() const { return glyph_; }
 
- signals:
-  void mouseDown(QMouseEvent* event);
-  void mouseMove(QMouseEvent* event);
-  void mouseUp(QMouseEvent* event);
-  void doubleClicked(QMouseEvent* event);
-
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:

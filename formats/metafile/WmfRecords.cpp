@@ -419,7 +419,7 @@ void PlayWmf(const uint8_t* data, size_t size, const Metafile::WmfHeader& h, Met
   WmfPlayer player(dc, h.objects);
   // The window maps onto a page of its own size; the extent of what the
   // records draw there is what fills the destination, as the metafile is
-  // converted for showing on the original platform.
+  // converted for showing on Windows.
   const QRectF page(0, 0, std::max(1, std::abs(h.windowWidth)), std::max(1, std::abs(h.windowHeight)));
   dc.SetWindowToRect(page);
   const QRectF from = h.drawn.isEmpty() ? page : h.drawn;

@@ -246,6 +246,7 @@ class MetaPlayer {
  private:
   QTransform BoxTransform(double l, double t, double r, double b, bool insideFrame) const;
   void Figure(QPainterPath shape, bool fill, bool closed);
+  void EndOpenFigure(const QPainterPath& p, QPointF last);
   QPolygonF MapPoints(const std::vector<QPointF>& pts) const;
   QRect DeviceRect(double l, double t, double r, double b) const;  // [l, r) x [t, b) in device pixels
   void SetPositionFromPixel(QPointF px);

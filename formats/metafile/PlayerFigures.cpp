@@ -444,12 +444,10 @@ void MetaPlayer::Polyline(const std::vector<QPointF>& pts) {
   Figure(p, false, false);
 }
 
-void MetaPlayer::PolylineTo(const std::vector<QPointF>& pts) {
-  if (pts.empty()) return;
-  QPainterPath p;
-  p.moveTo(QPointF(MapRound(s_.position.x(), s_.position.y())));
-  for (const QPointF& q : MapPoints(pts)) p.lineTo(q);
-  const QPointF last = pts.back();
+// A figure drawn on from the current position: the position moves to its
+// last point (in logical units), and the figure joins an open path or is
+// drawn.
+void MetaPlayer::EndOpenFigure(const QPainterPath& p, QPointF last) {
   s_.position = QPoint(int(std::clamp(last.x(), -kFar, kFar)), int(std::clamp(last.y(), -kFar, kFar)));
   if (inPath_) {
     if (path_.elementCount() == 0) path_.moveTo(p.elementAt(0).x, p.elementAt(0).y);
@@ -457,6 +455,14 @@ void MetaPlayer::PolylineTo(const std::vector<QPointF>& pts) {
     return;
   }
   Figure(p, false, false);
+}
+
+void MetaPlayer::PolylineTo(const std::vector<QPointF>& pts) {
+  if (pts.empty()) return;
+  QPainterPath p;
+  p.moveTo(QPointF(MapRound(s_.position.x(), s_.position.y())));
+  for (const QPointF& q : MapPoints(pts)) p.lineTo(q);
+  EndOpenFigure(p, pts.back());
 }
 
 void MetaPlayer::Polygon(const std::vector<QPointF>& pts) {
@@ -515,14 +521,7 @@ void MetaPlayer::PolyBezierTo(const std::vector<QPointF>& pts) {
   p.moveTo(QPointF(MapRound(s_.position.x(), s_.position.y())));
   AddBeziers(p, q, 0);
   const size_t used = pts.size() / 3 * 3;
-  const QPointF last = pts[used - 1];
-  s_.position = QPoint(int(std::clamp(last.x(), -kFar, kFar)), int(std::clamp(last.y(), -kFar, kFar)));
-  if (inPath_) {
-    if (path_.elementCount() == 0) path_.moveTo(p.elementAt(0).x, p.elementAt(0).y);
-    path_.connectPath(p);
-    return;
-  }
-  Figure(p, false, false);
+  EndOpenFigure(p, pts[used - 1]);
 }
 
 void MetaPlayer::PolyDraw(const std::vector<QPointF>& pts, const std::vector<uint8_t>& types) {

@@ -959,7 +959,7 @@ class TFormMain : public QMainWindow {
   void CloseStencils();
   RadioGroup* RadioGroup1 = nullptr;     // "Основные", "Дополнит."
   QComboBox* Theme = nullptr;            // the eleven basic themes
-  SymbolComboBox* Box2 = nullptr;           // the symbols of the theme, in its face
+  SymbolComboBox* Box2 = nullptr;        // the symbols of the theme, in its face
   QListWidget* ListBox1 = nullptr;       // the seven additional faces
   QWidget* Panel10 = nullptr;            // the letter grid and the case choice
   QTableWidget* SGrid = nullptr;         // 12 x 2 letters of the additional face
@@ -972,7 +972,7 @@ class TFormMain : public QMainWindow {
   QMenu* PopupMenu14 = nullptr;          // the stencil's menu
   QAction* N52 = nullptr;                // "Непрозрачный фон"
   QAction* N49 = nullptr;                // "Создать шаблон заливки"
-  SymbolComboBox* Box = nullptr;            // the brush shape ("Форма кисти"), Wingdings
+  SymbolComboBox* Box = nullptr;         // the brush shape ("Форма кисти"), Wingdings
   QSpinBox* Size1 = nullptr;             // the brush size, 22
   QLabel* Label14 = nullptr;             // "Размер" of the brush page: dragging it changes Size1 by ½ a pixel
   QList<int> stencilFontIds;             // the stencil files now in the font table

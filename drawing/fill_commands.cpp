@@ -73,7 +73,6 @@ void TFormMain::BuildFillAndGradientPages() {
   fill1Click();
   connect(fill1, &QCheckBox::clicked, this, Safe([this] { fill1Click(); }));
   connect(Shape4, &ShapeControl::mouseUp, this, Safe([this](QMouseEvent*) { Shape4MouseUp(); }));
-
 }
 
 void TFormMain::fill1Click() {

@@ -9,10 +9,12 @@
 #include "app/ShellIcons.h"
 #include "platform/ErrorBox.h"
 #include "platform/FontWarmUp.h"
+#include "platform/SessionBusWarmUp.h"
 
 int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);  // under a file size limit a save fails with a message, the editor goes on
   FontWarmUp fonts;
+  SessionBusWarmUp bus;
   KorvelinApplication app(argc, argv);
   fonts.ApplicationReady();
   QApplication::setApplicationName(QStringLiteral("Korvelin"));
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
   if (QScreen* screen = QGuiApplication::primaryScreen()) form.setGeometry(screen->availableGeometry());
   form.showMaximized();
   const int code = app.exec();
+  bus.Finish();
   fonts.Finish();
   return code;
 }

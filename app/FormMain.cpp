@@ -45,6 +45,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
   SetUpViewer();
   SetUpIconBrowser();
   SetUpStencils();
+  CreateStatusBar();  // last: it measures its face (see there)
 
   qApp->installEventFilter(this);
   // The windows that live as long as the program, in their order after the

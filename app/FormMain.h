@@ -101,7 +101,7 @@ class TFormMain : public QMainWindow {
   // attribute bar PenBar and StatusBar1 at the bottom. Subsystems put their
   // panels into these places from their SetUpX.
   QToolBar* ToolBar1 = nullptr;   // new, open, save, cut, copy, paste, undo, redo; the zoom box goes last
-  QToolBar* ToolBar3 = nullptr;   // the text toolbar with Memo1
+  QToolBar* ToolBar3 = nullptr;   // the text toolbar, filled by SetUpObjects
   QWidget* Panel11 = nullptr;     // the tool panel
   QWidget* ToolBar2 = nullptr;    // tool buttons: a QGridLayout, filled by the tools
   QTabWidget* Tab = nullptr;      // tool option pages (top at 142 in the panel)
@@ -111,8 +111,7 @@ class TFormMain : public QMainWindow {
   QWidget* Panel15 = nullptr;     // ">": shows the tool panel again
   QHBoxLayout* workRow = nullptr; // Panel11 | Panel15 | ScrollBox1 | the right-hand panels (added by their owners)
   QWidget* PenBar = nullptr;      // the attribute bar: a wrapping row, filled by SetUpAttributes
-  StatusBar* StatusBar1 = nullptr;  // six panels: 155, 130, 75, 150, 80, 50
-  QPlainTextEdit* Memo1 = nullptr;  // the text tool's text field
+  StatusBar* StatusBar1 = nullptr;  // six panels: 155, 130, 75, 150, 80, 50 (CreateStatusBar)
   // The standard toolbar's buttons, in their order. Each is disabled until
   // its subsystem connects it (ConnectCommand) and enables it.
   QToolButton* ToolButton1 = nullptr;  // new / resize ("Создать/Изменить размер")
@@ -594,7 +593,8 @@ class TFormMain : public QMainWindow {
   void SetUpToolPalette();
   void BuildToolPages();  // the option pages but the line's (once)
   bool toolPagesBuilt = false;
-  void StartDrawing();    // start-up, once on the screen: BuildToolPages
+  void BuildHelpPanel();  // Panel12 with Memo10 (once)
+  void StartDrawing();    // start-up, once on the screen: BuildToolPages, BuildHelpPanel
   QCheckBox* Pnt = nullptr;                // line: "С точкой"
   QSpinBox* arr = nullptr;                 // arrow: head length, 6 to 50 (its up-down UpDown6 steps 10)
   QSpinBox* ang = nullptr;                 // arrow: barb angle, 15 to 45 (UpDown7)
@@ -811,6 +811,7 @@ class TFormMain : public QMainWindow {
   // the text preview Text and the text toolbar's controls on ToolBar3, and
   // connects the selection, clipboard and text commands.
   void SetUpObjects();
+  QPlainTextEdit* Memo1 = nullptr;       // the text tool's text field, first on ToolBar3
   ImageControl* Image1 = nullptr;        // the floating selection (context menu PopupMenu1)
   SelectionFrame* Shape3 = nullptr;      // its dash-dot frame, also the rubber band of a right drag
   Rect selectionRect;                    // view pixels relative to Image
@@ -1023,6 +1024,7 @@ class TFormMain : public QMainWindow {
  private:
   void CreateMenus();                // app/shell_menus.cpp
   void CreateLayout();               // app/shell_layout.cpp
+  void CreateStatusBar();            // app/shell_layout.cpp, after the subsystems' set-up
   void SetUpShell();                 // the shell's own commands and panels
   void UpdateWorkAreaSize();
   // A key of a menu item that is not available: true when it beeped.

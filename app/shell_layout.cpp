@@ -51,14 +51,6 @@ void TFormMain::CreateLayout() {
 
   ToolBar3 = addToolBar(QStringLiteral("ToolBar3"));
   ToolBar3->setMovable(false);
-  ToolBar3->addWidget(new QLabel(QStringLiteral(" Текст: ")));
-  Memo1 = new QPlainTextEdit;
-  Memo1->setObjectName(QStringLiteral("Memo1"));
-  Memo1->setFixedSize(240, 26);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-  ToolBar3->addWidget(Memo1);
 
   auto* central = new QWidget;
   auto* column = new QVBoxLayout(central);
@@ -170,7 +162,12 @@ void TFormMain::CreateLayout() {
   column->addWidget(PenBar);
 
   setCentralWidget(central);
+}
 
+// The status bar measures its face as it is made; made after the rest of
+// the window, it finds the fonts read (they are read on a thread while the
+// window is built) instead of waiting for them.
+void TFormMain::CreateStatusBar() {
   StatusBar1 = new StatusBar({155, 130, 75, 150, 80, 50});
   setStatusBar(StatusBar1);
   StatusBar1->SetText(4, QStringLiteral("Клонирование"));

@@ -16,7 +16,7 @@ namespace {
 
 // The help panel over the bottom-left corner of the work area's view.
 void ShowHelpPanel(TFormMain& f) {
-  if (!f.Panel12) return;
+  f.BuildHelpPanel();
   f.Panel12->resize(300, 4 * QFontMetrics(f.Memo10->font()).lineSpacing() + 14);
   if (f.ScrollBox1) {
     const QWidget* view = f.ScrollBox1->viewport();

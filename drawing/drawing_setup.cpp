@@ -82,28 +82,6 @@ void TFormMain::SetUpDrawing() {
   connect(ToolButton15, &QToolButton::pressed, this, Safe([this] { SpeedButton7MouseDown(); }));
   connect(SpeedButton12, &QToolButton::clicked, this, Safe([this] { SpeedButton12Click(); }));
 
-  // The help panel, over the bottom-left corner of the work area.
-  Panel12 = new QWidget(ScrollBox1 ? static_cast<QWidget*>(ScrollBox1) : this);
-  Panel12->setObjectName(QStringLiteral("Panel12"));
-  Panel12->setAutoFillBackground(true);
-  auto* helpLayout = new QVBoxLayout(Panel12);
-  helpLayout->setContentsMargins(1, 1, 1, 1);
-  Memo10 = new QPlainTextEdit(Panel12);
-  Memo10->setReadOnly(true);
-  Memo10->setFocusPolicy(Qt::NoFocus);
-  Memo10->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Memo10->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Memo10->setPlainText(QStringLiteral("CTRL - перемещение активной фигуры\n"
-                                      "SHIFT - проивязка к диагонали            \n"
-                                      "ALT - привязка к границам\n"
-                                      "ESC - отмена, ENTER - вставка активной фигуры"));
-  QFont memoFont = Memo10->font();
-  memoFont.setPointSizeF(memoFont.pointSizeF() * 0.85);
-  Memo10->setFont(memoFont);
-  helpLayout->addWidget(Memo10);
-  // Sized when it first shows: measuring the small face costs a font load.
-  Memo10->viewport()->installEventFilter(new DoubleClickFilter(this, [this] { Memo10DblClick(); }));
-  Panel12->hide();
 
   if (Shape6) {
     // The swatch re-renders the last figure only while that figure is the
@@ -125,8 +103,40 @@ void TFormMain::SetUpDrawing() {
   }
 }
 
-// Once the window is on the screen: the option pages of the other tools.
-void TFormMain::StartDrawing() { BuildToolPages(); }
+// The help panel, over the bottom-left corner of the work area: built once
+// the window is on the screen, or when it is first shown before that (a
+// text field measures its face as it is made).
+void TFormMain::BuildHelpPanel() {
+  if (Panel12) return;
+  Panel12 = new QWidget(ScrollBox1 ? static_cast<QWidget*>(ScrollBox1) : this);
+  Panel12->setObjectName(QStringLiteral("Panel12"));
+  Panel12->setAutoFillBackground(true);
+  auto* helpLayout = new QVBoxLayout(Panel12);
+  helpLayout->setContentsMargins(1, 1, 1, 1);
+  Memo10 = new QPlainTextEdit(Panel12);
+  Memo10->setReadOnly(true);
+  Memo10->setFocusPolicy(Qt::NoFocus);
+  Memo10->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo10->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo10->setPlainText(QStringLiteral("CTRL - перемещение активной фигуры\n"
+                                      "SHIFT - проивязка к диагонали            \n"
+                                      "ALT - привязка к границам\n"
+                                      "ESC - отмена, ENTER - вставка активной фигуры"));
+  QFont memoFont = Memo10->font();
+  memoFont.setPointSizeF(memoFont.pointSizeF() * 0.85);
+  Memo10->setFont(memoFont);
+  helpLayout->addWidget(Memo10);
+  // Sized when it first shows (ShowHelpPanel).
+  Memo10->viewport()->installEventFilter(new DoubleClickFilter(this, [this] { Memo10DblClick(); }));
+  Panel12->hide();
+}
+
+// Once the window is on the screen: the option pages of the other tools
+// and the help panel.
+void TFormMain::StartDrawing() {
+  BuildToolPages();
+  BuildHelpPanel();
+}
 
 // Closing during a drag gives the drag up as ESC does.
 void TFormMain::CloseDrawing() {

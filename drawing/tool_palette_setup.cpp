@@ -190,6 +190,10 @@ void TFormMain::SetUpToolPalette() {
   Tab->tabBar()->hide();
   Tab->setDocumentMode(false);  // the page in a frame of its own under the buttons
 
+  // The page of the straight line, the tool down at start. Made current
+  // while it is empty: showing a page lays it out, and with its controls in
+  // it that measures their texts long before the window shows.
+  Tab->setCurrentIndex(1);
   // 1 line.
   {
     QVBoxLayout* c = PageColumn(pages[1]);
@@ -197,7 +201,6 @@ void TFormMain::SetUpToolPalette() {
     c->addWidget(Pnt);
     c->addStretch(1);
   }
-  Tab->setCurrentIndex(1);  // the page of the straight line, the tool down at start
 
   // The figure presets: the palette's context menu, also on the thin strip
   // of the hidden palette.

@@ -196,10 +196,17 @@ void TFormMain::SetUpObjects() {
     if (s == Qt::ApplicationActive) ToolButton8MouseMove();
   }));
 
-  // The text toolbar, after the text field, on a row of its own so that
-  // every control shows.
+  // The text toolbar, on a row of its own so that every control shows.
   insertToolBarBreak(ToolBar3);
+  ToolBar3->addWidget(new QLabel(QStringLiteral(" Текст: ")));
+  Memo1 = new QPlainTextEdit;
+  Memo1->setObjectName(QStringLiteral("Memo1"));
+  Memo1->setFixedSize(240, 26);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo1->setToolTip(QStringLiteral("Поле ввода текста"));
+  ToolBar3->addWidget(Memo1);
   Memo1List = new QToolButton;
   Memo1List->setArrowType(Qt::DownArrow);
   Memo1List->setPopupMode(QToolButton::InstantPopup);

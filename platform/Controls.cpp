@@ -119,6 +119,10 @@ StatusBar::StatusBar(const std::vector<int>& widths, QWidget* parent) : QStatusB
   // small size lets their texts fit.
   QFont small(QStringLiteral("Liberation Sans"));
   small.setPointSizeF(8.5);
+  // The panels show coordinates, sizes and the editor's own words, all in
+  // this face: without merging, the toolkit does not look for faces to fall
+  // back on, a search through every installed font.
+  small.setStyleStrategy(QFont::NoFontMerging);
   setFont(small);
   // Every panel has a fixed size, so a new text repaints that panel only and
   // never lays the window out again. The last panel is wide enough for the

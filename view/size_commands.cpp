@@ -45,7 +45,9 @@ void TFormMain::ShowEdgeHandles(const EdgeHandles& h) {
 
 void TFormMain::PlaceEdgeHandles() {
   ShowEdgeHandles(HandlesAround({Image->x(), Image->y(), Image->x() + Image->width(), Image->y() + Image->height()}));
-  StatusBar1->SetText(3, EdgeSizeText(pictureWidth, pictureHeight));
+  // The status bar is made after the set-up (which places the handles
+  // once); the start-up places them again when it is there.
+  if (StatusBar1) StatusBar1->SetText(3, EdgeSizeText(pictureWidth, pictureHeight));
 }
 
 void TFormMain::New1Click(QObject* sender) {
@@ -205,7 +207,9 @@ void TFormMain::CORNERMouseUp(QObject* sender, Qt::MouseButton button, Qt::Keybo
   BOT->setToolTip(QStringLiteral("Высота: ") + QString::number(pictureHeight));
   RIGHT->setToolTip(QStringLiteral("Ширина: ") + QString::number(pictureWidth));
   ToggleGridMarks();
-  StatusBar1->SetText(3, EdgeSizeText(pictureWidth, pictureHeight));
+  // The status bar is made after the set-up (which places the handles
+  // once); the start-up places them again when it is there.
+  if (StatusBar1) StatusBar1->SetText(3, EdgeSizeText(pictureWidth, pictureHeight));
 }
 
 void TFormMain::RIGHTDblClick() {

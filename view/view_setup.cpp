@@ -70,6 +70,10 @@ void TFormMain::SetUpView() {
   ZBox->setEditable(false);
   ZBox->setMaxVisibleItems(11);
   ZBox->setToolTip(QStringLiteral("Масштаб"));
+  // As wide as four capitals, about the widest factor: the toolkit would
+  // otherwise measure every factor for the box's size as the window opens.
+  ZBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  ZBox->setMinimumContentsLength(4);
   ZBox->addItem(QStringLiteral("50%"));
   for (int i = 1; i <= 9; ++i) ZBox->addItem(QStringLiteral("%1%").arg(i * 100));
   ZBox->addItem(QStringLiteral("FIT"));

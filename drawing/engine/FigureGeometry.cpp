@@ -97,8 +97,7 @@ void Draw(Drawer& d, const FigureOptions& o, QPoint end, QPoint start) {
 FigureDrawn DrawFigureOn(Canvas& canvas, const FigureOptions& o, QPoint end, QPoint start) {
   const Pen pen = canvas.pen;
   const Brush brush = canvas.brush;
-  Drawer d{canvas};
-  d.origin = o.origin;
+  Drawer d{canvas, false, o.origin, {}};
   Draw(d, o, end, start);
   canvas.pen = pen;
   canvas.brush = brush;
@@ -108,7 +107,7 @@ FigureDrawn DrawFigureOn(Canvas& canvas, const FigureOptions& o, QPoint end, QPo
 FigureDrawn drawing_detail::FigureExtent(const FigureOptions& o, QPoint end, QPoint start) {
   Bitmap none;
   Canvas nowhere(none);
-  Drawer d{nowhere, true};
+  Drawer d{nowhere, true, {}, {}};
   Draw(d, o, end, start);
   return d.out;
 }

@@ -189,7 +189,12 @@ class TestWindowShell : public QObject {
     form.show();
     QVERIFY(form.Pnt);  // the line's page, the tool down at start
     QVERIFY(!form.arr && !form.Cen && !form.GradT && !form.Box2);
+    QVERIFY(!form.Panel12);  // the help panel, shown by a press on the picture
     QVERIFY(form.Grad->isEnabled() && form.Fill->isEnabled());
+    form.FormMouseDown(form.Image, Qt::LeftButton, Qt::NoModifier, 10, 10);
+    QVERIFY(form.Panel12 && form.Panel12->isVisible());
+    form.FormMouseUp(form.Image, Qt::LeftButton, Qt::NoModifier, 20, 20);
+    QVERIFY(!form.Panel12->isVisible());
     form.ArrowClick();
     QVERIFY(form.arr && form.Cen && form.GradT);
     QCOMPARE(form.Tab->currentIndex(), 2);
@@ -205,6 +210,7 @@ class TestWindowShell : public QObject {
     waiting.show();
     QTRY_VERIFY(waiting.startedUp);
     QVERIFY(waiting.arr && waiting.Box2 && waiting.fill1);
+    QVERIFY(waiting.Panel12 && !waiting.Panel12->isVisible());
     QCOMPARE(waiting.Tab->currentIndex(), 1);
     QVERIFY(waiting.close());
   }

@@ -8,6 +8,13 @@ Q_DECLARE_METATYPE(FigureKind)
 
 namespace {
 
+// Options of one kind, the rest as a fresh tool page leaves them.
+FigureOptions OptionsFor(FigureKind kind) {
+  FigureOptions o;
+  o.kind = kind;
+  return o;
+}
+
 // Every pixel that differs between a and b lies in one of the rectangles.
 bool Covered(const Bitmap& a, const Bitmap& b, const std::vector<Rect>& region, QString* where) {
   for (int y = 0; y < a.Height(); ++y)
@@ -80,7 +87,7 @@ void TestFigureGeometry::committedRectangleCoversDrag() {
   Canvas c(b);
   c.pen = Pen::Extended(0, 1, RGB(0, 0, 0));
   c.brush = Brush::Solid(RGB(255, 0, 0));
-  DrawFigureOn(c, FigureOptions{FigureKind::Rectangle}, QPoint(21, 16), QPoint(10, 10));
+  DrawFigureOn(c, OptionsFor(FigureKind::Rectangle), QPoint(21, 16), QPoint(10, 10));
   QCOMPARE(b.Pixel(10, 10), RGB(0, 0, 0));
   QCOMPARE(b.Pixel(20, 15), RGB(0, 0, 0));
   QCOMPARE(b.Pixel(21, 16), RGB(255, 255, 255));
@@ -92,7 +99,7 @@ void TestFigureGeometry::committedRectangleCoversDrag() {
   Canvas c2(b2);
   c2.pen = c.pen;
   c2.brush = c.brush;
-  DrawFigureOn(c2, FigureOptions{FigureKind::Rectangle}, QPoint(10, 10), QPoint(21, 16));
+  DrawFigureOn(c2, OptionsFor(FigureKind::Rectangle), QPoint(10, 10), QPoint(21, 16));
   QVERIFY(b == b2);
 }
 
@@ -118,13 +125,13 @@ void TestFigureGeometry::liveFigureDrawnTwiceVanishes() {
   c.brush = Brush::Clear();
   c.pen = Pen::Extended(PS_GEOMETRIC | PS_JOIN_MITER, width, 0);
   c.pen.mode = PenMode::pmNotXor;
-  DrawFigureOn(c, FigureOptions{kind}, QPoint(66, 41), QPoint(12, 9));
+  DrawFigureOn(c, OptionsFor(kind), QPoint(66, 41), QPoint(12, 9));
   // Black in the inverting mode turns what it covers into its complement.
   QVERIFY(CountDifferent(before, b) > 0);
   for (int y = 0; y < 60; ++y)
     for (int x = 0; x < 80; ++x)
       if (b.Pixel(x, y) != before.Pixel(x, y)) QCOMPARE(b.Pixel(x, y), before.Pixel(x, y) ^ 0xFFFFFFu);
-  DrawFigureOn(c, FigureOptions{kind}, QPoint(66, 41), QPoint(12, 9));
+  DrawFigureOn(c, OptionsFor(kind), QPoint(66, 41), QPoint(12, 9));
   QVERIFY(b == before);
 }
 
@@ -166,9 +173,9 @@ void TestFigureGeometry::dirtyRegionCoversEveryChange() {
     b = before;
     c.SetTarget(b);
     c.pen = Pen::Extended(PS_GEOMETRIC | join | PS_ENDCAP_ROUND, width, 0);
-    DrawFigureOn(c, FigureOptions{kind}, end, start);
+    DrawFigureOn(c, OptionsFor(kind), end, start);
     const auto region =
-        FigureDirtyRegion(FigureOptions{kind}, end, start, width, filled, QSize(180, 120), join == PS_JOIN_MITER);
+        FigureDirtyRegion(OptionsFor(kind), end, start, width, filled, QSize(180, 120), join == PS_JOIN_MITER);
     QString where;
     QVERIFY2(Covered(before, b, region, &where), qPrintable(QStringLiteral("changed outside the region at ") + where));
     for (const Rect& r : region) QVERIFY(r.Intersected(Rect{0, 0, 180, 120}) == r);
@@ -177,7 +184,7 @@ void TestFigureGeometry::dirtyRegionCoversEveryChange() {
 
 void TestFigureGeometry::dirtyRegionHugsOutline() {
   // A large unfilled rectangle repaints its edges, not its inside.
-  const auto region = FigureDirtyRegion(FigureOptions{FigureKind::Rectangle}, QPoint(4000, 3000), QPoint(1000, 1000), 1,
+  const auto region = FigureDirtyRegion(OptionsFor(FigureKind::Rectangle), QPoint(4000, 3000), QPoint(1000, 1000), 1,
                                         false, QSize(6000, 4000));
   long long area = 0;
   for (const Rect& r : region) {
@@ -186,12 +193,12 @@ void TestFigureGeometry::dirtyRegionHugsOutline() {
   }
   QVERIFY2(area < 400000, qPrintable(QString::number(area)));  // the box holds 6 000 000
   // Filled, the whole box.
-  const auto filled = FigureDirtyRegion(FigureOptions{FigureKind::Rectangle}, QPoint(4000, 3000), QPoint(1000, 1000), 1,
+  const auto filled = FigureDirtyRegion(OptionsFor(FigureKind::Rectangle), QPoint(4000, 3000), QPoint(1000, 1000), 1,
                                         true, QSize(6000, 4000));
   QCOMPARE(filled.size(), size_t(1));
   QVERIFY(filled[0].Contains(2500, 2000));
   // The brush tool draws nothing and repaints nothing.
-  QVERIFY(FigureDirtyRegion(FigureOptions{FigureKind::None}, QPoint(40, 30), QPoint(1, 1), 1, true, QSize(60, 40)).empty());
+  QVERIFY(FigureDirtyRegion(OptionsFor(FigureKind::None), QPoint(40, 30), QPoint(1, 1), 1, true, QSize(60, 40)).empty());
 }
 
 QTEST_GUILESS_MAIN(TestFigureGeometry)

@@ -47,11 +47,14 @@ while [ $i -lt "$runs" ]; do
   i=$((i + 1))
 done
 # One line for people, one "row" line for scripts/bench's table.
+# The machine's speed can drift during a run: besides the ratio of the
+# medians, the median of each round's own ratio (the two ran a moment apart).
 report() {
   a=$(median <"$work/$2.ms")
   b=$(median <"$work/$3.ms")
-  awk -v n="$1" -v a="$a" -v b="$b" 'BEGIN {
-    printf "%-26s korvelin %7.1f ms   mtpaint %7.1f ms   ratio %.2fx\n", n, a, b, a / b
+  p=$(paste "$work/$2.ms" "$work/$3.ms" | awk '{ print $1 / $2 }' | median)
+  awk -v n="$1" -v a="$a" -v b="$b" -v p="$p" 'BEGIN {
+    printf "%-26s korvelin %7.1f ms   mtpaint %7.1f ms   ratio %.2fx (per round %.2fx)\n", n, a, b, a / b, p
     printf "row\tstart-up to the mapped window, %s\t%.1f ms\tmtPaint\t%.1f ms\n", n, a, b
   }'
 }

@@ -18,6 +18,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/ImageControl.h"
 #include "platform/OnScreen.h"
+#include "platform/StartupTrace.h"
 
 TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
   Instances().append(this);
@@ -25,7 +26,9 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
   setAcceptDrops(true);
   setMinimumSize(790, 555);
   CreateMenus();
+  StartupPhase("menus");
   CreateLayout();
+  StartupPhase("layout");
   Image->SetPicture(Bitmap(225, 217));
   Image->GetCanvas().MoveTo(0, 0);
   Image->FitToPicture();
@@ -45,6 +48,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
   SetUpViewer();
   SetUpIconBrowser();
   SetUpStencils();
+  StartupPhase("subsystems");
   CreateStatusBar();  // last: it measures its face (see there)
 
   qApp->installEventFilter(this);
@@ -71,7 +75,9 @@ void TFormMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!shown_) {
     shown_ = true;
+    StartupPhase("polish and layout");
     Guarded([this] { FormShow(); });
+    StartupPhase("FormShow");
     WhenOnScreen(this, [this] { Guarded([this] { FormShown(); }); });
   }
 }
@@ -114,6 +120,7 @@ void TFormMain::FormShow() {
 // clipboard's question to the X server, a big picture) does not keep the
 // window off the screen.
 void TFormMain::FormShown() {
+  StartupPhase("first paint");
   // 1. The splash.
   if (!Form3) Form3 = new TForm3;
   Form3->ShowSplash();
@@ -126,6 +133,7 @@ void TFormMain::FormShown() {
   StartStencils();  // the brush and stencil pages
 
   startedUp = true;
+  StartupPhase("FormShown");
   // 11. The picture named on the command line, read once the splash is
   // painted: with a big picture the editor shows at once, the picture (and
   // its name in the title) a moment later.

@@ -10,13 +10,16 @@
 #include "platform/ErrorBox.h"
 #include "platform/FontWarmUp.h"
 #include "platform/SessionBusWarmUp.h"
+#include "platform/StartupTrace.h"
 
 int main(int argc, char** argv) {
+  StartupPhase("main");
   std::signal(SIGXFSZ, SIG_IGN);  // under a file size limit a save fails with a message, the editor goes on
   FontWarmUp fonts;
   SessionBusWarmUp bus;
   KorvelinApplication app(argc, argv);
   fonts.ApplicationReady();
+  StartupPhase("application");
   QApplication::setApplicationName(QStringLiteral("Korvelin"));
   QApplication::setOrganizationName(QStringLiteral("Vostrela"));
   QApplication::setStyle(new ShellStyle);
@@ -27,12 +30,14 @@ int main(int argc, char** argv) {
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(&toolkitTexts);
   TFormMain form;
+  StartupPhase("window built");
   const QStringList args = QApplication::arguments();
   // The first argument is the picture to open.
   if (args.size() > 1) form.commandLineFile = args.at(1);
   // Without a window manager "maximized" means nothing: take the screen.
   if (QScreen* screen = QGuiApplication::primaryScreen()) form.setGeometry(screen->availableGeometry());
   form.showMaximized();
+  StartupPhase("window shown");
   const int code = app.exec();
   bus.Finish();
   fonts.Finish();

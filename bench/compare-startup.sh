@@ -11,14 +11,8 @@
 # the main window's own map is timed (bench/map-timer.py), and a window
 # smaller than 400 x 300 (the splash) does not count.
 set -eu
-top=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-${KV_BUILD:-$top/build/rel}}
-runs=${2:-7}
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$build" "$runs"
-fi
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target korvelin -j 4 >/dev/null
+default_runs=7
+. "$(dirname "$0")/startup-common.sh"
 editor="$build/korvelin"
 work="$build/startup-compare"
 mkdir -p "$work/mtpaint-home"

@@ -5,7 +5,11 @@ its main window: the first top-level window of at least 400 x 300 pixels
 title also holds TEXT (a program names the picture it opened in its title
 once the picture is in). Then ends the program.
 
-    map-timer.py [--timeout S] [--title TEXT] -- PROGRAM [ARGS...]
+    map-timer.py [--timeout S] [--title TEXT] [--clock] -- PROGRAM [ARGS...]
+
+With --clock it prints the launch and the map on the monotonic clock (two
+numbers, milliseconds), the clock of the editor's start-up trace, and lets
+the program run a moment longer before ending it.
 
 Talks to the X server through libX11 (ctypes), so it needs no build step.
 The program runs with the environment it is given; no shell is involved.
@@ -72,7 +76,12 @@ def main():
     args = sys.argv[1:]
     timeout = 30.0
     title = None
-    while args[:1] in (["--timeout"], ["--title"]):
+    clock = False
+    while args[:1] in (["--timeout"], ["--title"], ["--clock"]):
+        if args[0] == "--clock":
+            clock = True
+            args = args[1:]
+            continue
         if args[0] == "--timeout":
             timeout = float(args[1])
         else:
@@ -145,6 +154,8 @@ def main():
             select.select([fd], [], [], 0.05)
             if child.poll() is not None and not x11.XPending(display):
                 break
+    if clock and mapped is not None:
+        time.sleep(0.3)  # the phases after the map are traced too
     try:
         os.killpg(child.pid, signal.SIGTERM)
     except ProcessLookupError:
@@ -156,7 +167,10 @@ def main():
         child.wait()
     if mapped is None:
         sys.exit("map-timer: no main window of %s was mapped" % args[0])
-    print("%.1f" % ((mapped - start) * 1000.0))
+    if clock:
+        print("%.3f %.3f" % (start * 1000.0, mapped * 1000.0))
+    else:
+        print("%.1f" % ((mapped - start) * 1000.0))
 
 
 if __name__ == "__main__":

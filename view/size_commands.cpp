@@ -207,9 +207,7 @@ void TFormMain::CORNERMouseUp(QObject* sender, Qt::MouseButton button, Qt::Keybo
   BOT->setToolTip(QStringLiteral("Высота: ") + QString::number(pictureHeight));
   RIGHT->setToolTip(QStringLiteral("Ширина: ") + QString::number(pictureWidth));
   ToggleGridMarks();
-  // The status bar is made after the set-up (which places the handles
-  // once); the start-up places them again when it is there.
-  if (StatusBar1) StatusBar1->SetText(3, EdgeSizeText(pictureWidth, pictureHeight));
+  StatusBar1->SetText(3, EdgeSizeText(pictureWidth, pictureHeight));
 }
 
 void TFormMain::RIGHTDblClick() {

@@ -82,7 +82,6 @@ void TFormMain::SetUpDrawing() {
   connect(ToolButton15, &QToolButton::pressed, this, Safe([this] { SpeedButton7MouseDown(); }));
   connect(SpeedButton12, &QToolButton::clicked, this, Safe([this] { SpeedButton12Click(); }));
 
-
   if (Shape6) {
     // The swatch re-renders the last figure only while that figure is the
     // last step: after any other command a re-render would take that

@@ -14,6 +14,22 @@
 #include "app/FormMain.h"
 #include "platform/ImageControl.h"
 
+// A window benchmark's surroundings, made before the application object:
+// the offscreen platform unless another is named, and a working folder of
+// its own for as long as the session lives.
+class BenchSession {
+ public:
+  BenchSession() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("KORVELIN_APP_FOLDER", folder_.path().toUtf8());
+  }
+  QString Path() const { return folder_.path(); }
+  QString FilePath(const QString& name) const { return folder_.filePath(name); }
+
+ private:
+  QTemporaryDir folder_;
+};
+
 // Shows the window and waits until the rest of the start-up, which runs once
 // the window is on the screen, is done: it would otherwise fall into the
 // first measured iteration.
@@ -34,10 +50,8 @@ inline Bitmap HashedPicture() {
 
 inline int RunWindowBenchmarks(int argc, char** argv, TFormMain*& form, QSize windowSize = QSize(1280, 900),
                                const std::function<Bitmap()>& makePicture = {}) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  BenchSession session;
   QApplication app(argc, argv);
-  QTemporaryDir folder;
-  qputenv("KORVELIN_APP_FOLDER", folder.path().toUtf8());
   TFormMain window;
   form = &window;
   window.resize(windowSize);

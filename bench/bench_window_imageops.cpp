@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QSlider>
-#include <QTemporaryDir>
 
 #include "app/FormMain.h"
 #include "bench/BenchWindow.h"
@@ -41,9 +40,7 @@ BENCHMARK(BM_PreviewStep)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMill
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir dir;
-  qputenv("KORVELIN_APP_FOLDER", dir.path().toUtf8());
+  BenchSession session;
   KorvelinApplication app(argc, argv);
   TFormMain window;
   window.resize(1600, 1000);

@@ -5,7 +5,6 @@
 // Prints the first (its memory not yet touched), the best and the median
 // milliseconds of RUNS openings (default 5).
 #include <QApplication>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,7 +18,7 @@
 #include "platform/ImageControl.h"
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  BenchSession session;
   QApplication app(argc, argv);
   const bool metafile = argc >= 5 && std::strcmp(argv[1], "--metafile") == 0;
   if (!(argc >= 3 && std::strcmp(argv[1], "--open") == 0) && !metafile) {
@@ -30,8 +29,6 @@ int main(int argc, char** argv) {
   const int runsArg = metafile ? 5 : 3;
   const int runs = argc > runsArg ? std::max(1, std::atoi(argv[runsArg])) : 5;
   const int w = metafile ? std::atoi(argv[3]) : 0, h = metafile ? std::atoi(argv[4]) : 0;
-  QTemporaryDir folder;
-  qputenv("KORVELIN_APP_FOLDER", folder.path().toUtf8());
   SetShowModalHook([w, h](QDialog* d) {
     if (auto* wmf = dynamic_cast<TFormWMF*>(d)) wmf->resize(w, h);
     return mrOk;

@@ -7,7 +7,6 @@
 // the same command on a 6000 x 4000 made-up picture.
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -42,9 +41,7 @@ BENCHMARK(BM_SaveGifThroughWindow)->Unit(benchmark::kMillisecond)->Iterations(3)
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir dir;
-  qputenv("KORVELIN_APP_FOLDER", dir.path().toUtf8());
+  BenchSession session;
   KorvelinApplication app(argc, argv);
   TFormMain window;
   ShowStartedWindow(window);
@@ -52,7 +49,7 @@ int main(int argc, char** argv) {
   const bool once = argc >= 4 && std::strcmp(argv[1], "--gif") == 0;
   window.Image->SetPicture(once ? ReadBmpFile(argv[2]) : HashedPicture());
   window.FitPictureControl();
-  target = once ? QString::fromLocal8Bit(argv[3]) : dir.filePath(QStringLiteral("out.gif"));
+  target = once ? QString::fromLocal8Bit(argv[3]) : session.FilePath(QStringLiteral("out.gif"));
   AnswerSaveDialog();
   int result = 0;
   if (once) {

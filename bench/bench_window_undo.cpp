@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <numeric>
@@ -209,10 +208,8 @@ BENCHMARK(BM_CopyPicture)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir dir;
-  folder = dir.path();
-  qputenv("KORVELIN_APP_FOLDER", folder.toUtf8());
+  BenchSession session;
+  folder = session.Path();
   KorvelinApplication app(argc, argv);
   TFormMain window;
   ShowStartedWindow(window);

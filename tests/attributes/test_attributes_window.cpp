@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "../window/WindowTestSupport.h"
+#include "../picture/support_picture.h"
 #include "attributes/THTMLColor.h"
 #include "attributes/engine/ColourChoice.h"
 #include "platform/ColorDialog.h"
@@ -32,13 +33,6 @@ void DragRectangle(TFormMain& f, QPoint from, QPoint to) {
 }
 // The middle of palette swatch (column, row).
 QPoint Swatch(int column, int row) { return {1 + column * 11 + 5, 1 + row * 11 + 5}; }
-
-int Count(const Bitmap& b, Colour c) {
-  int n = 0;
-  for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width(); ++x) n += b.Pixel(x, y) == c;
-  return n;
-}
 
 }  // namespace
 
@@ -165,8 +159,8 @@ class TestAttributesWindow : public QObject {
     c.brush = Brush::Hatch(BrushStyle::bsCross, RGB(0x00, 0xAF, 0x30));
     c.Rectangle(20, 20, 121, 91);
     QVERIFY(form->Picture() == expected);
-    QVERIFY(Count(form->Picture(), RGB(0xDF, 0x00, 0x20)) > 300);
-    QVERIFY(Count(form->Picture(), RGB(0x00, 0xAF, 0x30)) > 300);
+    QVERIFY(CountPixels(form->Picture(), RGB(0xDF, 0x00, 0x20)) > 300);
+    QVERIFY(CountPixels(form->Picture(), RGB(0x00, 0xAF, 0x30)) > 300);
     // The dashes leave gaps in the outline: white pixels on the top edge.
     int gaps = 0;
     for (int x = 25; x < 115; ++x) gaps += form->Picture().Pixel(x, 21) == 0xFFFFFF;
@@ -198,8 +192,8 @@ class TestAttributesWindow : public QObject {
       form->q7->trigger();
       Click(form->Image2, Swatch(7, 2));  // F0F000 fill
       DragRectangle(*form, {10, 10}, {60, 50});
-      QCOMPARE(Count(form->Picture(), 0x000000), 0);
-      QVERIFY(Count(form->Picture(), RGB(0xF0, 0xF0, 0x00)) > 1500);
+      QCOMPARE(CountPixels(form->Picture(), 0x000000), 0);
+      QVERIFY(CountPixels(form->Picture(), RGB(0xF0, 0xF0, 0x00)) > 1500);
       form->Undo1Click(form->ToolButton14);
     }
     form->NoColor->trigger();
@@ -207,7 +201,7 @@ class TestAttributesWindow : public QObject {
     QCOMPARE(form->fillSwatch, 0);
     form->colormenu2Click(form->PopupMenu11->actions().at(1));  // black again
     DragRectangle(*form, {10, 10}, {60, 50});
-    QVERIFY(Count(form->Picture(), 0x000000) > 150);
+    QVERIFY(CountPixels(form->Picture(), 0x000000) > 150);
     QCOMPARE(form->Picture().Pixel(30, 30), Colour(0xFFFFFF));
     form.answers.replies = {mrNo};
     QVERIFY(form->close());

@@ -235,10 +235,7 @@ class InsertingTest : public QObject {
     const Bitmap picture = editor->Picture(), floating = editor->Image1->Picture();
     const QStringList history = HistoryLines(*editor);
     const QString path = editor.folder.Path(name);
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    f.close();
+    WriteBytes(path, bytes);
     editor.answers.fileNames = {path};
     editor->N34->trigger();
     QCOMPARE(editor.answers.errors.size(), 1);

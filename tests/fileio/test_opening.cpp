@@ -244,10 +244,7 @@ class OpeningTest : public QObject {
     editor.answers.messages.clear();
     const DocumentState before(*editor);
     const QString path = editor.folder.Path(name);
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    f.close();
+    WriteBytes(path, bytes);
     editor.answers.fileNames = {path};
     editor.answers.replies = {mrNo};  // do not save the changed picture
     editor->Open1->trigger();

@@ -10,6 +10,7 @@
 #include "formats/metafile/Metafile.h"
 #include "formats/metafile/Records.h"
 #include "picture/Canvas.h"
+#include "../picture/support_picture.h"
 #include "support_records.h"
 
 namespace {
@@ -76,13 +77,6 @@ int Differing(const Bitmap& a, const Bitmap& b) {
   int n = 0;
   for (int y = 0; y < a.Height(); ++y)
     for (int x = 0; x < a.Width(); ++x) n += a.Row32(y)[x] != b.Row32(y)[x];
-  return n;
-}
-
-int Count(const Bitmap& b, Colour c) {
-  int n = 0;
-  for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width(); ++x) n += b.Pixel(x, y) == c;
   return n;
 }
 
@@ -207,7 +201,7 @@ class TestMetafileBands : public QObject {
     const Metafile m = Metafile::FromBytes(file);
     const int w = 1201, h = 1037;
     const Bitmap whole = OnePlayer(m, w, h);
-    QCOMPARE(Count(whole, colour) > 0, shown);
+    QCOMPARE(CountPixels(whole, colour) > 0, shown);
     for (int bands : {2, 3, 4, 7}) {
       const Bitmap banded = InBands(m, w, h, bands);
       const int diff = Differing(banded, whole);

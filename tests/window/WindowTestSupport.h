@@ -2,6 +2,7 @@
 // Window tests: a real TFormMain in a temporary working folder, dialogs and
 // message boxes answered through the platform's test hooks.
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -122,4 +123,10 @@ inline QStringList HistoryLines(const TFormMain& form) {
 }
 
 inline void WriteTestBmp(const Bitmap& b, const QString& path) { WriteBmpFile(b, path.toStdString()); }
+// A file of exactly these bytes (a test fails when it cannot be written).
+inline void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
 inline Bitmap ReadTestBmp(const QString& path) { return ReadBmpFile(path.toStdString()); }

@@ -8,17 +8,8 @@
 # decoding the picture it shows), leaving out its start-up. cjpeg is timed
 # as a whole program reading the binary PPM. Medians over RUNS runs.
 set -eu
-top=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-${KV_BUILD:-$top/build/rel}}
-runs=${2:-5}
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKV_TESTS=OFF -DKV_BENCH=ON >/dev/null
-cmake --build "$build" --target bench_jpeg -j 4 >/dev/null
-bench="$build/bench/bench_jpeg"
-work="$build/jpeg-compare"
-mkdir -p "$work"
-. "$top/bench/jpeg-photo.sh"
-now() { date +%s%N; }
-median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+default_runs=5
+. "$(dirname "$0")/jpeg-photo.sh"
 printf 'quality\tcjpeg ms\tsize ms\tratio\tstep ms\tratio\tbytes (cjpeg)\n'
 for q in 40 50 60 70 80 90 100; do
   : >"$work/c.ms"; : >"$work/s.ms"; : >"$work/p.ms"

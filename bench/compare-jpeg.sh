@@ -15,19 +15,11 @@
 # finished result, leaving out its start-up (loading Qt), which the editor
 # does not pay per picture. The pairs run RUNS times in turn; medians compared.
 set -eu
-top=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-${KV_BUILD:-$top/build/rel}}
-runs=${2:-9}
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKV_TESTS=OFF -DKV_BENCH=ON >/dev/null
-cmake --build "$build" --target bench_jpeg -j 4 >/dev/null
-bench="$build/bench/bench_jpeg"
-work="$build/jpeg-compare"
-mkdir -p "$work"
-. "$top/bench/jpeg-photo.sh"
+default_runs=9
+. "$(dirname "$0")/jpeg-photo.sh"
 cjpeg -quality 70 -outfile "$work/photo.jpg" "$work/photo.ppm"
 [ -s "$work/photo.bmp" ] || $IM "$work/photo.ppm" -type TrueColor "BMP3:$work/photo.bmp"
 
-now() { date +%s%N; }
 # Runs "$@" and prints its wall time in milliseconds.
 timed() {
   t0=$(now)
@@ -35,7 +27,6 @@ timed() {
   t1=$(now)
   awk "BEGIN { printf \"%.1f\n\", ($t1 - $t0) / 1000000 }"
 }
-median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
 for f in djpeg djpeg-null ours-decode cjpeg ours-encode ours-read-encode cjpeg-bmp ours-bmp-encode; do : >"$work/$f.ms"; done
 # One untimed round warms the page cache.

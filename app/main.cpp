@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
   if (toolkitTexts.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(&toolkitTexts);
+  fonts.UseInstalledInterfaceFace();
   TFormMain form;
   StartupPhase("window built");
   const QStringList args = QApplication::arguments();

@@ -2,6 +2,8 @@
 // up-down, the working folder, the dialogs' hooks, the splash and about box.
 #include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTimer>
@@ -12,6 +14,7 @@
 #include "platform/AppFolder.h"
 #include "platform/Cursors.h"
 #include "platform/FaceBoxes.h"
+#include "platform/FontWarmUp.h"
 #include "platform/OnScreen.h"
 
 namespace {
@@ -197,6 +200,38 @@ class TestPlatformControls : public QObject {
     box.showPopup();
     QCOMPARE(box.count(), listed);
     box.hidePopup();
+  }
+
+  // A generic interface face becomes the installed family the toolkit
+  // itself shows for it; an installed family is left as it is.
+  void aGenericFaceBecomesTheFamilyTheToolkitShows_data() {
+    QTest::addColumn<QString>("family");
+    for (const char* family : {"Sans Serif", "sans-serif", "Serif", "Monospace"})
+      QTest::newRow(family) << QString::fromLatin1(family);
+  }
+  void aGenericFaceBecomesTheFamilyTheToolkitShows() {
+    QFETCH(QString, family);
+    const QString installed = QString::fromStdString(InstalledFamilyFor(family.toStdString()));
+    QCOMPARE(installed, QFontInfo(QFont(family)).family());
+    QVERIFY(QFontDatabase::hasFamily(installed));
+    QCOMPARE(InstalledFamilyFor(installed.toStdString()), std::string());
+    QCOMPARE(InstalledFamilyFor("liberation sans"), std::string());
+  }
+
+  // Started with the application, the warm-up gives the application that
+  // family at the application's size.
+  void theInterfaceTakesTheInstalledFamily() {
+    const QFont before = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 11));
+    {
+      FontWarmUp fonts;
+      fonts.ApplicationReady();
+      fonts.UseInstalledInterfaceFace();
+    }
+    const QFont face = QApplication::font();
+    QApplication::setFont(before);
+    QCOMPARE(face.family(), QFontInfo(QFont(QStringLiteral("Sans Serif"), 11)).family());
+    QCOMPARE(face.pointSize(), 11);
   }
 
   // A symbol box takes its face when it first shows; a face set directly

@@ -73,9 +73,7 @@ QMenu* DropMenu(QWidget* parent, QToolButton* button, bool instant) {
 
 QLabel* SmallLabel(const QString& text, QWidget* parent) {
   auto* l = new QLabel(text, parent);
-  QFont f = l->font();
-  f.setPointSizeF(f.pointSizeF() * 0.85);
-  l->setFont(f);
+  UseSmallFace(l);
   return l;
 }
 
@@ -325,11 +323,7 @@ void TFormMain::SetUpAttributes() {
   CheckBox2 = new QCheckBox(QStringLiteral("При вставке"), transparency);
   CheckBox2->setToolTip(QStringLiteral("Применять прозрачность\r\nпри вставке текста и рисунков"));
   CheckBox3 = new QCheckBox(QStringLiteral("Рендеринг"), transparency);
-  for (QCheckBox* c : {CheckBox1, CheckBox2, CheckBox3}) {
-    QFont f = c->font();
-    f.setPointSizeF(f.pointSizeF() * 0.85);
-    c->setFont(f);
-  }
+  for (QCheckBox* c : {CheckBox1, CheckBox2, CheckBox3}) UseSmallFace(c);
   CheckBox1->setChecked(true);
   CheckBox2->setChecked(true);
   transparencyGrid->addWidget(Label21, 0, 0);

@@ -2,12 +2,12 @@
 
 #include <QLabel>
 
+#include "platform/Controls.h"
+
 QLabel* OptionNote(QWidget* parent, const QStringList& lines) {
   auto* n = new QLabel(lines.join(QLatin1Char('\n')), parent);
   n->setFrameStyle(QFrame::Box | QFrame::Plain);
   n->setStyleSheet(QStringLiteral("background: #FFFBE0; color: #404040; padding: 2px;"));
-  QFont f = n->font();
-  f.setPointSizeF(f.pointSizeF() * 0.85);
-  n->setFont(f);
+  UseSmallFace(n);
   return n;
 }

@@ -121,9 +121,7 @@ void TFormMain::BuildHelpPanel() {
                                       "SHIFT - проивязка к диагонали            \n"
                                       "ALT - привязка к границам\n"
                                       "ESC - отмена, ENTER - вставка активной фигуры"));
-  QFont memoFont = Memo10->font();
-  memoFont.setPointSizeF(memoFont.pointSizeF() * 0.85);
-  Memo10->setFont(memoFont);
+  UseSmallFace(Memo10);
   helpLayout->addWidget(Memo10);
   // Sized when it first shows (ShowHelpPanel).
   Memo10->viewport()->installEventFilter(new DoubleClickFilter(this, [this] { Memo10DblClick(); }));

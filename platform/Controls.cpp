@@ -113,17 +113,18 @@ void UpDownControl::Press(UpDownDirection direction) {
   (direction == UpDownDirection::Up ? up_ : down_)->click();
 }
 
+void UseSmallFace(QWidget* widget) {
+  QFont face = widget->font();
+  face.setPointSizeF(face.pointSizeF() * 0.85);
+  widget->setFont(face);
+}
+
 StatusBar::StatusBar(const std::vector<int>& widths, QWidget* parent) : QStatusBar(parent) {
   setSizeGripEnabled(true);
-  // The panels keep the widths they were designed with; a narrow face at a
-  // small size lets their texts fit.
-  QFont small(QStringLiteral("Liberation Sans"));
-  small.setPointSizeF(8.5);
-  // The panels show coordinates, sizes and the editor's own words, all in
-  // this face: without merging, the toolkit does not look for faces to fall
-  // back on, a search through every installed font.
-  small.setStyleStrategy(QFont::NoFontMerging);
-  setFont(small);
+  // The panels keep the widths they were designed with; the small face lets
+  // their texts fit.
+  UseSmallFace(this);
+  const QFont small = font();
   // Every panel has a fixed size, so a new text repaints that panel only and
   // never lays the window out again. The last panel is wide enough for the
   // history counter; the rest of the bar is empty.

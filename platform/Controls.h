@@ -18,6 +18,11 @@ class QToolButton;
 // laid from the painter's brush origin; any other style gives a solid brush.
 QBrush HatchBrush(BrushStyle style, const QColor& colour);
 
+// Gives `widget` the small face of the option labels, the notes and the
+// status bar: its own face at 0.85 of its size. One size for all of them
+// keeps them to one loaded face.
+void UseSmallFace(QWidget* widget);
+
 enum class ShapeKind { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
 
 // A figure filled with a brush and outlined with a pen (Shape6, Shape5, the

@@ -38,10 +38,9 @@ void TFormMain::SetUpHistory() {
   body->setContentsMargins(3, 3, 3, 3);
   body->setSpacing(3);
   auto* head = new QHBoxLayout;
+  // In the interface face: a bold face would be one more font loaded
+  // before the window shows.
   auto* title = new QLabel(QStringLiteral("История"));
-  QFont bold = title->font();
-  bold.setBold(true);
-  title->setFont(bold);
   head->addWidget(title, 1);
   UpDown12 = new UpDownControl(Qt::Vertical);
   UpDown12->UpButton()->setToolTip(QStringLiteral("Отменить"));

@@ -1,37 +1,48 @@
-// The drawing pictures are image resources of drawing/drawing.qrc.
+// The drawing pictures are one image resource of drawing/drawing.qrc: a row
+// of 20 x 20 cells, the twelve tools in palette order, the re-render
+// button's four (figure, selection, stencil picture, text), the copy
+// button's. One picture read costs what a single cell's read costs; the
+// window shows all seventeen at once.
 #include "drawing/ToolIcons.h"
 
 #include <QImageReader>
 #include <QPixmap>
 
+// Outside the unnamed namespace: the resource's start-up function is global.
 static void LoadDrawingPictures() {
-  static const bool loaded = [] {
-    // The resources sit in a static library: nothing else would pull them in.
-    Q_INIT_RESOURCE(drawing);
-    return true;
+  // The resources sit in a static library: nothing else would pull them in.
+  Q_INIT_RESOURCE(drawing);
+}
+
+namespace {
+
+constexpr int kCell = 20;
+enum Cell { kFirstTool = 0, kReRenderFigure = 12, kReRenderSelection, kReRenderPicture, kReRenderText, kCopy };
+
+QIcon CellIcon(int cell) {
+  static const QImage sheet = [] {
+    LoadDrawingPictures();
+    // Read by the built-in PNG reader straight away: given a file name, the
+    // toolkit would first ask every picture format plug-in about it, loading
+    // all of them and their libraries while the window is being built.
+    QImageReader reader(QStringLiteral(":/drawing/icons/pictures.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
   }();
-  (void)loaded;
+  return QIcon(QPixmap::fromImage(sheet.copy(cell * kCell, 0, kCell, kCell)));
 }
 
-// Read by the built-in PNG reader straight away: given a file name, the
-// toolkit would first ask every picture format plug-in about it, loading
-// all of them and their libraries while the window is being built.
-static QIcon PngIcon(const QString& path) {
-  LoadDrawingPictures();
-  QImageReader reader(path, "png");
-  reader.setAutoDetectImageFormat(false);
-  return QIcon(QPixmap::fromImage(reader.read()));
-}
+}  // namespace
 
-QIcon DrawingToolIcon(int index) {
-  return PngIcon(QStringLiteral(":/drawing/icons/tool%1.png").arg(index));
-}
+QIcon DrawingToolIcon(int index) { return CellIcon(kFirstTool + index); }
 
 QIcon ReRenderButtonIcon(int index) {
-  if (index != 8 && index != 9 && index != 10) index = 6;
-  return PngIcon(QStringLiteral(":/drawing/icons/rerender%1.png").arg(index));
+  switch (index) {
+    case 8: return CellIcon(kReRenderSelection);
+    case 9: return CellIcon(kReRenderPicture);
+    case 10: return CellIcon(kReRenderText);
+    default: return CellIcon(kReRenderFigure);
+  }
 }
 
-QIcon CopyButtonIcon() {
-  return PngIcon(QStringLiteral(":/drawing/icons/copy.png"));
-}
+QIcon CopyButtonIcon() { return CellIcon(kCopy); }

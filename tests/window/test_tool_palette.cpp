@@ -8,6 +8,7 @@
 #include <QSpinBox>
 
 #include "WindowTestSupport.h"
+#include "drawing/ToolIcons.h"
 #include "platform/Cursors.h"
 #include "platform/OptionControls.h"
 
@@ -103,6 +104,25 @@ class TestToolPalette : public QObject {
     for (int i = 0; i < form->Tab->count(); ++i)
       QVERIFY2(form->Tab->widget(i)->minimumSizeHint().width() <= form->Tab->width(), qPrintable(QString::number(i)));
     QVERIFY(form->close());
+  }
+
+  // Every tool, re-render and copy picture is a cell of its own, whole; a
+  // kind of object without a picture of its own shows the figure's.
+  void everyPictureIsACellOfItsOwn() {
+    QList<QImage> pictures;
+    for (int i = 0; i < 12; ++i) pictures << DrawingToolIcon(i).pixmap(20, 20).toImage();
+    for (int kind : {6, 8, 9, 10}) pictures << ReRenderButtonIcon(kind).pixmap(20, 20).toImage();
+    pictures << CopyButtonIcon().pixmap(20, 20).toImage();
+    for (int i = 0; i < pictures.size(); ++i) {
+      QCOMPARE(pictures[i].size(), QSize(20, 20));
+      const QImage argb = pictures[i].convertToFormat(QImage::Format_ARGB32);
+      int drawn = 0;
+      for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) drawn += qAlpha(argb.pixel(x, y)) != 0;
+      QVERIFY2(drawn > 20, qPrintable(QString::number(i)));
+      for (int j = 0; j < i; ++j) QVERIFY2(pictures[i] != pictures[j], qPrintable(QStringLiteral("%1 %2").arg(j).arg(i)));
+    }
+    QCOMPARE(ReRenderButtonIcon(3).pixmap(20, 20).toImage(), pictures[12]);
   }
 
   void optionsStartFromTheirDesignValues() {

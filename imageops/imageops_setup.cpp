@@ -46,8 +46,11 @@ class ColourReplaceFilter : public QObject {
 void TFormMain::SetUpImageOps() {
   FormR.BuildWith([this] { return new TFormR(this); });
   HV.BuildWith([this] { return new THV(this); });
-  Form11.BuildWith([this] { return new TForm11(this); });
-  Form11->setParent(this, Form11->windowFlags());
+  Form11.BuildWith([this] {
+    auto* dialog = new TForm11(this);
+    dialog->setParent(this, dialog->windowFlags());
+    return dialog;
+  });
 
   // The actions come from the menu table; every command waits for the end
   // of a drag (EnableCommand), since the live figure lies inverted over the

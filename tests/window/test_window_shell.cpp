@@ -182,11 +182,13 @@ class TestWindowShell : public QObject {
 
   // The option pages of the tools not down at start are built once the
   // window is on the screen; a tool chosen before that builds its page then.
+  // No dialog is built before its first use.
   void optionPagesComeAfterTheFirstPaintOrWithTheirTool() {
     AppFolder folder;
     Answers answers;
     TFormMain form;
     form.show();
+    QCOMPARE(form.findChildren<QDialog*>().size(), 0);
     QVERIFY(form.Pnt);  // the line's page, the tool down at start
     QVERIFY(!form.arr && !form.Cen && !form.GradT && !form.Box2);
     QVERIFY(!form.Panel12);  // the help panel, shown by a press on the picture
@@ -212,6 +214,7 @@ class TestWindowShell : public QObject {
     QVERIFY(waiting.arr && waiting.Box2 && waiting.fill1);
     QVERIFY(waiting.Panel12 && !waiting.Panel12->isVisible());
     QCOMPARE(waiting.Tab->currentIndex(), 1);
+    QCOMPARE(waiting.findChildren<QDialog*>().size(), 0);
     QVERIFY(waiting.close());
   }
 

@@ -182,10 +182,12 @@ void TFormMain::SetUpToolPalette() {
 
   // The option pages, one per palette position; switched by the tool
   // buttons only.
+  // No captions: the tab bar is hidden, and each tab added measures every
+  // caption again.
   QWidget* pages[12];
   for (int i = 0; i < 12; ++i) {
     pages[i] = new QWidget;
-    Tab->addTab(pages[i], QString::number(i));
+    Tab->addTab(pages[i], QString());
   }
   Tab->tabBar()->hide();
   Tab->setDocumentMode(false);  // the page in a frame of its own under the buttons

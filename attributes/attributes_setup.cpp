@@ -72,7 +72,7 @@ QMenu* DropMenu(QWidget* parent, QToolButton* button, bool instant) {
 }
 
 QLabel* SmallLabel(const QString& text, QWidget* parent) {
-  auto* l = new QLabel(text, parent);
+  auto* l = new CaptionLabel(text, parent);
   UseSmallFace(l);
   return l;
 }

@@ -40,7 +40,7 @@ void TFormMain::SetUpHistory() {
   auto* head = new QHBoxLayout;
   // In the interface face: a bold face would be one more font loaded
   // before the window shows.
-  auto* title = new QLabel(QStringLiteral("История"));
+  auto* title = new CaptionLabel(QStringLiteral("История"));
   head->addWidget(title, 1);
   UpDown12 = new UpDownControl(Qt::Vertical);
   UpDown12->UpButton()->setToolTip(QStringLiteral("Отменить"));

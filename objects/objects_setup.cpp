@@ -130,7 +130,7 @@ QSpinBox* TextSpin(QToolBar* bar, int low, int high, int step, int value, const 
 }
 
 QLabel* BarLabel(QToolBar* bar, const QString& text) {
-  auto* l = new QLabel(text);
+  auto* l = new CaptionLabel(text);
   l->setCursor(Qt::SizeHorCursor);
   bar->addWidget(l);
   return l;
@@ -198,7 +198,7 @@ void TFormMain::SetUpObjects() {
 
   // The text toolbar, on a row of its own so that every control shows.
   insertToolBarBreak(ToolBar3);
-  ToolBar3->addWidget(new QLabel(QStringLiteral(" Текст: ")));
+  ToolBar3->addWidget(new CaptionLabel(QStringLiteral(" Текст: ")));
   Memo1 = new QPlainTextEdit;
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setFixedSize(240, 26);

@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -113,6 +115,37 @@ void UpDownControl::Press(UpDownDirection direction) {
   (direction == UpDownDirection::Up ? up_ : down_)->click();
 }
 
+QSize CaptionLabel::sizeHint() const { return Measured(); }
+QSize CaptionLabel::minimumSizeHint() const { return Measured(); }
+
+QSize CaptionLabel::Measured() const {
+  const QString shown = text();
+  // Anything but one line of plain text is sized as any label is.
+  if (shown.isEmpty() || wordWrap() || !pixmap().isNull() || shown.contains(QLatin1Char('\n')) || textFormat() == Qt::RichText ||
+      (textFormat() == Qt::AutoText && Qt::mightBeRichText(shown)) || buddy())
+    return QLabel::minimumSizeHint();
+  ensurePolished();
+  Measure now{shown, font(), contentsMargins(), frameWidth(), margin(), indent(), alignment(), minimumSize(), {}};
+  if (valid_ && measured_ == now) return measured_.size;
+  const QFontMetrics metrics(now.face);
+  int across = 2 * now.margin, down = across;
+  int inset = now.indent;
+  if (inset < 0 && now.frame > 0) inset = metrics.horizontalAdvance(QLatin1Char('x')) - 2 * now.margin;
+  const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), now.alignment);
+  if (inset > 0) {
+    if (align & (Qt::AlignLeft | Qt::AlignRight)) across += inset;
+    if (align & (Qt::AlignTop | Qt::AlignBottom)) down += inset;
+  }
+  const int flags = int(align & ~(Qt::AlignVCenter | Qt::AlignHCenter));
+  const QRect box = metrics.boundingRect(0, 0, 2000, 2000, flags, shown);
+  now.size = QSize(box.width() + across + now.margins.left() + now.margins.right(),
+                   box.height() + down + now.margins.top() + now.margins.bottom())
+                 .expandedTo(now.minimum);
+  measured_ = now;
+  valid_ = true;
+  return now.size;
+}
+
 void UseSmallFace(QWidget* widget) {
   QFont face = widget->font();
   face.setPointSizeF(face.pointSizeF() * 0.85);
@@ -132,7 +165,7 @@ StatusBar::StatusBar(const std::vector<int>& widths, QWidget* parent) : QStatusB
   const int last = std::max(widths.empty() ? 0 : widths.back(),
                             QFontMetrics(small).horizontalAdvance(QStringLiteral("<-- 0000  История  0000 -->")) + 10);
   for (size_t i = 0; i < widths.size(); ++i) {
-    auto* label = new QLabel(this);
+    auto* label = new CaptionLabel(QString(), this);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setContentsMargins(2, 0, 2, 0);
     label->setFixedSize(i + 1 < widths.size() ? widths[i] : last, height);
@@ -157,7 +190,7 @@ WorkArea::WorkArea(QWidget* parent) : PointerWidget(parent) {
   setAutoFillBackground(true);
 }
 
-ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+ClickLabel::ClickLabel(const QString& text, QWidget* parent) : CaptionLabel(text, parent) {}
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
 }

@@ -91,7 +91,37 @@ class WorkArea : public PointerWidget {
 
 // A label that reports clicks, double clicks and the pointer entering and
 // leaving (Label12, Label20).
-class ClickLabel : public QLabel {
+// A label of one line of plain text with the sizes a QLabel gives it,
+// measured once for each text, face and frame. A QLabel measures its text
+// three times for its two size hints (at no width, any width and a default
+// width), which for one line of plain text all come to the same.
+class CaptionLabel : public QLabel {
+  Q_OBJECT
+ public:
+  explicit CaptionLabel(const QString& text, QWidget* parent = nullptr) : QLabel(text, parent) {}
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ private:
+  QSize Measured() const;
+  struct Measure {
+    QString text;
+    QFont face;
+    QMargins margins;
+    int frame = 0, margin = 0, indent = 0;
+    Qt::Alignment alignment;
+    QSize minimum;
+    QSize size;
+    bool operator==(const Measure& o) const {
+      return text == o.text && face == o.face && margins == o.margins && frame == o.frame && margin == o.margin &&
+             indent == o.indent && alignment == o.alignment && minimum == o.minimum;
+    }
+  };
+  mutable Measure measured_;
+  mutable bool valid_ = false;
+};
+
+class ClickLabel : public CaptionLabel {
   Q_OBJECT
  public:
   explicit ClickLabel(const QString& text, QWidget* parent = nullptr);

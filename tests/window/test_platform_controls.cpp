@@ -12,6 +12,7 @@
 #include "WindowTestSupport.h"
 #include "app/ShellWindows.h"
 #include "platform/AppFolder.h"
+#include "platform/Controls.h"
 #include "platform/Cursors.h"
 #include "platform/FaceBoxes.h"
 #include "platform/FontWarmUp.h"
@@ -200,6 +201,50 @@ class TestPlatformControls : public QObject {
     box.showPopup();
     QCOMPARE(box.count(), listed);
     box.hidePopup();
+  }
+
+  // A caption label takes the sizes a plain label of the same text, face,
+  // frame and margins has; anything but one line of plain text is sized by
+  // the plain label's own rules.
+  void aCaptionLabelIsSizedAsAPlainLabel_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("setup");
+    const QStringList texts{QStringLiteral("Толщина"), QStringLiteral("<-- 0  История  0 -->"), QStringLiteral(" Кернинг "),
+                            QStringLiteral("x"), QString(), QStringLiteral("Две\nстроки"), QStringLiteral("<b>жирно</b>")};
+    const char* setups[] = {"plain", "small face", "sunken panel", "right", "centred", "margin", "indent", "minimum"};
+    for (const QString& text : texts)
+      for (int i = 0; i < 8; ++i) QTest::addRow("%s %s", qPrintable(text), setups[i]) << text << i;
+  }
+  void aCaptionLabelIsSizedAsAPlainLabel() {
+    QFETCH(QString, text);
+    QFETCH(int, setup);
+    QWidget page;
+    auto* plain = new QLabel(text, &page);
+    auto* caption = new CaptionLabel(text, &page);
+    for (QLabel* l : {plain, static_cast<QLabel*>(caption)}) {
+      switch (setup) {
+        case 1: UseSmallFace(l); break;
+        case 2:
+          l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+          l->setContentsMargins(2, 0, 2, 0);
+          UseSmallFace(l);
+          break;
+        case 3: l->setAlignment(Qt::AlignRight | Qt::AlignTop); break;
+        case 4: l->setAlignment(Qt::AlignCenter); break;
+        case 5: l->setMargin(3); break;
+        case 6: l->setIndent(5); l->setAlignment(Qt::AlignLeft | Qt::AlignBottom); break;
+        case 7: l->setMinimumSize(60, 30); break;
+      }
+    }
+    page.show();
+    QCOMPARE(caption->sizeHint(), plain->sizeHint());
+    QCOMPARE(caption->minimumSizeHint(), plain->minimumSizeHint());
+    plain->setText(text + QStringLiteral(" 123"));
+    caption->setText(text + QStringLiteral(" 123"));
+    QCOMPARE(caption->sizeHint(), plain->sizeHint());
+    UseSmallFace(plain);
+    UseSmallFace(caption);
+    QCOMPARE(caption->minimumSizeHint(), plain->minimumSizeHint());
   }
 
   // A generic interface face becomes the installed family the toolkit

@@ -29,7 +29,7 @@ void TFormMain::SetUpDrawing() {
   auto* locksLayout = new QHBoxLayout(locks);
   locksLayout->setContentsMargins(2, 0, 2, 0);
   locksLayout->setSpacing(1);
-  auto* locksLabel = new QLabel(QStringLiteral("Угловая \nпривязка"), locks);
+  auto* locksLabel = new CaptionLabel(QStringLiteral("Угловая \nпривязка"), locks);
   QFont small = locksLabel->font();
   small.setPointSizeF(small.pointSizeF() * 0.8);
   locksLabel->setFont(small);

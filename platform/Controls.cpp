@@ -120,8 +120,8 @@ QSize CaptionLabel::minimumSizeHint() const { return Measured(); }
 
 QSize CaptionLabel::Measured() const {
   const QString shown = text();
-  // Anything but one line of plain text is sized as any label is.
-  if (shown.isEmpty() || wordWrap() || !pixmap().isNull() || shown.contains(QLatin1Char('\n')) || textFormat() == Qt::RichText ||
+  // Anything but plain text without word wrap is sized as any label is.
+  if (shown.isEmpty() || wordWrap() || !pixmap().isNull() || textFormat() == Qt::RichText ||
       (textFormat() == Qt::AutoText && Qt::mightBeRichText(shown)) || buddy())
     return QLabel::minimumSizeHint();
   ensurePolished();

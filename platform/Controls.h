@@ -91,10 +91,10 @@ class WorkArea : public PointerWidget {
 
 // A label that reports clicks, double clicks and the pointer entering and
 // leaving (Label12, Label20).
-// A label of one line of plain text with the sizes a QLabel gives it,
-// measured once for each text, face and frame. A QLabel measures its text
-// three times for its two size hints (at no width, any width and a default
-// width), which for one line of plain text all come to the same.
+// A label of plain text without word wrap, with the sizes a QLabel gives
+// it, measured once for each text, face and frame. A QLabel measures its
+// text three times for its two size hints (at no width, any width and a
+// default width), which for text that does not wrap all come to the same.
 class CaptionLabel : public QLabel {
   Q_OBJECT
  public:

@@ -204,8 +204,8 @@ class TestPlatformControls : public QObject {
   }
 
   // A caption label takes the sizes a plain label of the same text, face,
-  // frame and margins has; anything but one line of plain text is sized by
-  // the plain label's own rules.
+  // frame and margins has, for one line or several; rich text and no text
+  // are sized by the plain label's own rules.
   void aCaptionLabelIsSizedAsAPlainLabel_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("setup");

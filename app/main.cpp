@@ -14,6 +14,7 @@
 
 int main(int argc, char** argv) {
   StartupPhase("main");
+  NameMissingSessionBus();  // before any thread reads the environment
   std::signal(SIGXFSZ, SIG_IGN);  // under a file size limit a save fails with a message, the editor goes on
   FontWarmUp fonts;
   SessionBusWarmUp bus;

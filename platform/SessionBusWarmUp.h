@@ -6,6 +6,7 @@
 // question starts the bus launcher and waits for it to fail, with one it
 // waits for the connection. Asked here at the start, the connection (or its
 // failure, which the toolkit keeps) is ready before the menu bar is made.
+#include <QProcessEnvironment>
 #include <thread>
 
 class SessionBusWarmUp {
@@ -21,3 +22,21 @@ class SessionBusWarmUp {
  private:
   std::thread thread_;
 };
+
+// True when nothing can give a session bus: no address in the environment
+// (`address`), no bus socket in the user's runtime folder, no bus launcher
+// in `path` (a PATH-like list) or in `launcherFolder`. The bus library then
+// forks to start the launcher, which only fails.
+bool NoSessionBusCanBeFound(const char* address, const char* runtimeFolder, const char* path,
+                            const char* launcherFolder);
+
+// Where no session bus can be found, names one that is not there, so that
+// every question to the bus fails at once instead of forking the process
+// for a launcher that is not installed. The fork, made while the window's
+// libraries load, write-protects the whole process for a moment and costs
+// the start 2-3 ms. Call first in main(), before any thread starts.
+void NameMissingSessionBus();
+
+// The environment for the programs the editor starts: its own, without
+// the missing bus named by NameMissingSessionBus().
+QProcessEnvironment ChildProcessEnvironment();

@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <stdexcept>
 
+#include "platform/SessionBusWarmUp.h"
+
 namespace {
 
 bool Has(const QStringList& desktops, std::initializer_list<const char*> names) {
@@ -17,6 +19,7 @@ bool Has(const QStringList& desktops, std::initializer_list<const char*> names) 
 // Xfce keeps one "last-image" per monitor and workspace: every one of them is set.
 QList<WallpaperCommand> XfceCommands(const QString& path) {
   QProcess list;
+  list.setProcessEnvironment(ChildProcessEnvironment());
   list.start(QStringLiteral("xfconf-query"), {QStringLiteral("-c"), QStringLiteral("xfce4-desktop"), QStringLiteral("-l")});
   QStringList properties;
   if (list.waitForFinished(5000))
@@ -62,6 +65,7 @@ void SetDesktopWallpaper(const QString& path) {
         "Рабочий стол не распознан: обои можно установить только в GNOME, KDE, Xfce, Cinnamon или MATE.");
   for (const WallpaperCommand& c : commands) {
     QProcess process;
+    process.setProcessEnvironment(ChildProcessEnvironment());
     process.start(c.program, c.arguments);
     if (!process.waitForStarted(5000))
       throw std::runtime_error(("Не удалось запустить " + c.program + ": " + process.errorString()).toStdString());

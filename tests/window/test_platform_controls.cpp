@@ -17,6 +17,7 @@
 #include "platform/FaceBoxes.h"
 #include "platform/FontWarmUp.h"
 #include "platform/OnScreen.h"
+#include "platform/SessionBusWarmUp.h"
 
 namespace {
 // A window that counts its paints.
@@ -201,6 +202,54 @@ class TestPlatformControls : public QObject {
     box.showPopup();
     QCOMPARE(box.count(), listed);
     box.hidePopup();
+  }
+
+  // A session bus can be found from its address, from the bus socket in
+  // the runtime folder, or by a bus launcher in the path or the launcher's
+  // own folder; otherwise the bus library could only fork for nothing.
+  void whetherASessionBusCanBeFound() {
+    QTemporaryDir dir;
+    const QByteArray root = dir.path().toLocal8Bit();
+    QDir(dir.path()).mkpath(QStringLiteral("runtime"));
+    QDir(dir.path()).mkpath(QStringLiteral("bin"));
+    QDir(dir.path()).mkpath(QStringLiteral("empty"));
+    const QByteArray runtime = root + "/runtime", bin = root + "/bin", empty = root + "/empty";
+    WriteBytes(dir.filePath(QStringLiteral("bin/dbus-launch")), "#!/bin/sh\n");
+    QVERIFY(!NoSessionBusCanBeFound("unix:path=/run/user/1000/bus", nullptr, nullptr, nullptr));
+    QVERIFY(NoSessionBusCanBeFound("", runtime.constData(), empty.constData(), empty.constData()));
+    QVERIFY(NoSessionBusCanBeFound(nullptr, nullptr, nullptr, nullptr));
+    // Not executable: the launcher cannot be started.
+    QVERIFY(NoSessionBusCanBeFound(nullptr, runtime.constData(), ("::" + bin).constData(), empty.constData()));
+    QFile(dir.filePath(QStringLiteral("bin/dbus-launch"))).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    QVERIFY(!NoSessionBusCanBeFound(nullptr, runtime.constData(), (empty + "::" + bin).constData(), empty.constData()));
+    QVERIFY(!NoSessionBusCanBeFound(nullptr, runtime.constData(), nullptr, bin.constData()));
+    WriteBytes(dir.filePath(QStringLiteral("runtime/bus")), "");
+    QVERIFY(!NoSessionBusCanBeFound(nullptr, runtime.constData(), empty.constData(), empty.constData()));
+  }
+
+  // Where nothing can give a bus, a missing one is named for the editor
+  // alone: the programs it starts see the environment it was given.
+  void aMissingBusIsNamedForTheEditorAlone() {
+    if (!NoSessionBusCanBeFound(nullptr, nullptr, nullptr, "/usr/bin")) QSKIP("this machine has a bus launcher");
+    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS"), runtime = qgetenv("XDG_RUNTIME_DIR"),
+                     path = qgetenv("PATH");
+    QTemporaryDir empty;
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("PATH", empty.path().toLocal8Bit());
+    NameMissingSessionBus();
+    const QByteArray named = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QProcessEnvironment children = ChildProcessEnvironment();
+    for (const auto& [name, value] : {std::pair{"DBUS_SESSION_BUS_ADDRESS", address}, {"XDG_RUNTIME_DIR", runtime}}) {
+      if (value.isNull())
+        qunsetenv(name);
+      else
+        qputenv(name, value);
+    }
+    qputenv("PATH", path);
+    QVERIFY(named.startsWith("unix:path=/dev/null/"));
+    QVERIFY(!children.contains(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")));
+    QCOMPARE(children.value(QStringLiteral("PATH")), empty.path());
   }
 
   // A caption label takes the sizes a plain label of the same text, face,

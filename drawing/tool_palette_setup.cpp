@@ -176,7 +176,7 @@ void TFormMain::SetUpToolPalette() {
       {Fill, &TFormMain::FillClick},
   };
   for (const auto& [button, handler] : handlers)
-    connect(button, &QToolButton::clicked, this, Safe([this, handler] { (this->*handler)(); }));
+    connect(button, &QToolButton::clicked, this, Safe([this, handler = handler] { (this->*handler)(); }));
   // The brush and the stencil are enabled by the set-up of their pages.
   for (QToolButton* b : {Txt, Pic}) b->setEnabled(false);
 

@@ -19,7 +19,7 @@ void TFormMain::SetUpPatternFills() {
       {N99, &TFormMain::N100}, {q8, &TFormMain::q8Click},   {q9, &TFormMain::N49Click}, {N49, &TFormMain::N49Click},
       {q10, &TFormMain::N122Click}, {N122, &TFormMain::N122Click}, {N90, &TFormMain::N90Click}, {N91, &TFormMain::N91Click}};
   for (const auto& [item, handler] : commands)
-    connect(item, &QAction::triggered, this, Safe([this, handler] { (this->*handler)(); }));
+    connect(item, &QAction::triggered, this, Safe([this, handler = handler] { (this->*handler)(); }));
   N90->setEnabled(true);
   N49->setEnabled(true);
   if (N122) N122->setEnabled(true);

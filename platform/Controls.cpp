@@ -122,6 +122,7 @@ QSize CaptionLabel::Measured() const {
   const QString shown = text();
   // Anything but plain text without word wrap is sized as any label is.
   if (shown.isEmpty() || wordWrap() || !pixmap().isNull() || textFormat() == Qt::RichText ||
+      textFormat() == Qt::MarkdownText ||
       (textFormat() == Qt::AutoText && Qt::mightBeRichText(shown)) || buddy())
     return QLabel::minimumSizeHint();
   ensurePolished();

@@ -258,11 +258,12 @@ class TestPlatformControls : public QObject {
   void aCaptionLabelIsSizedAsAPlainLabel_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("setup");
-    const QStringList texts{QStringLiteral("Толщина"), QStringLiteral("<-- 0  История  0 -->"), QStringLiteral(" Кернинг "),
+    const QStringList texts{QStringLiteral("Толщина"), QStringLiteral("**Две** *строки*"), QStringLiteral("<-- 0  История  0 -->"), QStringLiteral(" Кернинг "),
                             QStringLiteral("x"), QString(), QStringLiteral("Две\nстроки"), QStringLiteral("<b>жирно</b>")};
-    const char* setups[] = {"plain", "small face", "sunken panel", "right", "centred", "margin", "indent", "minimum"};
+    const char* setups[] = {"plain", "small face", "sunken panel", "right", "centred", "margin", "indent", "minimum",
+                            "markdown"};
     for (const QString& text : texts)
-      for (int i = 0; i < 8; ++i) QTest::addRow("%s %s", qPrintable(text), setups[i]) << text << i;
+      for (int i = 0; i < 9; ++i) QTest::addRow("%s %s", qPrintable(text), setups[i]) << text << i;
   }
   void aCaptionLabelIsSizedAsAPlainLabel() {
     QFETCH(QString, text);
@@ -283,6 +284,7 @@ class TestPlatformControls : public QObject {
         case 5: l->setMargin(3); break;
         case 6: l->setIndent(5); l->setAlignment(Qt::AlignLeft | Qt::AlignBottom); break;
         case 7: l->setMinimumSize(60, 30); break;
+        case 8: l->setTextFormat(Qt::MarkdownText); break;
       }
     }
     page.show();

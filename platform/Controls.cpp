@@ -84,7 +84,6 @@ void ShapeControl::paintEvent(QPaintEvent*) {
   }
 }
 
-
 UpDownControl::UpDownControl(Qt::Orientation orientation, QWidget* parent)
     : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
   QBoxLayout* layout;
@@ -126,8 +125,8 @@ QSize CaptionLabel::Measured() const {
       (textFormat() == Qt::AutoText && Qt::mightBeRichText(shown)) || buddy())
     return QLabel::minimumSizeHint();
   ensurePolished();
-  Measure now{shown, font(), contentsMargins(), frameWidth(), margin(), indent(), alignment(), minimumSize(), {}};
-  if (valid_ && measured_ == now) return measured_.size;
+  const Measure now{shown, font(), contentsMargins(), frameWidth(), margin(), indent(), alignment(), minimumSize()};
+  if (size_.isValid() && measured_ == now) return size_;
   const QFontMetrics metrics(now.face);
   int across = 2 * now.margin, down = across;
   int inset = now.indent;
@@ -139,12 +138,11 @@ QSize CaptionLabel::Measured() const {
   }
   const int flags = int(align & ~(Qt::AlignVCenter | Qt::AlignHCenter));
   const QRect box = metrics.boundingRect(0, 0, 2000, 2000, flags, shown);
-  now.size = QSize(box.width() + across + now.margins.left() + now.margins.right(),
-                   box.height() + down + now.margins.top() + now.margins.bottom())
-                 .expandedTo(now.minimum);
+  size_ = QSize(box.width() + across + now.margins.left() + now.margins.right(),
+                box.height() + down + now.margins.top() + now.margins.bottom())
+              .expandedTo(now.minimum);
   measured_ = now;
-  valid_ = true;
-  return now.size;
+  return size_;
 }
 
 void UseSmallFace(QWidget* widget) {

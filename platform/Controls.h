@@ -89,8 +89,6 @@ class WorkArea : public PointerWidget {
   explicit WorkArea(QWidget* parent = nullptr);
 };
 
-// A label that reports clicks, double clicks and the pointer entering and
-// leaving (Label12, Label20).
 // A label of plain text without word wrap, with the sizes a QLabel gives
 // it, measured once for each text, face and frame. A QLabel measures its
 // text three times for its two size hints (at no width, any width and a
@@ -111,16 +109,14 @@ class CaptionLabel : public QLabel {
     int frame = 0, margin = 0, indent = 0;
     Qt::Alignment alignment;
     QSize minimum;
-    QSize size;
-    bool operator==(const Measure& o) const {
-      return text == o.text && face == o.face && margins == o.margins && frame == o.frame && margin == o.margin &&
-             indent == o.indent && alignment == o.alignment && minimum == o.minimum;
-    }
+    bool operator==(const Measure&) const = default;
   };
-  mutable Measure measured_;
-  mutable bool valid_ = false;
+  mutable Measure measured_;  // what the size was measured for
+  mutable QSize size_;        // invalid until measured
 };
 
+// A label that reports clicks, double clicks and the pointer entering and
+// leaving (Label12, Label20).
 class ClickLabel : public CaptionLabel {
   Q_OBJECT
  public:

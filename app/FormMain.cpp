@@ -93,9 +93,9 @@ void TFormMain::FormShow() {
   const QString scratch = AppPath(QStringLiteral("temp.bmp"));
   WriteBmpFile(Picture(), scratch.toStdString(), formats::Flush::kToSystem);
   Image->SetPicture(ReadBmpFile(scratch.toStdString()));
-  // 6. The icons folder and the picture catalog.
-  iconsFolder = AppPath(QStringLiteral("ICONS_XP"));
-  linksFolder = AppPath(QStringLiteral("Ссылки"));
+  // 6. The icons folder and the picture catalog, where they were installed.
+  iconsFolder = FindCollection(QStringLiteral("ICONS_XP"), appFolder);
+  catalogFolder = FindCollection(QStringLiteral("Ссылки"), appFolder);
   // 7. The unconverted copy of the palette strip; the text field has the
   // focus (its text is cleared once the window is on the screen).
   ImPal->SetPicture(Image2->Picture());

@@ -236,8 +236,8 @@ class TFormMain : public QMainWindow {
 
   // The first program argument: the picture opened at start-up.
   QString commandLineFile;
-  QString iconsFolder;   // appFolder + "/ICONS_XP"
-  QString linksFolder;   // appFolder + "/Ссылки", the picture catalog
+  QString iconsFolder;    // the collection "ICONS_XP"
+  QString catalogFolder;  // the collection "Ссылки", the picture catalog
   // The main windows of this process (another instance is one of them, or a
   // process holding the lock of its undo folder).
   static QList<TFormMain*>& Instances();

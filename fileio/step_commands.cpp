@@ -1,5 +1,5 @@
 // Paging through the pictures of the current folder with Ins, and the
-// open dialog in the picture catalog (linksFolder).
+// open dialog in the picture catalog (catalogFolder).
 #include <QDir>
 #include <QFileInfo>
 
@@ -33,6 +33,6 @@ void TFormMain::NextClick(QObject*) {
 }
 
 void TFormMain::N43Click(QObject*) {
-  OpenDialog1->FileName = linksFolder + QStringLiteral("/Only");
+  OpenDialog1->FileName = catalogFolder + QStringLiteral("/Only");
   Open1Click(N43);
 }

@@ -8,6 +8,7 @@
 #include "attributes/AttributeIcons.h"
 #include "fileio/TOSDialog.h"
 #include "objects/engine/PatternFill.h"
+#include "platform/AppFolder.h"
 #include "platform/Controls.h"
 #include "platform/ErrorBox.h"
 #include "platform/ImageControl.h"
@@ -46,7 +47,7 @@ void TFormMain::N122Click() { MakePatternFill(Text->Picture(), 10, true); }
 
 void TFormMain::N90Click() {
   OSDialog1->IsOpenDialog = true;
-  OSDialog1->InitialDir = AppPath(QStringLiteral("Textures"));
+  OSDialog1->InitialDir = FindCollection(QStringLiteral("Textures"), appFolder);
   OSDialog1->FileName = OSDialog1->InitialDir;
   if (!OSDialog1->Execute()) return;
   MakePatternFill(OSDialog1->Bitmap, 12, true);

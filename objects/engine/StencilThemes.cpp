@@ -87,7 +87,8 @@ QString SymbolFontFolder(const QString& appFolder) {
   if (!appFolder.isEmpty()) places << QDir(appFolder).filePath(QStringLiteral("fonts"));
   if (QCoreApplication::instance()) {
     const QDir exe(QCoreApplication::applicationDirPath());
-    places << exe.filePath(QStringLiteral("fonts")) << exe.filePath(QStringLiteral("../fonts"));
+    places << exe.filePath(QStringLiteral("fonts")) << exe.filePath(QStringLiteral("../share/korvelin/fonts"))
+           << exe.filePath(QStringLiteral("../fonts"));
   }
   for (const QString& p : places)
     if (QFileInfo::exists(QDir(p).filePath(marker))) return QDir::cleanPath(p);

@@ -43,8 +43,9 @@ inline int BrushMarkTop(int y, int size) { return y - size * 2 / 3; }
 QStringList PlatformSymbolFontFiles();
 QStringList StencilFontFiles();
 // The folder of the font files: the working folder's "fonts", else the one
-// beside the executable (or beside its folder, for programs built in a
-// subfolder of the build).
+// beside the executable, the installed one (share/korvelin/fonts beside its
+// bin folder), or the one beside its folder (programs built in a subfolder
+// of the build).
 QString SymbolFontFolder(const QString& appFolder);
 
 // The cell height for a font size in points, on the 96 dots per inch screen.

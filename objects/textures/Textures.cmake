@@ -12,4 +12,4 @@ add_custom_command(
   COMMENT "Drawing the textures"
   VERBATIM)
 add_custom_target(kv_textures ALL DEPENDS ${_kv_texture_outputs})
-install(FILES ${_kv_texture_outputs} DESTINATION ${KV_APP_DIR}/Textures OPTIONAL)
+install(FILES ${_kv_texture_outputs} DESTINATION ${KV_COLLECTIONS_DIR}/Textures OPTIONAL)

@@ -10,7 +10,7 @@
 
 void TFormMain::Print1Click(QObject*) {
   WithoutGridMarks clean(*this);
-  PrintOnDefaultPrinter(Picture());
+  PrintOnDefaultPrinter(Picture(), PrintJobName(pictureFileName));
 }
 
 void TFormMain::N20Click(QObject*) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr Colour kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kBlack = 0;
+constexpr Colour kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
 
 int32_t FloatBits(float f) {
   int32_t v;

@@ -85,34 +85,34 @@ void TFormMain::showEvent(QShowEvent* event) {
 // What the window needs to come up complete; the steps that need nothing
 // on the screen follow in FormShown.
 void TFormMain::FormShow() {
-  // 2. The editor state (each subsystem resets its own below).
+  // The editor state (each subsystem resets its own below).
   zoomFactor = 1.0f;
-  // 3. The working folder.
+  // The working folder.
   appFolder = ResolveAppFolder();
-  // 4. The picture goes through the scratch file.
+  // The picture goes through the scratch file.
   const QString scratch = AppPath(QStringLiteral("temp.bmp"));
   WriteBmpFile(Picture(), scratch.toStdString(), formats::Flush::kToSystem);
   Image->SetPicture(ReadBmpFile(scratch.toStdString()));
-  // 6. The icons folder and the picture catalog, where they were installed.
+  // The icons folder and the picture catalog, where they were installed.
   iconsFolder = FindCollection(QStringLiteral("ICONS_XP"), appFolder);
   catalogFolder = FindCollection(QStringLiteral("Ссылки"), appFolder);
-  // 7. The unconverted copy of the palette strip; the text field has the
+  // The unconverted copy of the palette strip; the text field has the
   // focus (its text is cleared once the window is on the screen).
   ImPal->SetPicture(Image2->Picture());
   Memo1->setFocus();
-  // 8. The picture's size.
+  // The picture's size.
   FitPictureControl();
   PlaceEdgeHandles();
-  // 9. Cursors.
+  // Cursors.
   SetCursorSlot(crFill, LoadCursorResource(QStringLiteral("FILL")));
   SetCursorSlot(crPipette, LoadCursorResource(QStringLiteral("DROP")));
   SetCursorSlot(crFigure, LoadCursorResource(QStringLiteral("CROSS")));
   Image->SetCursorIndex(crFigure);
-  // 10. The dialogs of the main window, each built on its first use.
+  // The dialogs of the main window, each built on its first use.
   About.BuildWith([this] { return new TAbout(this); });
 
   // The start-up steps of the subsystems, in this order.
-  StartHistory();  // 2 and 5: no steps; this instance's undo folder
+  StartHistory();  // no steps yet; this instance's undo folder
 }
 
 // The rest of the start-up, right after the window's first paint, so that
@@ -121,10 +121,10 @@ void TFormMain::FormShow() {
 // window off the screen.
 void TFormMain::FormShown() {
   StartupPhase("first paint");
-  // 1. The splash.
+  // The splash.
   if (!Form3) Form3 = new TForm3;
   Form3->ShowSplash();
-  // 7. The text field has no text (its preview follows it).
+  // The text field has no text (its preview follows it).
   Memo1->setPlainText(QString());
 
   // The start-up steps of the subsystems that wait for the screen.
@@ -134,7 +134,7 @@ void TFormMain::FormShown() {
 
   startedUp = true;
   StartupPhase("FormShown");
-  // 11. The picture named on the command line, read once the splash is
+  // The picture named on the command line, read once the splash is
   // painted: with a big picture the editor shows at once, the picture (and
   // its name in the title) a moment later.
   if (!commandLineFile.isEmpty())

@@ -283,10 +283,10 @@ class TFormMain : public QMainWindow {
   void FitPictureControl();
   // The pixel-format marks and the palette strip follow the picture.
   void SyncFormatMarks();
-  // Edge handles and the size text (status panel 3; view/view_seams.cpp).
+  // Edge handles and the size text (status panel 3; view/size_commands.cpp).
   void PlaceEdgeHandles();
   // The grid dots: takes them out of the picture and puts them back; nothing
-  // while there is no grid (drawing/grid_seams.cpp).
+  // while there is no grid (drawing/grid_commands.cpp).
   void ToggleGridMarks();
   // Hides the rubber band and the floating selection (objects/selection_commands.cpp).
   void HideFloatingSelection();
@@ -559,7 +559,7 @@ class TFormMain : public QMainWindow {
   QPoint insertPoint;               // where the last object was inserted
   int figureFamily = 0;             // 0 line-like, 1 rectangle, 2 ellipse, 3 rounded rectangle
 
-  // Tool palette. Tools not built yet stay null and count as up.
+  // Tool palette.
   QToolButton* Curve = nullptr;            // "Кривая"
   QToolButton* LineButton = nullptr;       // "Прямая" (down at start)
   QToolButton* Arrow = nullptr;            // "Стрелка"
@@ -691,17 +691,16 @@ class TFormMain : public QMainWindow {
   bool ToolDown(const QToolButton* button) const { return button && button->isChecked(); }
   void SetLiveFigurePen();
 
-  // Calls into subsystems built later. Each does nothing (or gives the
-  // design value) in a <folder>/*_seams.cpp of the folder that will own it,
-  // which its builder replaces.
+  // What the drawing asks of the grid, the pen attributes, the rendering and
+  // the brush; each is defined in the folder that owns it.
   bool GridMarksShown() const;       // the grid dots are in the picture (drawing/grid_commands.cpp)
   int GridStep() const;              // the grid dialog's step S
   bool GridUsesX() const;            // the grid dialog's axes
   bool GridUsesY() const;
-  bool RenderingTicked() const;      // "Рендеринг" (attributes/attributes_seams.cpp)
+  bool RenderingTicked() const;      // "Рендеринг" (attributes/pen_commands.cpp)
   int TransparencyPercent() const;   // TrackBar1
   bool TransparencyWhileDrawing() const;  // "При рисовании"
-  void RenderFigureSmoothed(QPoint releaseView);  // drawing/rendering_seams.cpp
+  void RenderFigureSmoothed(QPoint releaseView);  // drawing/rendering_commands.cpp
   void ApplyTransparency();
   // Blends a rectangle of the picture toward Image4 by w / 256.
   void BlendRegion(int x1, int y1, int x2, int y2, int w);
@@ -711,7 +710,7 @@ class TFormMain : public QMainWindow {
   void InsertFloatingSelection();    // ENTER with a floating selection
   void DrawRubberBand(int x, int y);
   void MakeSelectionFromBand(int x, int y);
-  void StampBrushMark(int x, int y);              // objects/objects_seams.cpp
+  void StampBrushMark(int x, int y);              // objects/brush_commands.cpp
   void ReinsertObject(const QString& kind);  // "txt", "sel", "pic": insert again at insertPoint
   // The picture and Image4 become 24-bit before a blend; the format marks follow.
   void MakeBlendTrueColour();
@@ -762,7 +761,7 @@ class TFormMain : public QMainWindow {
   // skew and colour-correction dialogs and connects and enables the items of
   // "Трансформация", "Работа с цветом", the selection's "Отразить/Повернуть"
   // and PopupMenu2. Every operation works on the floating selection's bitmap
-  // while one is shown (through the selection seams below) and on the
+  // while one is shown (through the selection functions below) and on the
   // picture otherwise.
   LazyDialog<TFormR> FormR;         // "Поворот"
   LazyDialog<THV> HV;               // "Наклонить"
@@ -943,7 +942,7 @@ class TFormMain : public QMainWindow {
   void ShowEdgeHandles(const EdgeHandles& handles);
   // Calls of ApplyZoom into subsystems built later: the floating selection,
   // the stencil and the text object follow the zoom (objects/selection_commands.cpp);
-  // the grid's marks are placed again (drawing/grid_seams.cpp).
+  // the grid's marks are placed again (drawing/grid_commands.cpp).
   void PlaceFloatingObjects();
   void PlaceGridMarks();
   // ---- end of View ----

@@ -17,7 +17,7 @@ void BM_BrushDrag100Marks(benchmark::State& state) {
   Bitmap b(kW, kH);
   Canvas c(b);
   const objects::SymbolLook look{QStringLiteral("Wingdings"), 48, false, RGB(200, 30, 30)};
-  const QString dot(QChar(objects::kStartBrushShape));
+  const QString dot{QChar(objects::kStartBrushShape)};
   for (auto _ : state) {
     for (int i = 0; i < 100; ++i) {
       const int x = 200 + i * 55, y = 300 + (i * 37) % 3000;

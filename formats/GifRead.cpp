@@ -49,15 +49,17 @@ class CodeStream {
 
 // Decodes width x height indices into `out` (row order already resolved by
 // `rowOf`, which maps the n-th stored row to its place in the picture).
-// False when the data holds no pixel at all (it ends, or gives its end
-// code, before the first one): the image draws nothing.
+// A code size past 8 bits has literal codes past any colour table: such a
+// pixel is written as `beyond`. False when the data holds no pixel at all
+// (it ends, or gives its end code, before the first one): the image draws
+// nothing.
 bool DecodeLzw(const ByteReader& r, size_t pos, int minCodeSize, int width, int height,
-               const std::vector<int>& rowOf, Bitmap& out, int& maxIndex) {
+               const std::vector<int>& rowOf, uint8_t beyond, Bitmap& out, int& maxIndex) {
   const int clear = 1 << minCodeSize, endCode = clear + 1;
   std::vector<uint16_t> prefix(4096);
-  std::vector<uint8_t> suffix(4096), first(4096);
-  std::vector<uint8_t> stack(4097);
-  for (int i = 0; i < clear; ++i) suffix[size_t(i)] = first[size_t(i)] = uint8_t(i);
+  std::vector<uint16_t> suffix(4096), first(4096);
+  std::vector<uint16_t> stack(4097);
+  for (int i = 0; i < clear; ++i) suffix[size_t(i)] = first[size_t(i)] = uint16_t(i);
 
   CodeStream codes(r, pos);
   int next = clear + 2, codeWidth = minCodeSize + 1, prev = -1;
@@ -67,7 +69,8 @@ bool DecodeLzw(const ByteReader& r, size_t pos, int minCodeSize, int width, int 
   uint8_t* row = out.ScanLine(rowOf[0]);
   int maxSeen = 0;
 
-  auto put = [&](uint8_t v) {
+  auto put = [&](uint16_t literal) {
+    const uint8_t v = literal > 255 ? beyond : uint8_t(literal);
     row[x] = v;
     if (v > maxSeen) maxSeen = v;
     if (++x == width) {
@@ -93,7 +96,7 @@ bool DecodeLzw(const ByteReader& r, size_t pos, int minCodeSize, int width, int 
     int length = 0;
     if (prev < 0) {
       if (code >= clear) throw std::runtime_error(std::string(kWhat) + ": invalid LZW code");
-      stack[size_t(length++)] = uint8_t(code);
+      stack[size_t(length++)] = uint16_t(code);
     } else {
       if (code > next || (code == next && next >= 4096))
         throw std::runtime_error(std::string(kWhat) + ": invalid LZW code");
@@ -106,10 +109,10 @@ bool DecodeLzw(const ByteReader& r, size_t pos, int minCodeSize, int width, int 
         stack[size_t(length++)] = suffix[size_t(c)];
         c = prefix[size_t(c)];
       }
-      stack[size_t(length++)] = uint8_t(c);
+      stack[size_t(length++)] = uint16_t(c);
       if (next < 4096) {
         prefix[size_t(next)] = uint16_t(prev);
-        suffix[size_t(next)] = uint8_t(c);  // the first byte of this code's string
+        suffix[size_t(next)] = uint16_t(c);  // the first symbol of this code's string
         first[size_t(next)] = first[size_t(prev)];
         ++next;
         if (next == (1 << codeWidth) && codeWidth < 12) ++codeWidth;
@@ -124,6 +127,19 @@ bool DecodeLzw(const ByteReader& r, size_t pos, int minCodeSize, int width, int 
   }
   maxIndex = maxSeen;
   return true;
+}
+
+// The index a pixel past every colour table is drawn with: one past the
+// table, which shows black, or the darkest colour of a full table.
+uint8_t BeyondTable(const std::vector<Colour>& table) {
+  if (table.size() < 256) return 255;
+  size_t darkest = 0;
+  int least = 3 * 255 + 1;
+  for (size_t i = 0; i < table.size(); ++i) {
+    const int sum = RedOf(table[i]) + GreenOf(table[i]) + BlueOf(table[i]);
+    if (sum < least) least = sum, darkest = i;
+  }
+  return uint8_t(darkest);
 }
 
 std::vector<Colour> ReadColourTable(const ByteReader& r, size_t pos, int entries) {
@@ -278,7 +294,9 @@ GifPicture DecodeGif(const uint8_t* data, size_t size) {
 
     const int minCodeSize = r.U8(pos, "the image data is missing");
     ++pos;
-    if (minCodeSize < 1 || minCodeSize > 8)
+    // Up to 11 bits: at 12 the first code after the clear and end codes
+    // would already need 13 bits.
+    if (minCodeSize < 1 || minCodeSize > 11)
       throw std::runtime_error(std::string(kWhat) + ": invalid LZW code size " + std::to_string(minCodeSize));
     // A picture larger than the rest of the file can hold is refused
     // before its memory is taken.
@@ -296,7 +314,7 @@ GifPicture DecodeGif(const uint8_t* data, size_t size) {
     }
     Bitmap frame(width, height, PixelFormat::pf8bit, table);
     int maxIndex = 0;
-    if (!DecodeLzw(r, pos, minCodeSize, width, height, rowOf, frame, maxIndex)) return gif;
+    if (!DecodeLzw(r, pos, minCodeSize, width, height, rowOf, BeyondTable(table), frame, maxIndex)) return gif;
     // Indices past the colour table show black.
     if (size_t(maxIndex) >= table.size()) {
       table.resize(size_t(maxIndex) + 1, 0);

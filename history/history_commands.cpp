@@ -1,6 +1,8 @@
 // The history commands of the main window: recording a step, undo, redo, the
 // history list and its panel.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -35,6 +37,19 @@ static SnapshotStore& Snapshots(TFormMain* f) {
   if (!f->undoStore || f->undoStore->Folder() != f->UndoFolder())
     f->undoStore = std::make_shared<SnapshotStore>(f->UndoFolder());
   return *f->undoStore;
+}
+
+// Each recording makes the undo folder again when it is not there (a full
+// disk at start-up, the folder removed while the editor runs): the steps
+// recorded meanwhile are lost, never the ones after. A folder that still
+// cannot be made shows in the error of the snapshot's write.
+static void EnsureUndoFolder(TFormMain* f) {
+  if (f->undoFolderNumber.toInt() <= 0) return f->ChooseUndoFolder();
+  if (QFileInfo(f->UndoFolder()).isDir()) return;
+  delete f->undoFolderLock;  // its file went with the folder
+  f->undoFolderLock = nullptr;
+  if (!QDir().mkpath(f->UndoFolder())) return;
+  f->undoFolderLock = new UndoFolderLock(UndoFolderLockPath(f->UndoFolder()));
 }
 
 static void SetUndoEnabled(TFormMain* f, bool on) {
@@ -72,6 +87,7 @@ void TFormMain::UNDO(QObject* sender, const QString& description) {
   SetRedoEnabled(this, false);
   if (N91) N91->setEnabled(true);
   ToggleGridMarks();
+  EnsureUndoFolder(this);
   Snapshots(this).Write(Picture(), currentStep);
 }
 

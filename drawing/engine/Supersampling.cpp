@@ -21,7 +21,6 @@ namespace {
 // that start on a multiple of five enlarge to whole pixels, each exactly as
 // the whole picture would.
 constexpr int kCell = 5, kCellEnlarged = 12;
-constexpr int kBandRows = 4 * kCell;
 
 int Enlarged(int length) { return int(int64_t(length) * kCellEnlarged / kCell); }
 int DownToCell(int v) { return v / kCell * kCell; }

@@ -174,7 +174,10 @@ class MetaPlayer {
   void OffsetClip(double dx, double dy);  // logical units
 
   // --- figures (logical coordinates) ---
-  void MoveTo(double x, double y) { s_.position = QPoint(int(x), int(y)); if (inPath_) path_.moveTo(MapRound(x, y)); }
+  void MoveTo(double x, double y) {
+    s_.position = QPoint(int(x), int(y));
+    if (inPath_) path_.moveTo(MapRound(x, y)), figureOpen_ = false;
+  }
   void LineTo(double x, double y);
   void Polyline(const std::vector<QPointF>& pts);
   void PolylineTo(const std::vector<QPointF>& pts);
@@ -207,7 +210,7 @@ class MetaPlayer {
   void BeginPath();
   void EndPath() { inPath_ = false; }
   void AbortPath() { inPath_ = false; havePath_ = false; path_ = QPainterPath(); }
-  void CloseFigure() { if (inPath_) path_.closeSubpath(); }
+  void CloseFigure() { if (inPath_) path_.closeSubpath(), figureOpen_ = false; }
   void FillPath();
   void StrokePath();
   void StrokeAndFillPath();
@@ -247,6 +250,7 @@ class MetaPlayer {
   QTransform BoxTransform(double l, double t, double r, double b, bool insideFrame) const;
   void Figure(QPainterPath shape, bool fill, bool closed);
   void EndOpenFigure(const QPainterPath& p, QPointF last);
+  void AddFromPosition(const QPainterPath& p);
   QPolygonF MapPoints(const std::vector<QPointF>& pts) const;
   QRect DeviceRect(double l, double t, double r, double b) const;  // [l, r) x [t, b) in device pixels
   void SetPositionFromPixel(QPointF px);
@@ -315,6 +319,10 @@ class MetaPlayer {
   double refPixelsX_ = 96, refPixelsY_ = 96, refMmX_ = 25.4, refMmY_ = 25.4;
   bool inPath_ = false, havePath_ = false;
   QPainterPath path_;  // pixel coordinates
+  // The path's last figure goes on from the current position: a figure
+  // drawn from there joins it. A move, a closed figure or a figure of its
+  // own (a rectangle, a polyline) ends it.
+  bool figureOpen_ = false;
   QRectF drawn_;
   int appliedRop_ = -1;
   bool clipDirty_ = true;

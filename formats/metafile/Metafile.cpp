@@ -375,19 +375,19 @@ Bitmap RenderMetafile(const Metafile& metafile, int width, int height, std::stri
                              std::to_string(height) + ")");
   Bitmap out(width, height);
   if (metafile.IsEmpty() || metafile.DrawsNothing()) return out;  // white: no record draws
-  const int k = kMetafileSupersampling;
+  constexpr int k = kMetafileSupersampling;
   const int bigW = width * k, bigH = height * k;
   const QRectF whole(0, 0, bigW, bigH);
   // Bands of the fivefold picture start at a multiple of 40 pixels each way:
   // of 5 (whole output pixels) and of 8 (hatch and pattern phase).
-  const int unit = 40;
+  constexpr int unit = 40;
   // Only the part the records reach is drawn; the rest stays white, so the
   // work follows what the records draw, not the size the file claims.
   int left = 0, top = 0, right = bigW, bottom = bigH;
   if (const std::optional<QRectF> reach = metafile.Reach()) {
     const double sx = double(bigW) / std::max(1, metafile.Width()), sy = double(bigH) / std::max(1, metafile.Height());
-    auto down = [unit](double v, int limit) { return int(std::clamp(std::floor(v / unit) * unit, 0.0, double(limit))); };
-    auto up = [k](double v, int limit) { return int(std::clamp(std::ceil(v / k) * k, 0.0, double(limit))); };
+    auto down = [](double v, int limit) { return int(std::clamp(std::floor(v / unit) * unit, 0.0, double(limit))); };
+    auto up = [](double v, int limit) { return int(std::clamp(std::ceil(v / k) * k, 0.0, double(limit))); };
     left = down(reach->left() * sx, bigW), right = up(reach->right() * sx, bigW);
     top = down(reach->top() * sy, bigH), bottom = up(reach->bottom() * sy, bigH);
     if (right <= left || bottom <= top) return out;

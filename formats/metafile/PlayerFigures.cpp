@@ -179,6 +179,7 @@ void MetaPlayer::Figure(QPainterPath shape, bool fill, bool closed) {
   shape.setFillRule(s_.winding ? Qt::WindingFill : Qt::OddEvenFill);
   if (inPath_) {
     path_.addPath(shape);
+    figureOpen_ = false;
     return;
   }
   NoteStroked(shape.boundingRect());
@@ -352,8 +353,7 @@ void MetaPlayer::ArcFigure(ArcKind kind, double l, double t, double r, double b,
     q.connectPath(p);
     SetPositionFromPixel(endPx);
     if (inPath_) {
-      if (path_.elementCount() == 0) path_.moveTo(q.elementAt(0).x, q.elementAt(0).y);
-      path_.connectPath(q);
+      AddFromPosition(q);
       return;
     }
     Figure(q, false, false);
@@ -379,7 +379,7 @@ void MetaPlayer::AngleArc(double x, double y, double radius, double start, doubl
   s_.position = QPoint(int(std::lround(std::clamp(endLogical.x(), -kFar, kFar))),
                        int(std::lround(std::clamp(endLogical.y(), -kFar, kFar))));
   if (inPath_) {
-    path_.connectPath(px);
+    AddFromPosition(px);
     return;
   }
   Figure(px, false, false);
@@ -396,8 +396,9 @@ void MetaPlayer::LineTo(double x, double y) {
   const QPoint a = MapRound(s_.position.x(), s_.position.y()), b = MapRound(x, y);
   s_.position = QPoint(int(std::clamp(x, -kFar, kFar)), int(std::clamp(y, -kFar, kFar)));
   if (inPath_) {
-    if (path_.elementCount() == 0) path_.moveTo(a);
-    path_.lineTo(b);
+    QPainterPath p(a);
+    p.lineTo(b);
+    AddFromPosition(p);
     return;
   }
   NoteStroked(QRectF(a, b));
@@ -450,11 +451,22 @@ void MetaPlayer::Polyline(const std::vector<QPointF>& pts) {
 void MetaPlayer::EndOpenFigure(const QPainterPath& p, QPointF last) {
   s_.position = QPoint(int(std::clamp(last.x(), -kFar, kFar)), int(std::clamp(last.y(), -kFar, kFar)));
   if (inPath_) {
-    if (path_.elementCount() == 0) path_.moveTo(p.elementAt(0).x, p.elementAt(0).y);
-    path_.connectPath(p);
+    AddFromPosition(p);
     return;
   }
   Figure(p, false, false);
+}
+
+// `p` starts at the current position. It goes on with the path's open
+// figure, or starts a figure of its own there: joining it to the figure
+// before (which the painter's connectPath does, dropping the move between)
+// would make several figures one polygon.
+void MetaPlayer::AddFromPosition(const QPainterPath& p) {
+  if (figureOpen_)
+    path_.connectPath(p);
+  else
+    path_.addPath(p);
+  figureOpen_ = true;
 }
 
 void MetaPlayer::PolylineTo(const std::vector<QPointF>& pts) {
@@ -547,7 +559,14 @@ void MetaPlayer::PolyDraw(const std::vector<QPointF>& pts, const std::vector<uin
     s_.position = QPoint(int(std::clamp(last.x(), -kFar, kFar)), int(std::clamp(last.y(), -kFar, kFar)));
   }
   if (inPath_) {
-    path_.addPath(p);
+    // Points from a move on start a figure of their own; lines and curves
+    // before the first move go on from the current position.
+    if (pts.empty() || types.empty()) return;
+    if ((types[0] & 0x06) != 0x06)
+      AddFromPosition(p);
+    else
+      path_.addPath(p);
+    figureOpen_ = !(types[std::min(pts.size(), types.size()) - 1] & 0x01);
     return;
   }
   Figure(p, false, false);
@@ -669,6 +688,7 @@ void MetaPlayer::InvertRegion(const QRegion& devRgn) {
 void MetaPlayer::BeginPath() {
   inPath_ = true;
   havePath_ = true;
+  figureOpen_ = false;
   path_ = QPainterPath();
 }
 

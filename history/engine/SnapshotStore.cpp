@@ -269,6 +269,13 @@ Bitmap ReadSnapshot(const QString& undoFolder, int step) {
 }
 
 void SnapshotStore::Write(const Bitmap& picture, int step) {
+  if (!QFileInfo(folder_).isDir()) {
+    // Made again (a failure shows in the write below); the snapshots it held
+    // are gone, so nothing can be built on them.
+    QDir().mkpath(folder_);
+    Forget();
+    patchBytesSinceWhole_.clear();
+  }
   // The steps above this one are cut off: what is known of them no longer
   // holds.
   patchBytesSinceWhole_.erase(patchBytesSinceWhole_.upper_bound(step), patchBytesSinceWhole_.end());

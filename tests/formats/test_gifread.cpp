@@ -218,6 +218,37 @@ class TestGifRead : public QObject {
     QCOMPARE(b.Pixel(1, 0), 0u);
   }
 
+  // Code sizes past 8 bits: literal codes beyond 255 and codes 12 bits wide
+  // from the start. The file's code table fills to its last code and the
+  // codes go on without a clear code.
+  void codeSizesUpToEleven() {
+    const GifPicture gif = ReadGifFile(KV_TEST_DATA "/gif/max-codes-11.gif");
+    QCOMPARE(gif.width, 100);
+    QCOMPARE(gif.height, 100);
+    const Bitmap b = gif.Render();
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) {
+        const int i = ((x * 31 + y * 17) ^ (x * y)) & 255;
+        if (b.Pixel(x, y) != RGB(i, 255 - i, (i * 5) & 255))
+          QFAIL(qPrintable(QString("pixel (%1, %2) is wrong").arg(x).arg(y)));
+      }
+    // A literal past every table shows black, in a small table and in a
+    // full one (its darkest colour).
+    for (int size : {9, 10, 11}) {
+      const int beyond = (1 << size) - 1;
+      const Bitmap small = Decode(CodedGif(3, 1, 0, 0, 3, 1, {RGB(9, 9, 9), RGB(200, 0, 0)},
+                                           Literals({1, 0, 1}, size), size)).Render();
+      QCOMPARE(small.Pixel(0, 0), RGB(200, 0, 0));
+      std::vector<int> codes = {1 << size, 1, beyond, 0, (1 << size) + 1};
+      const Bitmap past = Decode(CodedGif(3, 1, 0, 0, 3, 1, {RGB(9, 9, 9), RGB(200, 0, 0)}, codes, size)).Render();
+      QCOMPARE(past.Pixel(1, 0), 0u);
+      QCOMPARE(past.Pixel(2, 0), RGB(9, 9, 9));
+      std::vector<Colour> full(256);
+      for (int i = 0; i < 256; ++i) full[size_t(i)] = RGB(255 - i / 2, 200, 255);
+      QCOMPARE(Decode(CodedGif(3, 1, 0, 0, 3, 1, full, codes, size)).Render().Pixel(1, 0), RGB(128, 200, 255));
+    }
+  }
+
   // korvelin-convert shows transparent pixels white, and says why a file fails.
   void convertTool() {
     const QString tool = QStringLiteral(KV_BINARY_DIR "/korvelin-convert");

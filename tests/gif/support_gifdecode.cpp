@@ -34,7 +34,7 @@ void DecodeLzw(DecodedGif& g) {
   size_t bitPos = 0;
   const size_t totalBits = g.codeBytes.size() * 8;
   auto stringOf = [&](int code) {
-    std::vector<uint8_t> s(size_t(length[code]));
+    std::vector<uint8_t> s(static_cast<size_t>(length[code]));
     for (int c = code, i = length[code] - 1; i >= 0; --i) {
       s[size_t(i)] = suffix[c];
       c = prefix[c];

@@ -443,6 +443,55 @@ class TestHistory : public QObject {
     QVERIFY(form->close());
   }
 
+  // The undo folder cannot be made, then can: at start-up (a plain file
+  // stands where the working folder "temp" goes, as a full disk refuses it)
+  // and while the editor runs (its folder removed). The step recorded while
+  // it cannot be made shows the error; every step after it is kept, the
+  // folder marked as in use again.
+  void theUndoFolderIsMadeAgainByTheNextStep_data() {
+    QTest::addColumn<bool>("atStartUp");
+    QTest::newRow("refused at start-up") << true;
+    QTest::newRow("removed while running") << false;
+  }
+  void theUndoFolderIsMadeAgainByTheNextStep() {
+    QFETCH(bool, atStartUp);
+    AppFolder folder;
+    Answers answers;
+    const QString temp = folder.Path("temp");
+    if (atStartUp) WriteBytes(temp, "in the way");
+    auto form = StartEditor();
+    QCOMPARE(answers.errors.size(), atStartUp ? 1 : 0);
+    if (!atStartUp) {
+      ChangePicture(*form, QStringLiteral("Рисование"), kRed, {0, 0, 8, 8});
+      QVERIFY(QDir(folder.UndoFolder(1)).removeRecursively());
+      WriteBytes(temp + "/VK undo1", "in the way");
+    }
+    // While it cannot be made, a step fails with a message that names it.
+    try {
+      form->UNDO(nullptr, QStringLiteral("Рисование"));
+      QFAIL("the step was recorded");
+    } catch (const std::runtime_error& e) {
+      QVERIFY2(QString::fromStdString(e.what()).contains(QStringLiteral("VK undo1")), e.what());
+    }
+    QVERIFY(QFile::remove(atStartUp ? temp : temp + "/VK undo1"));
+
+    const Bitmap before = form->Picture();
+    ChangePicture(*form, QStringLiteral("Рисование"), kGreen, {10, 10, 30, 30});
+    const Bitmap drawn = form->Picture();
+    ChangePicture(*form, QStringLiteral("Рисование"), kBlue, {40, 10, 60, 30});
+    QCOMPARE(answers.errors.size(), atStartUp ? 1 : 0);
+    QCOMPARE(form->undoFolderNumber, QStringLiteral("1"));
+    QVERIFY(UndoFolderInUse(folder.UndoFolder(1)));
+    form->Undo1Click(form->ToolButton14);
+    QVERIFY(form->Picture() == drawn);
+    form->Undo1Click(form->ToolButton14);
+    QVERIFY(form->Picture() == before);
+    QCOMPARE(answers.errors.size(), atStartUp ? 1 : 0);
+    answers.replies = {mrNo};
+    QVERIFY(form->close());
+    QVERIFY(!QFileInfo::exists(folder.UndoFolder(1)));
+  }
+
   // Short strokes on a large picture: each step costs about what it changed,
   // and undo and redo still give every picture back exactly.
   void smallChangesOnALargePictureTakeLittleDisk() {

@@ -43,3 +43,13 @@ QString SaveForInspection(const QImage& image, const QString& name) {
   image.save(path);
   return path;
 }
+
+QString PixelDifference(const Bitmap& a, const Bitmap& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return QStringLiteral("the sizes differ");
+  int n = 0, fx = -1, fy = -1;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (a.Row32(y)[x] != b.Row32(y)[x] && n++ == 0) fx = x, fy = y;
+  if (n == 0) return QString();
+  return QStringLiteral("%1 pixels differ, the first at (%2, %3)").arg(n).arg(fx).arg(fy);
+}

@@ -11,5 +11,8 @@ int UnexplainedPixels(const QImage& ours, const QImage& ref, int radius = 2, int
 // The same both ways (ours against ref and ref against ours), so that a
 // shape missing in ours counts as well as one added.
 int Mismatch(const QImage& ours, const QImage& ref, int radius = 2, int tolerance = 48);
+// How two pictures of one size differ: an empty text when every pixel is
+// the same, else how many pixels differ and where the first one is.
+QString PixelDifference(const Bitmap& a, const Bitmap& b);
 // Saves a picture under the build dir for a look when a test fails.
 QString SaveForInspection(const QImage& image, const QString& name);

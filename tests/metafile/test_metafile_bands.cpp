@@ -11,11 +11,12 @@
 #include "formats/metafile/Records.h"
 #include "picture/Canvas.h"
 #include "../picture/support_picture.h"
+#include "support_compare.h"
 #include "support_records.h"
 
 namespace {
 
-constexpr Colour kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kBlack = 0;
+constexpr Colour kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
 
 int32_t FloatBits(float f) {
   int32_t v;
@@ -71,13 +72,6 @@ Bitmap InBands(const Metafile& m, int w, int h, int bands) {
       metafile::PlayWmf(data, size_t(m.Bytes().size()), m.Wmf(), band, dest);
   }
   return banded;
-}
-
-int Differing(const Bitmap& a, const Bitmap& b) {
-  int n = 0;
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width(); ++x) n += a.Row32(y)[x] != b.Row32(y)[x];
-  return n;
 }
 
 }  // namespace
@@ -204,14 +198,14 @@ class TestMetafileBands : public QObject {
     QCOMPARE(CountPixels(whole, colour) > 0, shown);
     for (int bands : {2, 3, 4, 7}) {
       const Bitmap banded = InBands(m, w, h, bands);
-      const int diff = Differing(banded, whole);
-      QVERIFY2(diff == 0, qPrintable(QString("%1 bands: %2 pixels differ").arg(bands).arg(diff)));
+      const QString diff = PixelDifference(banded, whole);
+      QVERIFY2(diff.isEmpty(), qPrintable(QString("%1 bands: %2").arg(bands).arg(diff)));
     }
     // Play, with as many bands as it takes on this machine.
     Bitmap played(w, h);
     Canvas canvas(played);
     m.Play(canvas, played.Bounds());
-    QCOMPARE(Differing(played, whole), 0);
+    QCOMPARE(PixelDifference(played, whole), QString());
     // The fivefold rendering of opening, in bands of its own reduced as
     // they finish, against one player over the whole fivefold picture
     // reduced at once.
@@ -221,7 +215,7 @@ class TestMetafileBands : public QObject {
     Canvas reduce(expected);
     reduce.stretchMode = StretchMode::smHalftone;
     reduce.CopyRect(expected.Bounds(), big, big.Bounds());
-    QCOMPARE(Differing(RenderMetafile(m, ow, oh), expected), 0);
+    QCOMPARE(PixelDifference(RenderMetafile(m, ow, oh), expected), QString());
   }
 };
 

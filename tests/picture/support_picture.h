@@ -2,6 +2,7 @@
 // Small helpers shared by the picture tests.
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
 #include <random>
 
 #include "picture/Bitmap.h"
@@ -38,3 +39,20 @@ inline Bitmap NoisePicture(int w, int h, unsigned seed = 7) {
     for (int x = 0; x < w; ++x) b.SetPixel(x, y, rng() & 0xFFFFFF);
   return b;
 }
+
+// The processor time this process has used since it was made, in
+// milliseconds: the budget of "ends at once" is work done, which a busy
+// machine does not stretch the way it stretches the wall clock.
+class CpuTimer {
+ public:
+  CpuTimer() : start_(Now()) {}
+  long elapsed() const { return Now() - start_; }
+
+ private:
+  static long Now() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return long(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+  }
+  long start_;
+};

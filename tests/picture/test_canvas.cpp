@@ -1,6 +1,5 @@
 // Drawing on a bitmap: the coordinate conventions, the inverting pen mode,
 // brushes, flood fill, copies and text.
-#include <QElapsedTimer>
 #include <QtTest>
 #include <random>
 
@@ -297,8 +296,7 @@ class TestCanvas : public QObject {
     QCOMPARE(CountPixels(b, RGB(0, 0, 255)), 2 * 11 + 2 * 4);
     QCOMPARE(b.Pixel(15, 12), Colour(0xFFFFFF));
     // A frame far larger than the picture: only its visible sides, at once.
-    QElapsedTimer timer;
-    timer.start();
+    const CpuTimer timer;
     c.brush = Brush::Solid(RGB(255, 0, 0));
     c.FrameRect({-2000000000, 30, 2000000000, 2000000000});
     c.FrameRect({35, -2000000000, 2000000000, 2000000000});
@@ -477,8 +475,7 @@ class TestCanvas : public QObject {
     // Lines across absurd distances end at once.
     Bitmap b(64, 64);
     Canvas c(b);
-    QElapsedTimer timer;
-    timer.start();
+    const CpuTimer timer;
     c.MoveTo(-1000000000, 5);
     c.LineTo(1000000000, 7);
     c.pen.style = PenStyle::psDot;
@@ -862,8 +859,7 @@ class TestCanvas : public QObject {
     const int white = CountPixels(b, 0xFFFFFF);
     Canvas c(b);
     c.brush = Brush::Solid(RGB(0, 128, 255));
-    QElapsedTimer timer;
-    timer.start();
+    const CpuTimer timer;
     c.FloodFill(0, 0, 0xFFFFFF, FillStyle::fsSurface);
     const qint64 ms = timer.elapsed();
     QCOMPARE(CountPixels(b, 0xFFFFFF), 0);
@@ -942,8 +938,7 @@ class TestCanvas : public QObject {
       for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x) QCOMPARE(part.Pixel(x, y), whole.Pixel(x + 30, y + 25));
       // Absurd rectangles end at once and draw only what is inside.
-      QElapsedTimer timer;
-      timer.start();
+      const CpuTimer timer;
       cp.CopyRect({-2000000000, -2000000000, 2000000000, 2000000000}, src, {0, 0, 37, 23});
       cp.CopyRect({0, 0, 40, 30}, src, {-2000000000, 0, 2000000000, 23});
       QVERIFY(timer.elapsed() < 5000);

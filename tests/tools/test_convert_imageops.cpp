@@ -10,6 +10,7 @@
 #include "imageops/engine/Rotate.h"
 #include "imageops/engine/Skew.h"
 #include "imageops/engine/Transform.h"
+#include "view/engine/PictureSize.h"
 
 Q_DECLARE_METATYPE(Bitmap)
 
@@ -74,6 +75,42 @@ class TestConvertImageOps : public QObject {
     QCOMPARE(ReadBmpFile(out.toStdString()), expected);
   }
 
+  // Steps run in the order given; --bits also names the format of the file,
+  // wherever it stands.
+  void stepsFollowTheArguments_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<Bitmap>("expected");
+    const Bitmap s = Sample();
+    auto as = [](Bitmap b, PixelFormat f) {
+      b.SetFormat(f);
+      return b;
+    };
+    const Bitmap s4 = as(s, PixelFormat::pf4bit), s8 = as(s, PixelFormat::pf8bit);
+    QTest::newRow("bits then mirror") << QStringList{"--bits", "4", "--mirror"}
+                                      << as(imageops::MirroredLeftRight(s4), PixelFormat::pf4bit);
+    QTest::newRow("rotate then bits") << QStringList{"--rotate", "30", "--bits", "4"}
+                                      << as(imageops::Rotated(s, 30), PixelFormat::pf4bit);
+    QTest::newRow("bits then turn") << QStringList{"--bits", "8", "--turn", "cw"}
+                                    << as(imageops::QuarterTurned(s8, true), PixelFormat::pf8bit);
+    QTest::newRow("bits then scale") << QStringList{"--bits", "4", "--scale", "32x32"}
+                                     << as(StretchedPicture(s4, 32, 32), PixelFormat::pf4bit);
+    QTest::newRow("mirror then rotate") << QStringList{"--mirror", "--rotate", "30"}
+                                        << imageops::Rotated(imageops::MirroredLeftRight(s), 30);
+    QTest::newRow("rotate then mirror") << QStringList{"--rotate", "30", "--mirror"}
+                                        << imageops::MirroredLeftRight(imageops::Rotated(s, 30));
+    QTest::newRow("one step twice") << QStringList{"--rotate", "10", "--rotate", "-40"}
+                                    << imageops::Rotated(imageops::Rotated(s, 10), -40);
+  }
+  void stepsFollowTheArguments() {
+    QFETCH(QStringList, options);
+    QFETCH(Bitmap, expected);
+    const QString out = dir_.path() + "/ordered.bmp";
+    QCOMPARE(Convert(QStringList{in_, out} + options), 0);
+    const Bitmap written = ReadBmpFile(out.toStdString());
+    QCOMPARE(int(written.Format()), int(expected.Format()));
+    QCOMPARE(written, expected);
+  }
+
   void badValuesAreRefused_data() {
     QTest::addColumn<QStringList>("options");
     QTest::newRow("rotate past a turn") << QStringList{"--rotate", "400"};
@@ -81,6 +118,8 @@ class TestConvertImageOps : public QObject {
     QTest::newRow("skew past 45") << QStringList{"--skew", "0,50"};
     QTest::newRow("turn sideways") << QStringList{"--turn", "left"};
     QTest::newRow("replace with a name") << QStringList{"--replace", "white,FF0000"};
+    QTest::newRow("scale without a height") << QStringList{"--scale", "32x"};
+    QTest::newRow("scale to nothing") << QStringList{"--scale", "0x32"};
   }
   void badValuesAreRefused() {
     QFETCH(QStringList, options);

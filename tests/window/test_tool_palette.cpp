@@ -76,8 +76,7 @@ class TestToolPalette : public QObject {
     QVERIFY(form->close());
   }
 
-  // Twelve buttons in one palette with no holes; the tools not built yet are
-  // disabled with their hints in place.
+  // Twelve buttons in one palette with no holes, each with its hint.
   void theTwelveButtonsFillThePalette() {
     RunningEditor form;
     const QList<QToolButton*> buttons = form->ToolBar2->findChildren<QToolButton*>();

@@ -8,7 +8,7 @@
 #include "formats/Jpeg.h"
 #include "formats/ProgramIcons.h"
 #include "picture/Canvas.h"
-#include "tools/convert/ConvertRegistry.h"
+#include "tools/convert/ConvertTable.h"
 
 namespace convert {
 namespace {
@@ -26,34 +26,36 @@ Bitmap OverWhite(const formats::Icon& icon, int size) {
   return picture;
 }
 
-const Registration jpegReader(Reader{{".jpg", ".jpeg"}, [](const std::string& path, const Options&) {
-                                       return formats::ReadJpegFile(path);
-                                     }});
-const Registration gifReader(Reader{{".gif"}, [](const std::string& path, const Options&) {
-                                      return formats::ReadGifFile(path).Render(0xFFFFFF);
-                                    }});
-const Registration icoReader(Reader{{".ico"}, [](const std::string& path, const Options& options) {
-                                      return OverWhite(formats::ReadIconFile(path), IconSize(options));
-                                    }});
-const Registration programReader(Reader{{".exe", ".dll", ".cpl", ".scr", ".cur", ".ani"},
-                                        [](const std::string& path, const Options& options) {
-                                          const int index = IntOption(options, "--icon-index", 0);
-                                          return OverWhite(formats::ExtractIcon(path, index), IconSize(options));
-                                        }});
-const Registration jpegWriter(Writer{{".jpg", ".jpeg"}, [](const Bitmap& picture, const std::string& path,
-                                                           const Options& options) {
-                                       formats::WriteJpegFile(picture, path,
-                                                              IntOption(options, "--quality", formats::kJpegDefaultQuality));
-                                     }});
-const Registration qualityOption(OptionInfo{"--quality", true, "JPEG quality, 40 to 100 (default 70)"});
-const Registration indexOption(OptionInfo{"--icon-index", true, "which icon of a program or cursor file (default 0)"});
-const Registration sizeOption(OptionInfo{"--icon-size", true, "the size icons are drawn at, over white (default 32)"});
-const Registration countCommand(Command{"--icon-count", "FILE: print the number of icons the file holds",
-                                        [](const std::vector<std::string>& args) {
-                                          if (args.size() != 1) throw std::runtime_error("--icon-count needs one FILE");
-                                          std::cout << formats::CountIcons(args[0]) << "\n";
-                                          return 0;
-                                        }});
-
 }  // namespace
+
+Part PictureFormatsPart() {
+  Part p;
+  p.readers.push_back(
+      {{".jpg", ".jpeg"}, [](const std::string& path, const Options&) { return formats::ReadJpegFile(path); }});
+  p.readers.push_back(
+      {{".gif"}, [](const std::string& path, const Options&) { return formats::ReadGifFile(path).Render(0xFFFFFF); }});
+  p.readers.push_back({{".ico"}, [](const std::string& path, const Options& options) {
+                         return OverWhite(formats::ReadIconFile(path), IconSize(options));
+                       }});
+  p.readers.push_back(
+      {{".exe", ".dll", ".cpl", ".scr", ".cur", ".ani"}, [](const std::string& path, const Options& options) {
+         const int index = IntOption(options, "--icon-index", 0);
+         return OverWhite(formats::ExtractIcon(path, index), IconSize(options));
+       }});
+  p.writers.push_back({{".jpg", ".jpeg"}, [](const Bitmap& picture, const std::string& path, const Options& options) {
+                         formats::WriteJpegFile(picture, path,
+                                                IntOption(options, "--quality", formats::kJpegDefaultQuality));
+                       }});
+  p.options.push_back({"--quality", true, "JPEG quality, 40 to 100 (default 70)"});
+  p.options.push_back({"--icon-index", true, "which icon of a program or cursor file (default 0)"});
+  p.options.push_back({"--icon-size", true, "the size icons are drawn at, over white (default 32)"});
+  p.commands.push_back(
+      {"--icon-count", "FILE: print the number of icons the file holds", [](const std::vector<std::string>& args) {
+         if (args.size() != 1) throw std::runtime_error("--icon-count needs one FILE");
+         std::cout << formats::CountIcons(args[0]) << "\n";
+         return 0;
+       }});
+  return p;
+}
+
 }  // namespace convert

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "gif/GifPicture.h"
-#include "tools/convert/ConvertRegistry.h"
+#include "tools/convert/ConvertTable.h"
 
 namespace {
 
@@ -33,22 +33,23 @@ bool RefinedPalette(const convert::Options& options) {
   throw std::runtime_error("--palette must be octree or refined, not \"" + it->second + "\"");
 }
 
-const convert::Registration gifWriter(convert::Writer{
-    {".gif"},
-    [](const Bitmap& picture, const std::string& path, const convert::Options& options) {
-      GifDefaultColourReduction = rmQuantize;
-      GifDefaultReductionBits = ReductionBits(options);
-      GifDefaultDitherMode = DitherMode(options);
-      GifDefaultRefinePalette = RefinedPalette(options);
-      TGifPicture gif;
-      gif.Assign(picture);
-      gif.SaveToFile(path);
-    }});
-const convert::Registration coloursOption(
-    convert::OptionInfo{"--colours", true, "GIF colour count: 8, 16, 32, 64, 128 or 256 (default 256)"});
-const convert::Registration ditherOption(convert::OptionInfo{
-    "--dither", true, "GIF dithering: nearest, floyd, stucki, sierra or burkes (default floyd)"});
-const convert::Registration paletteOption(convert::OptionInfo{
-    "--palette", true, "GIF palette: octree (as the editor makes it) or refined (k-means passes after it; slower, closer colours)"});
-
 }  // namespace
+
+convert::Part convert::GifPart() {
+  Part p;
+  p.writers.push_back({{".gif"}, [](const Bitmap& picture, const std::string& path, const Options& options) {
+                         GifDefaultColourReduction = rmQuantize;
+                         GifDefaultReductionBits = ReductionBits(options);
+                         GifDefaultDitherMode = DitherMode(options);
+                         GifDefaultRefinePalette = RefinedPalette(options);
+                         TGifPicture gif;
+                         gif.Assign(picture);
+                         gif.SaveToFile(path);
+                       }});
+  p.options.push_back({"--colours", true, "GIF colour count: 8, 16, 32, 64, 128 or 256 (default 256)"});
+  p.options.push_back({"--dither", true, "GIF dithering: nearest, floyd, stucki, sierra or burkes (default floyd)"});
+  p.options.push_back(
+      {"--palette", true,
+       "GIF palette: octree (as the editor makes it) or refined (k-means passes after it; slower, closer colours)"});
+  return p;
+}

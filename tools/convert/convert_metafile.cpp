@@ -6,24 +6,10 @@
 #include <stdexcept>
 
 #include "formats/metafile/Metafile.h"
-#include "tools/convert/ConvertRegistry.h"
+#include "tools/convert/ConvertTable.h"
 
 namespace convert {
 namespace {
-
-// "WxH" -> width and height; anything else is refused.
-QSize ParseSize(const std::string& v) {
-  const size_t x = v.find_first_of("xX");
-  auto whole = [&](const std::string& s) {
-    if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos)
-      throw std::runtime_error("option --size needs WIDTHxHEIGHT, e.g. 640x480, not \"" + v + "\"");
-    return std::stoi(s);
-  };
-  if (x == std::string::npos) whole("");
-  const int w = whole(v.substr(0, x)), h = whole(v.substr(x + 1));
-  if (w < 1 || h < 1) throw std::runtime_error("option --size needs a width and a height of at least 1");
-  return QSize(w, h);
-}
 
 // Text needs a GUI application for its fonts; the tool runs without a display.
 void EnsureGuiApplication() {
@@ -36,20 +22,24 @@ void EnsureGuiApplication() {
 }
 
 Bitmap ReadMetafile(const std::string& path, const Options& options) {
-  QSize size;
-  if (auto it = options.find("--size"); it != options.end()) size = ParseSize(it->second);
+  WidthHeight size;
+  if (auto it = options.find("--size"); it != options.end()) size = ParseWidthHeight("--size", it->second, "640x480");
   const Metafile m = Metafile::FromFile(path);
   EnsureGuiApplication();
   // As opening does: drawn at five times the size, then reduced by halftone averaging.
   std::string note;
-  Bitmap picture = RenderMetafile(m, size.width(), size.height(), &note);
+  Bitmap picture = RenderMetafile(m, size.width, size.height, &note);
   if (!note.empty()) std::fprintf(stderr, "korvelin-convert: %s\n", note.c_str());
   return picture;
 }
 
-const Registration metafileReader(Reader{{".wmf", ".emf"}, ReadMetafile});
-const Registration sizeOption(
-    OptionInfo{"--size", true, "WIDTHxHEIGHT a metafile is rendered at (default: its natural size at 96 dpi)"});
-
 }  // namespace
+
+Part MetafilePart() {
+  Part p;
+  p.readers.push_back({{".wmf", ".emf"}, ReadMetafile});
+  p.options.push_back({"--size", true, "WIDTHxHEIGHT a metafile is rendered at (default: its natural size at 96 dpi)"});
+  return p;
+}
+
 }  // namespace convert

@@ -3,28 +3,26 @@
 #include <stdexcept>
 #include <string>
 
-#include "tools/convert/ConvertRegistry.h"
+#include "tools/convert/ConvertTable.h"
 #include "view/engine/PictureSize.h"
 
 namespace convert {
 namespace {
 
 void Scale(Bitmap& picture, const std::string& value, const Options&) {
-  const size_t x = value.find_first_of("xX");
-  auto side = [&](const std::string& s) {
-    if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string::npos)
-      throw std::runtime_error("option --scale needs WIDTHxHEIGHT, e.g. 3000x2000, not \"" + value + "\"");
-    return std::stoi(s);
-  };
-  if (x == std::string::npos) side("");
-  const int w = side(value.substr(0, x)), h = side(value.substr(x + 1));
-  if (!PictureSizeAllowed(w, h)) throw std::runtime_error(PictureSizeRefusal(w, h).toStdString());
-  picture = StretchedPicture(picture, w, h);
+  const WidthHeight size = ParseWidthHeight("--scale", value, "3000x2000");
+  if (!PictureSizeAllowed(size.width, size.height))
+    throw std::runtime_error(PictureSizeRefusal(size.width, size.height).toStdString());
+  picture = StretchedPicture(picture, size.width, size.height);
 }
 
-const Registration scaleOption(
-    OptionInfo{"--scale", true, "WIDTHxHEIGHT: stretch the picture to that size, averaging (halftone)"});
-const Registration scaleOperation(Operation{"--scale", Scale});
-
 }  // namespace
+
+Part ScalePart() {
+  Part p;
+  p.options.push_back({"--scale", true, "WIDTHxHEIGHT: stretch the picture to that size, averaging (halftone)"});
+  p.operations.push_back({"--scale", Scale});
+  return p;
+}
+
 }  // namespace convert

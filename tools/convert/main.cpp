@@ -5,22 +5,26 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "tools/convert/ConvertRegistry.h"
+#include "tools/convert/ConvertTable.h"
 
 namespace convert {
 namespace {
 
-struct Registry {
-  std::vector<Reader> readers;
-  std::vector<Writer> writers;
-  std::vector<OptionInfo> options;
-  std::vector<Command> commands;
-  std::vector<Operation> operations;
-};
-
-Registry& TheRegistry() {
-  static Registry r;
-  return r;
+// Every reader, writer, option and step the tool has, in the order --help
+// lists them.
+const Part& TheTable() {
+  static const Part table = [] {
+    Part all;
+    for (const Part& part : {BmpPart(), PictureFormatsPart(), GifPart(), MetafilePart(), ImageOpsPart(), ScalePart()}) {
+      all.readers.insert(all.readers.end(), part.readers.begin(), part.readers.end());
+      all.writers.insert(all.writers.end(), part.writers.begin(), part.writers.end());
+      all.options.insert(all.options.end(), part.options.begin(), part.options.end());
+      all.commands.insert(all.commands.end(), part.commands.begin(), part.commands.end());
+      all.operations.insert(all.operations.end(), part.operations.begin(), part.operations.end());
+    }
+    return all;
+  }();
+  return table;
 }
 
 template <class T>
@@ -35,9 +39,9 @@ const char kUsage[] = "usage: korvelin-convert IN OUT [options]";
 
 void Help() {
   std::cout << kUsage << "\n";
-  for (const OptionInfo& o : TheRegistry().options)
+  for (const OptionInfo& o : TheTable().options)
     std::cout << "  " << o.name << (o.takesValue ? " VALUE" : "") << "  " << o.help << "\n";
-  for (const Command& c : TheRegistry().commands) std::cout << "  " << c.flag << "  " << c.help << "\n";
+  for (const Command& c : TheTable().commands) std::cout << "  " << c.flag << "  " << c.help << "\n";
 }
 
 int Run(int argc, char** argv) {
@@ -47,11 +51,12 @@ int Run(int argc, char** argv) {
     return 0;
   }
   for (size_t i = 0; i < args.size(); ++i)
-    for (const Command& c : TheRegistry().commands)
+    for (const Command& c : TheTable().commands)
       if (args[i] == c.flag) return c.run(std::vector<std::string>(args.begin() + i + 1, args.end()));
 
   std::vector<std::string> files;
   Options options;
+  std::vector<std::pair<const Operation*, std::string>> steps;  // in the order given
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a.rfind("--", 0) != 0) {
@@ -59,7 +64,7 @@ int Run(int argc, char** argv) {
       continue;
     }
     const OptionInfo* info = nullptr;
-    for (const OptionInfo& o : TheRegistry().options)
+    for (const OptionInfo& o : TheTable().options)
       if (o.name == a) info = &o;
     if (!info) throw std::runtime_error("unknown option " + a);
     if (info->takesValue) {
@@ -68,31 +73,31 @@ int Run(int argc, char** argv) {
     } else {
       options[a] = "";
     }
+    for (const Operation& op : TheTable().operations)
+      if (op.option == a) steps.emplace_back(&op, options[a]);
   }
   // A wrong count of file names is an error like any other: one line, exit code 1.
   if (files.size() != 2)
     throw std::runtime_error("needs an input and an output file name, not " + std::to_string(files.size()) +
                              " (usage: korvelin-convert IN OUT [options]; --help lists the options)");
-  const Reader* reader = Find(TheRegistry().readers, LowerExtension(files[0]));
+  const Reader* reader = Find(TheTable().readers, LowerExtension(files[0]));
   if (!reader) throw std::runtime_error("cannot read files of this type: " + files[0]);
-  const Writer* writer = Find(TheRegistry().writers, LowerExtension(files[1]));
+  const Writer* writer = Find(TheTable().writers, LowerExtension(files[1]));
   if (!writer) throw std::runtime_error("cannot write files of this type: " + files[1]);
   Bitmap picture = reader->read(files[0], options);
-  for (const Operation& op : TheRegistry().operations) {
-    auto it = options.find(op.option);
-    if (it != options.end()) op.apply(picture, it->second, options);
+  for (const auto& [op, value] : steps) {
+    Options here = options;  // a step given twice sees its own value each time
+    here[op->option] = value;
+    op->apply(picture, value, here);
   }
+  // Steps after --bits work in 24 bits; the file is still written in the
+  // pixel format --bits names.
+  if (options.count("--bits")) picture.SetFormat(PixelFormat(IntOption(options, "--bits", 24)));
   writer->write(picture, files[1], options);
   return 0;
 }
 
 }  // namespace
-
-Registration::Registration(Reader r) { TheRegistry().readers.push_back(std::move(r)); }
-Registration::Registration(Writer w) { TheRegistry().writers.push_back(std::move(w)); }
-Registration::Registration(OptionInfo o) { TheRegistry().options.push_back(std::move(o)); }
-Registration::Registration(Command c) { TheRegistry().commands.push_back(std::move(c)); }
-Registration::Registration(Operation o) { TheRegistry().operations.push_back(std::move(o)); }
 
 std::string LowerExtension(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -114,6 +119,17 @@ int IntOption(const Options& options, const std::string& name, int fallback) {
   } catch (const std::exception&) {
     throw std::runtime_error("option " + name + " needs a whole number, not \"" + it->second + "\"");
   }
+}
+
+WidthHeight ParseWidthHeight(const std::string& option, const std::string& value, const std::string& example) {
+  auto side = [&](const std::string& s) {
+    if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string::npos || std::stoi(s) < 1)
+      throw std::runtime_error("option " + option + " needs WIDTHxHEIGHT, e.g. " + example + ", not \"" + value + "\"");
+    return std::stoi(s);
+  };
+  const size_t x = value.find_first_of("xX");
+  if (x == std::string::npos) side("");
+  return {side(value.substr(0, x)), side(value.substr(x + 1))};
 }
 
 }  // namespace convert

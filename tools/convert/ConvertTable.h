@@ -6,8 +6,9 @@
 
 #include "picture/Bitmap.h"
 
-// korvelin-convert: every format adds its reader, writer and options from a
-// file of its own in this folder through a static Registration.
+// korvelin-convert: each file of this folder describes what one format or
+// one family of operations adds (its readers, writers, options and steps);
+// main.cpp lists them in one table.
 namespace convert {
 
 using Options = std::map<std::string, std::string>;  // "--quality" -> "70"; flags map to ""
@@ -33,22 +34,37 @@ struct Command {
   std::string help;
   std::function<int(const std::vector<std::string>& args)> run;
 };
-// A step between reading and writing (--bits, --rotate, ...), applied in the
-// order of registration when its option is present.
+// A step between reading and writing (--bits, --rotate, ...), applied where
+// its option stands among the arguments.
 struct Operation {
   std::string option;
   std::function<void(Bitmap&, const std::string& value, const Options&)> apply;
 };
 
-struct Registration {
-  explicit Registration(Reader r);
-  explicit Registration(Writer w);
-  explicit Registration(OptionInfo o);
-  explicit Registration(Command c);
-  explicit Registration(Operation o);
+struct Part {
+  std::vector<Reader> readers;
+  std::vector<Writer> writers;
+  std::vector<OptionInfo> options;
+  std::vector<Command> commands;
+  std::vector<Operation> operations;
 };
+
+Part BmpPart();
+Part PictureFormatsPart();
+Part GifPart();
+Part MetafilePart();
+Part ImageOpsPart();
+Part ScalePart();
 
 std::string LowerExtension(const std::string& path);
 int IntOption(const Options& options, const std::string& name, int fallback);
+
+struct WidthHeight {
+  int width = 0;
+  int height = 0;
+};
+// "WIDTHxHEIGHT" (both at least 1) for `option`; anything else is refused
+// with a message that shows `example`.
+WidthHeight ParseWidthHeight(const std::string& option, const std::string& value, const std::string& example);
 
 }  // namespace convert

@@ -430,6 +430,7 @@ class TFormMain : public QMainWindow {
   QLineEdit* PenSize = nullptr;     // its edit (hint "Толщина линии")
   ImageControl* Image6 = nullptr;   // the drag handle of the width
   ValueDrag widthDrag;              // a drag on Image6: a quarter of a width per pixel upward
+  HandleClick widthClick;           // a click on Image6's arrows: a step of one
   QToolButton* ToolButton13 = nullptr;  // "Параметры", drops PopupMenu15
   QMenu* PopupMenu15 = nullptr;
   QAction *N87 = nullptr, *N88 = nullptr, *N89 = nullptr, *N36 = nullptr;
@@ -446,8 +447,9 @@ class TFormMain : public QMainWindow {
   QCheckBox* CheckBox3 = nullptr;   // "Рендеринг"
   void SetPenStyle(QAction* item);
   void PenSizeChange();
-  void Image6MouseDown(int y);
+  void Image6MouseDown(Qt::MouseButton button, int y);
   void Image6MouseMove(Qt::MouseButtons buttons, int y);
+  void Image6MouseUp(Qt::MouseButton button, int y);
   void Image6DblClick();
   void N87Click();
   void N88Click();

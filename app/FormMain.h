@@ -965,7 +965,7 @@ class TFormMain : public QMainWindow {
   SymbolComboBox* Box2 = nullptr;        // the symbols of the theme, in its face
   QListWidget* ListBox1 = nullptr;       // the seven additional faces
   QWidget* Panel10 = nullptr;            // the letter grid and the case choice
-  QTableWidget* SGrid = nullptr;         // 12 x 2 letters of the additional face
+  QTableWidget* SGrid = nullptr;         // the letters a-l, n-y of the additional face, 6 to a row
   RadioGroup* Case = nullptr;            // "1" small, "2" capital letters
   QSpinBox* Size2 = nullptr;             // the symbol's size, 0 to 99, 22
   QLabel* Label25 = nullptr;             // "Размер" of the stencil page: dragging it changes Size2
@@ -987,6 +987,7 @@ class TFormMain : public QMainWindow {
   void RadioGroup1Click();
   void ListBox1Click();
   void CaseClick();
+  void SetGridLetters(bool capitals);
   void SGridSelectCell(int row, int column);
   void Size2Change();
   // The text size and the brush size: a shown stencil is rendered again; the

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -223,15 +224,49 @@ class TestStencils : public QObject {
     editor->ListBox1Click();
     QVERIFY(editor->Case->isVisible());
     QCOMPARE(editor->SGrid->font().pointSize(), 14);
-    editor->SGrid->setCurrentCell(1, 2);
-    editor->SGridSelectCell(1, 2);
+    editor->SGrid->setCurrentCell(2, 2);
+    editor->SGridSelectCell(2, 2);
     QCOMPARE(editor->Box2->currentText(), QStringLiteral("p"));
     editor->Case->SetItemIndex(1);
     editor->CaseClick();
     QCOMPARE(editor->SGrid->item(0, 0)->text(), QStringLiteral("A"));
-    QCOMPARE(editor->SGrid->item(1, 12)->text(), QStringLiteral("Z"));
+    QCOMPARE(editor->SGrid->item(3, 5)->text(), QStringLiteral("Y"));
     QCOMPARE(editor->Box2->currentText(), QStringLiteral("P"));
     QVERIFY(editor->Image3->isVisible());
+  }
+
+  // At the smallest window every letter of the grid shows, nothing lies
+  // over it, and a click on it makes it the stencil's symbol.
+  void everyGridLetterCanBeClicked() {
+    RunningEditor editor;
+    TFormMain& f = *editor;
+    f.resize(f.minimumSize());
+    QTRY_COMPARE(f.size(), f.minimumSize());
+    f.Pic->click();
+    f.RadioGroup1->Button(1)->click();
+    f.ListBox1->setCurrentRow(0);  // "Рожицы": the case choice shown
+    f.ListBox1Click();
+    QVERIFY(f.Case->isVisible());
+    // The page scrolls to the grid: its first and last cells are in view.
+    QWidget* view = f.SGrid->viewport();
+    const auto inView = [&](int r, int c) {
+      const QRect cell = f.SGrid->visualItemRect(f.SGrid->item(r, c));
+      return f.childAt(view->mapTo(&f, cell.topLeft())) == view && f.childAt(view->mapTo(&f, cell.bottomRight())) == view;
+    };
+    QTRY_VERIFY(inView(0, 0) && inView(f.SGrid->rowCount() - 1, f.SGrid->columnCount() - 1));
+    QString reached;
+    for (bool capitals : {false, true}) {
+      f.Case->Button(capitals ? 1 : 0)->click();
+      for (int r = 0; r < f.SGrid->rowCount(); ++r)
+        for (int c = 0; c < f.SGrid->columnCount(); ++c) {
+          QVERIFY2(inView(r, c), qPrintable(QStringLiteral("row %1, column %2").arg(r).arg(c)));
+          QTest::mouseClick(view, Qt::LeftButton, {}, f.SGrid->visualItemRect(f.SGrid->item(r, c)).center());
+          QCOMPARE(f.Box2->currentText(), f.SGrid->item(r, c)->text());
+          reached += f.Box2->currentText();
+        }
+    }
+    QCOMPARE(reached, QStringLiteral("abcdefghijklnopqrstuvwxyABCDEFGHIJKLNOPQRSTUVWXY"));
+    QCOMPARE(f.Box2->Face().family(), QStringLiteral("Smilly Normal"));
   }
 
   void clonedInsertionsAreStepsOfTheirOwn() {

@@ -430,6 +430,7 @@ class TFormMain : public QMainWindow {
   QLineEdit* PenSize = nullptr;     // its edit (hint "Толщина линии")
   ImageControl* Image6 = nullptr;   // the drag handle of the width
   ValueDrag widthDrag;              // a drag on Image6: a quarter of a width per pixel upward
+  HandleClick widthClick;           // a click on Image6's arrows: a step of one
   QToolButton* ToolButton13 = nullptr;  // "Параметры", drops PopupMenu15
   QMenu* PopupMenu15 = nullptr;
   QAction *N87 = nullptr, *N88 = nullptr, *N89 = nullptr, *N36 = nullptr;
@@ -446,8 +447,9 @@ class TFormMain : public QMainWindow {
   QCheckBox* CheckBox3 = nullptr;   // "Рендеринг"
   void SetPenStyle(QAction* item);
   void PenSizeChange();
-  void Image6MouseDown(int y);
+  void Image6MouseDown(Qt::MouseButton button, int y);
   void Image6MouseMove(Qt::MouseButtons buttons, int y);
+  void Image6MouseUp(Qt::MouseButton button, int y);
   void Image6DblClick();
   void N87Click();
   void N88Click();
@@ -962,7 +964,7 @@ class TFormMain : public QMainWindow {
   SymbolComboBox* Box2 = nullptr;        // the symbols of the theme, in its face
   QListWidget* ListBox1 = nullptr;       // the seven additional faces
   QWidget* Panel10 = nullptr;            // the letter grid and the case choice
-  QTableWidget* SGrid = nullptr;         // 12 x 2 letters of the additional face
+  QTableWidget* SGrid = nullptr;         // the letters a-l, n-y of the additional face, 6 to a row
   RadioGroup* Case = nullptr;            // "1" small, "2" capital letters
   QSpinBox* Size2 = nullptr;             // the symbol's size, 0 to 99, 22
   QLabel* Label25 = nullptr;             // "Размер" of the stencil page: dragging it changes Size2
@@ -984,6 +986,7 @@ class TFormMain : public QMainWindow {
   void RadioGroup1Click();
   void ListBox1Click();
   void CaseClick();
+  void SetGridLetters(bool capitals);
   void SGridSelectCell(int row, int column);
   void Size2Change();
   // The text size and the brush size: a shown stencil is rendered again; the

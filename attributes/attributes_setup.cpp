@@ -178,11 +178,15 @@ void TFormMain::SetUpAttributes() {
   Image6->setFixedSize(Image6->size());
   Image6->setToolTip(QStringLiteral("Толщина линии"));
   Image6->setCursor(Qt::SizeVerCursor);
+  // A click on either arrow steps the width; a drag changes it continuously.
   connect(Image6, &ImageControl::mouseDown, this, Safe([this](QMouseEvent* e) {
-    Image6MouseDown(int(e->position().y()));
+    if (e->type() != QEvent::MouseButtonDblClick) Image6MouseDown(e->button(), int(e->position().y()));
   }));
   connect(Image6, &ImageControl::mouseMove, this, Safe([this](QMouseEvent* e) {
     Image6MouseMove(e->buttons(), int(e->position().y()));
+  }));
+  connect(Image6, &ImageControl::mouseUp, this, Safe([this](QMouseEvent* e) {
+    Image6MouseUp(e->button(), int(e->position().y()));
   }));
   connect(Image6, &ImageControl::doubleClicked, this, Safe([this] { Image6DblClick(); }));
   penGrid->addWidget(ToolButton12, 0, 0, 1, 2);

@@ -12,6 +12,7 @@
 #include "attributes/FillType.h"
 #include "attributes/engine/PenStyleWord.h"
 #include "platform/Controls.h"
+#include "platform/ImageControl.h"
 
 namespace {
 
@@ -48,14 +49,25 @@ void TFormMain::SetPenStyle(QAction* item) {
 
 void TFormMain::PenSizeChange() { RebuildPen(); }
 
-void TFormMain::Image6MouseDown(int y) { widthDrag.Start(PenWidth->value(), -y); }
+void TFormMain::Image6MouseDown(Qt::MouseButton button, int y) {
+  widthDrag.Start(PenWidth->value(), -y);
+  if (button == Qt::LeftButton) widthClick.Press(y, PenWidth->value());
+}
 
 void TFormMain::Image6MouseMove(Qt::MouseButtons buttons, int y) {
   if (!(buttons & Qt::LeftButton)) return;
   PenWidth->setValue(widthDrag.Move(-y, 0.25, PenWidth->minimum(), PenWidth->maximum()));
 }
 
-void TFormMain::Image6DblClick() { PenWidth->setValue(1); }
+void TFormMain::Image6MouseUp(Qt::MouseButton button, int y) {
+  if (button != Qt::LeftButton) return;
+  if (const std::optional<int> stepped = widthClick.Release(y, Image6->height())) PenWidth->setValue(*stepped);
+}
+
+void TFormMain::Image6DblClick() {
+  widthClick.Cancel();  // its release is no click on an arrow
+  PenWidth->setValue(1);
+}
 
 void TFormMain::N87Click() {
   penJoin = PS_JOIN_ROUND;

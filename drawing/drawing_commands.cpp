@@ -70,6 +70,9 @@ void TFormMain::FormMouseDown(QObject* sender, Qt::MouseButton button, Qt::Keybo
     ToggleGridMarks();
     return;
   }
+  // The stencil is dragged and inserted by its own pointer: a press beside
+  // it draws nothing and records nothing, and ESC has no drag to take back.
+  if (ToolDown(Pic)) return;
 
   AdjustOptions pressSnap;
   pressSnap.onePixelStep = false;

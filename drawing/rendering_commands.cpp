@@ -3,6 +3,7 @@
 #include <QSpinBox>
 
 #include "app/FormMain.h"
+#include "attributes/engine/PenStyleWord.h"
 #include "drawing/engine/Blend.h"
 #include "drawing/engine/Supersampling.h"
 #include "platform/Controls.h"
@@ -46,6 +47,10 @@ void TFormMain::RenderFigureSmoothed(QPoint releaseView) {
   f.pen = currentPen;
   f.pen.width = int(float(width) * kSuperSample);
   f.pen.mode = PenMode::pmCopy;
+  // The pen is made for the enlarged width: a one-pixel line is 2 pixels
+  // wide there, a geometric pen, or it would come back a third as dark.
+  f.pen.styleWord =
+      attributes::PenStyleWord(penStyle, penEndCap, penJoin, f.pen.width, !currentPen.extendedBrushSolid);
   // A hatch is not enlarged: it is laid again at full size afterwards.
   const bool hatch = IsHatch(canvas.brush.style);
   // A pattern is laid at the enlarged size, so that it comes back to its own size.

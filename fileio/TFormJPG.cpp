@@ -106,7 +106,16 @@ TFormJPG::TFormJPG(std::function<Bitmap()> picture, QWidget* parent)
   jpg->setTickInterval(10);
   jpg->setTickPosition(QSlider::TicksBelow);
   jpg->setPageStep(10);
-  q->addWidget(jpg);
+  // The quality as a number beside the track bar, following it.
+  auto* qualityRow = new QHBoxLayout;
+  qualityRow->addWidget(jpg, 1);
+  auto* qualityNumber = new QLabel(QString::number(jpg->value()), quality);
+  qualityNumber->setObjectName(QStringLiteral("qualityNumber"));
+  qualityNumber->setMinimumWidth(qualityNumber->fontMetrics().horizontalAdvance(QStringLiteral("100")) + 4);
+  qualityNumber->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  connect(jpg, &QSlider::valueChanged, qualityNumber, [qualityNumber](int v) { qualityNumber->setNum(v); });
+  qualityRow->addWidget(qualityNumber);
+  q->addLayout(qualityRow);
   q->addWidget(new QLabel(QStringLiteral("<- меньше                    больше ->"), quality));
   left->addWidget(quality);
 

@@ -86,16 +86,11 @@ void TFormMain::N35Click() {
 }
 
 void TFormMain::ShowInsertedObject(const InsertedObject& object, QPoint viewPoint) {
-  // What Image1 shows; an icon's transparent pixels show white there, and
-  // only the insertion lays the icon over the picture.
-  Bitmap shown = object.bitmap;
-  if (object.source == ObjectSource::metafile) {
-    shown = fileio::MetafilePictureOf(object.metafile, object.width, object.height);
-  } else if (object.source != ObjectSource::bitmap) {
-    shown = Bitmap(object.width, object.height);
-    object.DrawInto(shown, 0, 0);
-  }
-  ShowFloatingSelection(shown, viewPoint);
+  // Image1 shows the object as the insertion will lay it over the picture:
+  // what it leaves of the picture shows through while it is moved.
+  fileio::ObjectOverlay shown = fileio::OverlayOf(object);
+  ShowFloatingSelection(shown.overWhite, viewPoint);
+  Image1->SetCoverage(std::move(shown.coverage));
   objectIcon.reset();
   objectMetafile.reset();
   objectGif.reset();

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSpinBox>
+#include <utility>
 
 #include "app/FormMain.h"
 #include "objects/SelectionFrame.h"
@@ -45,9 +46,17 @@ class ObjectEvents : public QObject {
       auto* m = static_cast<QMouseEvent*>(event);
       const QPoint p = m->position().toPoint();
       if (f_.Image->geometry().contains(p) || m->button() != Qt::LeftButton) return false;
-      if (type == QEvent::MouseButtonPress) pressAt_ = p;
-      else if (type == QEvent::MouseButtonDblClick) f_.N19Click();
-      else if ((p - pressAt_).manhattanLength() < 3 && !f_.drawingActive) f_.ScrollBox1Click();
+      // The release comes here before the drag's own handler has ended
+      // the drag: whether the press began one is decided at the press.
+      if (type == QEvent::MouseButtonPress) {
+        pressAt_ = p;
+        clickPending_ = !f_.drawingActive;
+      } else if (type == QEvent::MouseButtonDblClick) {
+        clickPending_ = false;
+        f_.N19Click();
+      } else if (std::exchange(clickPending_, false) && (p - pressAt_).manhattanLength() < 3) {
+        f_.ScrollBox1Click();
+      }
       return false;
     }
     if (watched == f_.Memo1) {
@@ -77,6 +86,7 @@ class ObjectEvents : public QObject {
 
   TFormMain& f_;
   QPoint pressAt_;
+  bool clickPending_ = false;  // a left press on the empty area that no drag was under way at
   int lastX_ = 0;
 };
 

@@ -302,6 +302,7 @@ void TFormMain::N84Click() {
 
 void TFormMain::ScrollBox1Click() {
   HideFloatingSelection();
+  if (Image3) Image3->hide();
   if (Text && !Text->isHidden()) {
     Text->hide();
     ScrollBox1->setFocus();

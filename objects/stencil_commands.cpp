@@ -4,6 +4,9 @@
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -27,6 +30,18 @@ void SetSymbolList(SymbolComboBox* box, const QString& face, const std::vector<c
   for (char16_t s : symbols) box->addItem(QString(QChar(s)));
   box->SetFace(QFont(face, 14));
   box->setEditText(QString(QChar(current)));
+}
+// The page of the stencil scrolls in a small window: the letter grid is
+// brought to its top when the additional faces are chosen, once the page
+// has been laid out with the grid shown.
+void ShowLetterGrid(QWidget* grid) {
+  for (QWidget* w = grid->parentWidget(); w; w = w->parentWidget())
+    if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+      QTimer::singleShot(0, scroll, [scroll, grid] {
+        if (scroll->widget()) scroll->verticalScrollBar()->setValue(grid->mapTo(scroll->widget(), QPoint(0, 0)).y());
+      });
+      return;
+    }
 }
 }  // namespace
 
@@ -93,25 +108,29 @@ void TFormMain::RadioGroup1Click() {
     return;
   }
   RenderStencil(RadioGroup1);
+  ShowLetterGrid(SGrid);
 }
 
 void TFormMain::ListBox1Click() {
   const int row = ListBox1->currentRow();
   if (row < 0 || row >= int(AdditionalStencilFonts().size())) return;
   Case->SetItemIndex(0);
-  for (int r = 0; r < 2; ++r)
-    for (int c = 0; c < 13; ++c) SGrid->item(r, c)->setText(StencilGridRow(r, false).at(c));
+  SetGridLetters(false);
   Case->hide();
   const AdditionalStencilFont& f = AdditionalStencilFonts()[size_t(row)];
   SGrid->setFont(QFont(f.face, f.gridSize));
   Case->setVisible(f.caseShown);
   RenderStencil(ListBox1);
+  ShowLetterGrid(SGrid);
+}
+
+void TFormMain::SetGridLetters(bool capitals) {
+  for (int r = 0; r < SGrid->rowCount(); ++r)
+    for (int c = 0; c < SGrid->columnCount(); ++c) SGrid->item(r, c)->setText(StencilGridLetter(r, c, capitals));
 }
 
 void TFormMain::CaseClick() {
-  const bool capitals = Case->ItemIndex() == 1;
-  for (int r = 0; r < 2; ++r)
-    for (int c = 0; c < 13; ++c) SGrid->item(r, c)->setText(StencilGridRow(r, capitals).at(c));
+  SetGridLetters(Case->ItemIndex() == 1);
   if (const QTableWidgetItem* cell = SGrid->currentItem()) Box2->setEditText(cell->text());
   RenderStencil(Case);
 }

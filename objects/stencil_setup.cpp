@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -113,9 +114,21 @@ void TFormMain::BuildStencilPages() {
 
   // Page B: the stencil.
   {
-    QWidget* page = Tab->widget(11);
+    // The page scrolls: with the additional faces it is taller than the
+    // tool panel leaves it in a small window.
+    QWidget* tab = Tab->widget(11);
+    auto* tabLayout = new QVBoxLayout(tab);
+    tabLayout->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(tab);
+    scroll->setObjectName(QStringLiteral("StencilScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tabLayout->addWidget(scroll);
+    auto* page = new QWidget;
+    scroll->setWidget(page);
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(4, 4, 4, 4);
+    column->setContentsMargins(2, 2, 2, 2);
     RadioGroup1 = new RadioGroup(QString(), {QStringLiteral("Основные"), QStringLiteral("Дополнит.")}, page);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     RadioGroup1->SetItemIndex(0);
@@ -134,7 +147,7 @@ void TFormMain::BuildStencilPages() {
 
     Panel10 = new QWidget(page);
     Panel10->setObjectName(QStringLiteral("Panel10"));
-    auto* gridRow = new QHBoxLayout(Panel10);
+    auto* gridRow = new QVBoxLayout(Panel10);  // the case choice under the grid
     gridRow->setContentsMargins(0, 0, 0, 0);
     // The headers are hidden before the cells are made: a shown header
     // measures its bold face on every change of the cell count.
@@ -142,26 +155,30 @@ void TFormMain::BuildStencilPages() {
     SGrid->setObjectName(QStringLiteral("SGrid"));
     SGrid->horizontalHeader()->hide();
     SGrid->verticalHeader()->hide();
-    SGrid->setRowCount(2);
-    SGrid->setColumnCount(13);
-    SGrid->horizontalHeader()->setMinimumSectionSize(23);
-    SGrid->horizontalHeader()->setDefaultSectionSize(23);
-    SGrid->verticalHeader()->setDefaultSectionSize(23);
+    SGrid->setRowCount(kStencilGridRows);
+    SGrid->setColumnCount(kStencilGridColumns);
+    // Narrower than tall: six columns fit beside the page's scroll bar.
+    SGrid->horizontalHeader()->setMinimumSectionSize(kStencilGridCellWidth);
+    SGrid->horizontalHeader()->setDefaultSectionSize(kStencilGridCellWidth);
+    SGrid->verticalHeader()->setMinimumSectionSize(kStencilGridCell);
+    SGrid->verticalHeader()->setDefaultSectionSize(kStencilGridCell);
     SGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     SGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    SGrid->setFixedSize(12 * 23 + 2, 2 * 23 + 2);  // the thirteenth column lies beyond the edge
-    for (int r = 0; r < 2; ++r) {
-      const QString letters = StencilGridRow(r, false);
-      for (int c = 0; c < 13; ++c) SGrid->setItem(r, c, new QTableWidgetItem(letters.at(c)));
-    }
+    SGrid->setFixedSize(kStencilGridColumns * kStencilGridCellWidth + 2, kStencilGridRows * kStencilGridCell + 2);
+    for (int r = 0; r < kStencilGridRows; ++r)
+      for (int c = 0; c < kStencilGridColumns; ++c) {
+        auto* cell = new QTableWidgetItem(StencilGridLetter(r, c, false));
+        cell->setTextAlignment(Qt::AlignCenter);
+        SGrid->setItem(r, c, cell);
+      }
     SGrid->setCurrentCell(0, 0);
-    Case = new RadioGroup(QString(), {QStringLiteral("1"), QStringLiteral("2")}, Panel10);
+    Case = new RadioGroup(QString(), {QStringLiteral("1"), QStringLiteral("2")}, Panel10, Qt::Horizontal);
     Case->setObjectName(QStringLiteral("Case"));
     Case->SetItemIndex(0);
     gridRow->addWidget(SGrid);
-    gridRow->addWidget(Case);
+    gridRow->addWidget(Case, 0, Qt::AlignLeft);
     Panel10->hide();
 
     Size2 = SizeSpin(page, "Size2");

@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStorageInfo>
+#include <QTimer>
 
 FolderTree::FolderTree(QWidget* parent) : QTreeView(parent), model_(new QFileSystemModel(this)) {
   model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
@@ -24,32 +26,67 @@ FolderTree::FolderTree(QWidget* parent) : QTreeView(parent), model_(new QFileSys
     }
   };
   connect(this, &QTreeView::clicked, this, picked);
-  // The model reads folders in the background: the folder set is shown once
-  // its parent has been read.
-  connect(model_, &QFileSystemModel::directoryLoaded, this, [this] {
-    if (!scrollPending_) return;
-    const QModelIndex index = model_->index(directory_);
-    if (!index.isValid()) return;
-    setting_ = true;
-    setCurrentIndex(index);
-    setting_ = false;
-    scrollTo(index, QAbstractItemView::PositionAtCenter);
-    if (model_->filePath(index) == directory_) scrollPending_ = false;
-  });
   connect(this, &QTreeView::activated, this, picked);
+  // The model reads folders in the background and sorts what it read: the
+  // rows above the folder set move while that goes on.
+  connect(model_, &QFileSystemModel::directoryLoaded, this, &FolderTree::FollowDirectory);
+  connect(model_, &QAbstractItemModel::rowsInserted, this, &FolderTree::FollowDirectory);
+  connect(model_, &QAbstractItemModel::layoutChanged, this, &FolderTree::FollowDirectory);
+  connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, &FolderTree::StopFollowing);
+  connect(verticalScrollBar(), &QAbstractSlider::sliderPressed, this, &FolderTree::StopFollowing);
 }
 
 bool FolderTree::SetDirectory(const QString& folder) {
   const QFileInfo info(folder);
   if (!info.isDir() || !QDir::setCurrent(info.absoluteFilePath())) return false;
   directory_ = QDir::currentPath();
-  setting_ = true;
-  const QModelIndex index = model_->index(directory_);
-  setCurrentIndex(index);
-  scrollTo(index, QAbstractItemView::PositionAtCenter);
-  setting_ = false;
-  scrollPending_ = true;
+  following_ = true;
+  ShowDirectory();
   return true;
+}
+
+void FolderTree::FollowDirectory() {
+  if (!following_ || showQueued_) return;
+  showQueued_ = true;
+  QTimer::singleShot(0, this, [this] {
+    showQueued_ = false;
+    ShowDirectory();
+  });
+}
+
+void FolderTree::ShowDirectory() {
+  if (!following_) return;
+  const QModelIndex index = model_->index(directory_);
+  if (!index.isValid()) return;
+  setting_ = true;
+  setCurrentIndex(index);
+  setting_ = false;
+  scrollTo(index, QAbstractItemView::PositionAtCenter);  // opens the folders above it
+}
+
+void FolderTree::showEvent(QShowEvent* event) {
+  QTreeView::showEvent(event);
+  FollowDirectory();
+}
+
+void FolderTree::resizeEvent(QResizeEvent* event) {
+  QTreeView::resizeEvent(event);
+  FollowDirectory();
+}
+
+void FolderTree::mousePressEvent(QMouseEvent* event) {
+  StopFollowing();
+  QTreeView::mousePressEvent(event);
+}
+
+void FolderTree::wheelEvent(QWheelEvent* event) {
+  StopFollowing();
+  QTreeView::wheelEvent(event);
+}
+
+void FolderTree::keyPressEvent(QKeyEvent* event) {
+  StopFollowing();
+  QTreeView::keyPressEvent(event);
 }
 
 void FolderTree::SetDrive(const QString& root) {

@@ -22,11 +22,27 @@ class FolderTree : public QTreeView {
  signals:
   void folderChosen(const QString& folder);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
+  // The folder set is shown, selected and centred once the tree has its
+  // size and has read the folders above it (in the background, each read
+  // and sorted in turn moves the rows); the first thing the user does in
+  // the tree ends the following.
+  void FollowDirectory();
+  void ShowDirectory();
+  void StopFollowing() { following_ = false; }
+
   QFileSystemModel* model_;
   QString directory_;
   bool setting_ = false;
-  bool scrollPending_ = false;  // the folder set is not loaded into the tree yet
+  bool following_ = false;
+  bool showQueued_ = false;
 };
 
 // The mounted file systems a user keeps files on, by their root folder.

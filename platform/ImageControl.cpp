@@ -18,6 +18,16 @@ ImageControl::ImageControl(QWidget* parent) : PointerWidget(parent), canvas_(pic
 void ImageControl::SetPicture(const Bitmap& picture) {
   picture_ = picture;
   canvas_.SetTarget(picture_);
+  if (!coverage_.empty()) SetCoverage({});
+  update();
+}
+
+void ImageControl::SetCoverage(std::vector<uint8_t> coverage) {
+  if (!coverage.empty() && coverage.size() != size_t(picture_.Width()) * size_t(picture_.Height())) coverage.clear();
+  coverage_ = std::move(coverage);
+  const bool see = key_.has_value() || !coverage_.empty();
+  setAttribute(Qt::WA_OpaquePaintEvent, !see);
+  setAttribute(Qt::WA_TranslucentBackground, see);
   update();
 }
 
@@ -33,8 +43,9 @@ void ImageControl::FitToPicture() {
 
 void ImageControl::SetTransparentKey(std::optional<Colour> key) {
   key_ = key;
-  setAttribute(Qt::WA_OpaquePaintEvent, !key_.has_value());
-  setAttribute(Qt::WA_TranslucentBackground, key_.has_value());
+  const bool see = key_.has_value() || !coverage_.empty();
+  setAttribute(Qt::WA_OpaquePaintEvent, !see);
+  setAttribute(Qt::WA_TranslucentBackground, see);
   update();
 }
 
@@ -61,10 +72,11 @@ void ImageControl::SetCursorIndex(int slot) {
 
 QImage ImageControl::RenderView(const QRect& viewRect) const {
   const QRect area = viewRect.intersected(QRect(0, 0, std::max(width(), 1), std::max(height(), 1)));
+  const bool see = key_.has_value() || !coverage_.empty();
   QImage out(std::max(area.width(), 0), std::max(area.height(), 0),
-             key_ ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+             see ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
   if (out.isNull()) return out;
-  const uint32_t background = key_ ? 0u : 0xFFF0F0F0u;
+  const uint32_t background = see ? 0u : 0xFFF0F0F0u;
   const int w = picture_.Width(), h = picture_.Height();
   // Picture column of every view column of the area (-1 beyond the picture).
   std::vector<int> columns(size_t(area.width()));
@@ -110,6 +122,19 @@ QImage ImageControl::RenderView(const QRect& viewRect) const {
     if (key_)
       for (int i = 0; i < area.width(); ++i)
         if (dst[i] == keyPixel) dst[i] = 0;
+    if (!coverage_.empty()) {
+      // Drawn on white, the pixel is c x a + 255 x (1 - a): less the white
+      // it is the colour premultiplied by its coverage a.
+      const uint8_t* cover = coverage_.data() + size_t(row) * size_t(w);
+      for (int i = 0; i < area.width(); ++i) {
+        const int c = columns[size_t(i)];
+        if (c < 0) continue;
+        const int a = cover[c], white = 255 - a;
+        const uint32_t p = dst[i];
+        const auto part = [&](int shift) { return uint32_t(std::max(0, int((p >> shift) & 0xFF) - white)) << shift; };
+        dst[i] = uint32_t(a) << 24 | part(16) | part(8) | part(0);
+      }
+    }
   }
   return out;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/PointerWidget.h"
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "picture/Bitmap.h"
 #include "picture/Canvas.h"
@@ -33,6 +35,12 @@ class ImageControl : public PointerWidget {
 
   void SetTransparentKey(std::optional<Colour> key);
   std::optional<Colour> TransparentKey() const { return key_; }
+  // How much of each picture pixel an object lying over the picture covers
+  // (one byte a pixel, rows from the top; 0: the picture under it shows,
+  // 255: it hides it), the picture holding the object as drawn on white.
+  // Empty: opaque. A new picture drops it.
+  void SetCoverage(std::vector<uint8_t> coverage);
+  bool HasCoverage() const { return !coverage_.empty(); }
 
   // Schedules a repaint of a rectangle given in picture pixels (the view
   // pixels that show any part of it), or of the whole control.
@@ -57,5 +65,6 @@ class ImageControl : public PointerWidget {
   Canvas canvas_;
   float zoom_ = 1.0f;
   std::optional<Colour> key_;
+  std::vector<uint8_t> coverage_;
   int cursorIndex_ = 0;
 };

@@ -2,10 +2,13 @@
 
 #include <QPainter>
 #include <QRadioButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
-RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent) : QGroupBox(caption, parent) {
-  auto* column = new QVBoxLayout(this);
+RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent, Qt::Orientation orientation)
+    : QGroupBox(caption, parent) {
+  QBoxLayout* column = orientation == Qt::Vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(this))
+                                                   : static_cast<QBoxLayout*>(new QHBoxLayout(this));
   column->setContentsMargins(4, 2, 4, 2);
   column->setSpacing(0);
   for (const QString& item : items) {

@@ -12,7 +12,8 @@ class QRadioButton;
 class RadioGroup : public QGroupBox {
   Q_OBJECT
  public:
-  RadioGroup(const QString& caption, const QStringList& items, QWidget* parent = nullptr);
+  RadioGroup(const QString& caption, const QStringList& items, QWidget* parent = nullptr,
+             Qt::Orientation orientation = Qt::Vertical);
   int ItemIndex() const;
   void SetItemIndex(int index);  // as a click on the item would, without the signal
   QRadioButton* Button(int index) const { return buttons_.at(index); }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/Controls.h"
@@ -62,6 +63,9 @@ TNewBMPForm::TNewBMPForm(QWidget* parent) : QDialog(parent) {
   grid->addWidget(HeightEdit, 1, 2);
   grid->addWidget(Label3, 2, 0);
   grid->addWidget(Z, 2, 2);
+  // The keyboard goes from value to value: the arrows are for the pointer.
+  for (UpDownControl* u : {UpDown1, UpDown2})
+    for (QToolButton* arrow : {u->UpButton(), u->DownButton()}) arrow->setFocusPolicy(Qt::NoFocus);
   grid->setHorizontalSpacing(4);
   grid->setColumnMinimumWidth(0, 90);
   grid->setColumnStretch(3, 1);

@@ -174,9 +174,11 @@ void TPreview::OpenViewer() {
   shown_.height = shown_.decoded.Height();
   DriveComboBox1->SetDriveOf(QDir::currentPath());
   DirectoryOutline1->SetDrive(DriveComboBox1->Drive());
+  // The tree shows the folder of the document, or the current folder for a
+  // picture without a file.
   const QFileInfo document(owner_->pictureFileName);
-  if (!owner_->pictureFileName.isEmpty() && document.absoluteDir().exists())
-    DirectoryOutline1->SetDirectory(document.absolutePath());
+  const bool inFolder = !owner_->pictureFileName.isEmpty() && document.absoluteDir().exists();
+  DirectoryOutline1->SetDirectory(inFolder ? document.absolutePath() : QDir::currentPath());
   FillList();
   position = viewer::StartPosition(sequence, owner_->jpegSourceName, owner_->pictureFileName);
   if (position > 0) owner_->folderCursor.MoveTo(sequence.at(position - 1));

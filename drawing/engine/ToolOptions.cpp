@@ -1,11 +1,18 @@
 #include "drawing/engine/ToolOptions.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 int ValueDrag::Move(int pointer, double perPixel, int minimum, int maximum) {
   value = std::clamp(value + (pointer - last) * perPixel, double(minimum), maximum + 0.999);
   last = pointer;
   return int(value);
+}
+
+std::optional<int> HandleClick::Release(int y, int height) {
+  if (!std::exchange(pending, false) || std::abs(y - pressY) > 2) return std::nullopt;
+  return pressValue + (pressY < height / 2 ? 1 : -1);
 }
 
 std::vector<QPoint> AssembledPolygon(QPoint s, QPoint e, bool b1, bool b3, bool b4) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QPoint>
+#include <optional>
 #include <vector>
 
 // The arithmetic of the tool options.
@@ -17,6 +18,24 @@ struct ValueDrag {
     last = pointer;
   }
   int Move(int pointer, double perPixel, int minimum, int maximum);
+};
+
+// A press on a small handle that is dragged and also has arrows: released
+// within a few pixels of the press it was a click on an arrow, a step from
+// the value at the press (whatever a tremble of the pointer dragged), up on
+// the upper half of the handle and down on the lower half.
+struct HandleClick {
+  bool pending = false;
+  int pressY = 0, pressValue = 0;
+  void Press(int y, int value) {
+    pending = true;
+    pressY = y;
+    pressValue = value;
+  }
+  void Cancel() { pending = false; }
+  // The stepped value; none when the pointer moved away (a drag) or no
+  // press is pending.
+  std::optional<int> Release(int y, int height);
 };
 
 // The largest "Форма" of a star with `corners` corners.

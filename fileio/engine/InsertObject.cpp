@@ -1,6 +1,7 @@
 #include "fileio/engine/InsertObject.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <stdexcept>
 
 #include "fileio/engine/OpenPicture.h"
@@ -25,6 +26,34 @@ void InsertedObject::DrawInto(Bitmap& target, int x, int y) const {
     }
     case ObjectSource::gif: gif.Draw(target, x, y); break;
   }
+}
+
+ObjectOverlay OverlayOf(const InsertedObject& object) {
+  ObjectOverlay o;
+  if (object.source == ObjectSource::bitmap) {
+    o.overWhite = object.bitmap;
+    return o;
+  }
+  const int w = object.width, h = object.height;
+  o.overWhite = Bitmap(w, h);
+  object.DrawInto(o.overWhite, 0, 0);
+  Bitmap overBlack(w, h);
+  overBlack.Fill(0);
+  object.DrawInto(overBlack, 0, 0);
+  o.coverage.resize(size_t(w) * size_t(h));
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* white = o.overWhite.Row32(y);
+    const uint32_t* black = overBlack.Row32(y);
+    uint8_t* cover = o.coverage.data() + size_t(y) * size_t(w);
+    for (int x = 0; x < w; ++x) {
+      // Each channel lets through 255 - coverage of what lies under it.
+      int through = 0;
+      for (int shift : {0, 8, 16})
+        through = std::max(through, int((white[x] >> shift) & 0xFF) - int((black[x] >> shift) & 0xFF));
+      cover[x] = uint8_t(255 - std::clamp(through, 0, 255));
+    }
+  }
+  return o;
 }
 
 QSize ShownAtZoom(int width, int height, float zoom) { return {int(float(width) * zoom), int(float(height) * zoom)}; }

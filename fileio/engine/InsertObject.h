@@ -1,6 +1,8 @@
 #pragma once
 #include <QSize>
 #include <QString>
+#include <cstdint>
+#include <vector>
 
 #include "formats/GifRead.h"
 #include "formats/Icon.h"
@@ -28,6 +30,16 @@ struct InsertedObject {
   // metafile played as vectors, the GIF's first image with its transparency.
   void DrawInto(Bitmap& target, int x, int y) const;
 };
+
+// The object as it lies over a picture while it floats: drawn on white,
+// with how much of each pixel it covers (0: the picture shows through, 255:
+// it hides the picture), found by drawing it on white and on black as the
+// insertion draws it. A plain bitmap covers all of its box: no coverage.
+struct ObjectOverlay {
+  Bitmap overWhite;
+  std::vector<uint8_t> coverage;  // one byte a pixel, rows from the top; empty: opaque
+};
+ObjectOverlay OverlayOf(const InsertedObject& object);
 
 // The object's size on screen at the zoom, each side truncated.
 QSize ShownAtZoom(int width, int height, float zoom);

@@ -58,11 +58,9 @@ const std::vector<AdditionalStencilFont>& AdditionalStencilFonts() {
   return fonts;
 }
 
-QString StencilGridRow(int row, bool capitals) {
-  QString letters;
-  const char16_t first = char16_t((capitals ? u'A' : u'a') + (row == 0 ? 0 : 13));
-  for (int i = 0; i < 13; ++i) letters += QChar(char16_t(first + i));
-  return letters;
+QString StencilGridLetter(int row, int column, bool capitals) {
+  const int half = row / 2, place = row % 2 * kStencilGridColumns + column;
+  return QString(QChar(char16_t((capitals ? u'A' : u'a') + 13 * half + place)));
 }
 
 const std::vector<char16_t>& BrushShapes() {

@@ -27,8 +27,11 @@ struct AdditionalStencilFont {
 };
 const std::vector<AdditionalStencilFont>& AdditionalStencilFonts();
 
-// The letters of the grid's two rows: a-m and n-z, capitals when `capitals`.
-QString StencilGridRow(int row, bool capitals);
+// The letter grid of the additional faces: the first twelve letters of
+// each half of the alphabet (a-l, n-y), six to a row so that the grid fits
+// the tool page, capitals when `capitals`.
+inline constexpr int kStencilGridRows = 4, kStencilGridColumns = 6, kStencilGridCell = 23, kStencilGridCellWidth = 20;
+QString StencilGridLetter(int row, int column, bool capitals);
 
 // The brush shapes of the brush page (Wingdings): a round dot, a diamond, a square.
 const std::vector<char16_t>& BrushShapes();

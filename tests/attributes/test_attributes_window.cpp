@@ -113,6 +113,41 @@ class TestAttributesWindow : public QObject {
     QVERIFY(form->close());
   }
 
+  // The handle's arrows: a click on the upper one steps the width up, on
+  // the lower one down, within 1 to 25; a press that moves is a drag.
+  void theWidthHandleArrowsStep() {
+    RunningEditor form;
+    QWidget* handle = form->Image6;
+    const QPoint up(4, 4), down(4, handle->height() - 4);
+    auto click = [&](QPoint at, QPoint release) {
+      Send(handle, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+      if (release != at) Send(handle, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, release);
+      Send(handle, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, release);
+    };
+    click(up, up);
+    click(up, up + QPoint(1, 1));  // a hand's tremble is still a click
+    QCOMPARE(form->PenWidth->value(), 3);
+    QCOMPARE(form->PenSize->text(), QStringLiteral("3"));
+    click(down, down);
+    QCOMPARE(form->PenWidth->value(), 2);
+    form->PenWidth->setValue(10);
+    click(down, down + QPoint(0, 8));  // dragged down two widths: no step besides
+    QCOMPARE(form->PenWidth->value(), 8);
+    form->PenWidth->setValue(1);
+    click(down, down);
+    QCOMPARE(form->PenWidth->value(), 1);
+    form->PenWidth->setValue(25);
+    click(up, up);
+    QCOMPARE(form->PenWidth->value(), 25);
+    // The right button neither steps nor drags.
+    form->PenWidth->setValue(5);
+    Send(handle, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, down);
+    Send(handle, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, down);
+    QCOMPARE(form->PenWidth->value(), 5);
+    form.answers.replies = {mrNo};
+    QVERIFY(form->close());
+  }
+
   // Each hatch of the fill menu: the swatch paints the very pixels a canvas
   // fills with that brush (the cells laid from the swatch's corner).
   void swatchShowsTheHatchThePictureGets() {

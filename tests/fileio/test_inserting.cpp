@@ -44,6 +44,23 @@ void FillPicture(TFormMain& f, Colour colour) {
   ChangePicture(f, QStringLiteral("Рисование"), colour, f.Picture().Bounds());
 }
 
+// What the work area shows of the floating selection, against the picture
+// as the insertion leaves it: the object shows with its transparency,
+// over the picture, while it is moved.
+void VerifyShownAsInserted(const QImage& shown, const Bitmap& picture, QPoint at) {
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) {
+      const QColor s(shown.pixel(x, y));
+      if (at.x() + x >= picture.Width() || at.y() + y >= picture.Height()) continue;  // the work area beyond
+      const Colour p = picture.Pixel(at.x() + x, at.y() + y);
+      QVERIFY2(std::abs(s.red() - RedOf(p)) <= 2 && std::abs(s.green() - GreenOf(p)) <= 2 &&
+                   std::abs(s.blue() - BlueOf(p)) <= 2,
+               qPrintable(QStringLiteral("(%1, %2): shown %3, inserted %4")
+                              .arg(x).arg(y).arg(s.name()).arg(p, 6, 16, QLatin1Char('0'))));
+    }
+}
+QImage ShownSelection(const TFormMain& f) { return f.workArea->grab(f.Image1->geometry()).toImage(); }
+
 // The icon size window answers with `size`.
 void ChooseIconSize(int index) {
   SetShowModalHook([index](QDialog* d) {
@@ -140,8 +157,10 @@ class InsertingTest : public QObject {
     if (fromIconCommand) QCOMPARE(initialDir, editor->iconsFolder);
     QVERIFY(editor->objectSource == TFormMain::SelectionSource::icon);
     QCOMPARE(editor->selectionSize, QSize(48, 48));
+    const QImage shown = ShownSelection(*editor);
     editor->InsertFloatingSelection();
     const Bitmap& p = editor->Picture();
+    VerifyShownAsInserted(shown, p, at);
     QCOMPARE(p.Pixel(at.x() + 5, at.y() + 24), Colour(0x00FF00));   // transparent: the colour stays
     QCOMPARE(p.Pixel(at.x() + 42, at.y() + 24), Colour(0xFF0000));  // blue
     QCOMPARE(p.Pixel(at.x() + 48, at.y() + 24), Colour(0x00FF00));  // beyond the icon
@@ -165,6 +184,7 @@ class InsertingTest : public QObject {
     Bitmap expected = editor->Picture();
     Canvas canvas(expected);
     Metafile::FromFile(emf.toStdString()).Play(canvas, Rect{1, 1, 301, 201});
+    VerifyShownAsInserted(ShownSelection(*editor), expected, QPoint(1, 1));
     editor->InsertFloatingSelection();
     QVERIFY(editor->Picture() == expected);
   }

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -112,6 +113,82 @@ class TestStencils : public QObject {
     QCOMPARE(editor->Image3->Picture().Pixel(0, 0), corner);
   }
 
+  // The stencil tool against a small model, over a run of mixed actions:
+  // presses beside the stencil (on the picture, on the grey area, a drag
+  // there) record nothing and ESC takes nothing back; a click on the grey
+  // area hides the stencil; the tool button shows it; only an insertion is
+  // a step, which hides it unless cloning is on.
+  void pressesBesideTheStencilRecordNothing() {
+    RunningEditor editor;
+    TFormMain& f = *editor;
+    f.Image->SetPicture(Bitmap(120, 90));
+    f.FitPictureControl();
+    f.SetFillColour(0x000000);
+    f.Pic->click();
+    const QPoint grey = f.Image->geometry().topRight() + QPoint(40, 20);
+    auto click = [](QWidget* w, QPoint at, QPoint to) {
+      Send(w, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+      Send(w, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
+      Send(w, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
+    };
+    bool shown = true;
+    int steps = f.undobox->count(), inserted = 0;
+    Bitmap picture = f.Picture();
+    uint32_t seed = 7;
+    QStringList done;
+    for (int i = 0; i < 80; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      switch ((seed >> 16) % 7) {
+        case 0:
+          done << QStringLiteral("grey click");
+          click(f.workArea, grey, grey);
+          shown = false;
+          break;
+        case 1:
+          done << QStringLiteral("picture click");
+          click(f.Image, QPoint(60, 70), QPoint(60, 70));
+          break;
+        case 2:
+          done << QStringLiteral("picture drag");
+          click(f.Image, QPoint(10, 80), QPoint(100, 60));
+          break;
+        case 3:
+          done << QStringLiteral("ESC");
+          QTest::keyClick(editor.form.get(), Qt::Key_Escape);
+          break;
+        case 4:
+          done << QStringLiteral("tool button");
+          f.Pic->click();
+          shown = true;
+          break;
+        case 5:
+          if (!shown) break;
+          done << QStringLiteral("insertion");
+          f.Image3->move(f.Image->pos() + QPoint(5 + 17 * (inserted % 5), 5 + 11 * (inserted % 4)));
+          f.SetFillColour(inserted % 2 ? 0x0000FF : 0x00FF00);
+          Send(f.Image3, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, QPoint(3, 3));
+          Send(f.Image3, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(3, 3));
+          QVERIFY(!(f.Picture() == picture));
+          picture = f.Picture();
+          ++steps;
+          ++inserted;
+          shown = f.N14->isChecked();  // with cloning, it stays for another insertion
+          break;
+        case 6:
+          done << QStringLiteral("cloning");
+          f.N14->setChecked(!f.N14->isChecked());
+          break;
+      }
+      const QString after = done.join(QStringLiteral(", "));
+      QVERIFY2(f.Image3->isVisible() == shown, qPrintable(after));
+      QVERIFY2(f.undobox->count() == steps, qPrintable(after));
+      QVERIFY2(f.Picture() == picture, qPrintable(after));
+      QVERIFY2(!f.drawingActive, qPrintable(after));
+    }
+    QVERIFY(inserted >= 3);
+    QCOMPARE(HistoryLines(f).filter(QStringLiteral("Трафарет")).size(), inserted);
+  }
+
   void themeListComesBackAfterTheAdditionalFaces() {
     RunningEditor editor;
     editor->Pic->click();
@@ -147,15 +224,49 @@ class TestStencils : public QObject {
     editor->ListBox1Click();
     QVERIFY(editor->Case->isVisible());
     QCOMPARE(editor->SGrid->font().pointSize(), 14);
-    editor->SGrid->setCurrentCell(1, 2);
-    editor->SGridSelectCell(1, 2);
+    editor->SGrid->setCurrentCell(2, 2);
+    editor->SGridSelectCell(2, 2);
     QCOMPARE(editor->Box2->currentText(), QStringLiteral("p"));
     editor->Case->SetItemIndex(1);
     editor->CaseClick();
     QCOMPARE(editor->SGrid->item(0, 0)->text(), QStringLiteral("A"));
-    QCOMPARE(editor->SGrid->item(1, 12)->text(), QStringLiteral("Z"));
+    QCOMPARE(editor->SGrid->item(3, 5)->text(), QStringLiteral("Y"));
     QCOMPARE(editor->Box2->currentText(), QStringLiteral("P"));
     QVERIFY(editor->Image3->isVisible());
+  }
+
+  // At the smallest window every letter of the grid shows, nothing lies
+  // over it, and a click on it makes it the stencil's symbol.
+  void everyGridLetterCanBeClicked() {
+    RunningEditor editor;
+    TFormMain& f = *editor;
+    f.resize(f.minimumSize());
+    QTRY_COMPARE(f.size(), f.minimumSize());
+    f.Pic->click();
+    f.RadioGroup1->Button(1)->click();
+    f.ListBox1->setCurrentRow(0);  // "Рожицы": the case choice shown
+    f.ListBox1Click();
+    QVERIFY(f.Case->isVisible());
+    // The page scrolls to the grid: its first and last cells are in view.
+    QWidget* view = f.SGrid->viewport();
+    const auto inView = [&](int r, int c) {
+      const QRect cell = f.SGrid->visualItemRect(f.SGrid->item(r, c));
+      return f.childAt(view->mapTo(&f, cell.topLeft())) == view && f.childAt(view->mapTo(&f, cell.bottomRight())) == view;
+    };
+    QTRY_VERIFY(inView(0, 0) && inView(f.SGrid->rowCount() - 1, f.SGrid->columnCount() - 1));
+    QString reached;
+    for (bool capitals : {false, true}) {
+      f.Case->Button(capitals ? 1 : 0)->click();
+      for (int r = 0; r < f.SGrid->rowCount(); ++r)
+        for (int c = 0; c < f.SGrid->columnCount(); ++c) {
+          QVERIFY2(inView(r, c), qPrintable(QStringLiteral("row %1, column %2").arg(r).arg(c)));
+          QTest::mouseClick(view, Qt::LeftButton, {}, f.SGrid->visualItemRect(f.SGrid->item(r, c)).center());
+          QCOMPARE(f.Box2->currentText(), f.SGrid->item(r, c)->text());
+          reached += f.Box2->currentText();
+        }
+    }
+    QCOMPARE(reached, QStringLiteral("abcdefghijklnopqrstuvwxyABCDEFGHIJKLNOPQRSTUVWXY"));
+    QCOMPARE(f.Box2->Face().family(), QStringLiteral("Smilly Normal"));
   }
 
   void clonedInsertionsAreStepsOfTheirOwn() {

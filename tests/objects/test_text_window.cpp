@@ -22,6 +22,19 @@ int CountNot(const Bitmap& b, Colour c) {
   return n;
 }
 
+void Send(QWidget* w, QEvent::Type type, Qt::MouseButtons buttons, QPoint p) {
+  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), button, buttons, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+// A left drag on the work area, in its own coordinates (a click when it ends where it began).
+void DragOnWorkArea(TFormMain& f, QPoint from, QPoint to) {
+  Send(f.workArea, QEvent::MouseButtonPress, Qt::LeftButton, from);
+  Send(f.workArea, QEvent::MouseMove, Qt::LeftButton, to);
+  Send(f.workArea, QEvent::MouseButtonRelease, Qt::NoButton, to);
+}
+
 Rect InkBounds(const Bitmap& b, Colour ink) {
   Rect r{b.Width(), b.Height(), 0, 0};
   for (int y = 0; y < b.Height(); ++y)
@@ -42,6 +55,7 @@ class TestTextWindow : public QObject {
   void opaqueBackgroundWarnsOnEqualColours();
   void colourChangesRenderThePreviewAgain();
   void choosingAFigureToolHidesThePreview();
+  void aClickOnTheEmptyAreaHidesThePreview();
 };
 
 void TestTextWindow::previewIsTheTextsBox() {
@@ -217,6 +231,27 @@ void TestTextWindow::choosingAFigureToolHidesThePreview() {
     QVERIFY(!f.Text->isHidden());
     tool->click();
     QVERIFY2(f.Text->isHidden(), qPrintable(tool->objectName()));
+  }
+}
+
+// A click on the grey area beside the picture cancels the preview, with
+// any tool; a drag there is no click and draws nothing either.
+void TestTextWindow::aClickOnTheEmptyAreaHidesThePreview() {
+  RunningEditor editor;
+  TFormMain& f = *editor;
+  f.Image->SetPicture(Bitmap(100, 80));
+  f.FitPictureControl();
+  const QPoint grey = f.Image->geometry().topRight() + QPoint(40, 30);
+  const Bitmap before = f.Picture();
+  for (QToolButton* tool : {f.RectangleButton, f.LineButton, f.Pic}) {
+    tool->click();
+    Type(f, QStringLiteral("x"));
+    DragOnWorkArea(f, grey, grey + QPoint(60, 0));
+    QVERIFY2(!f.Text->isHidden(), qPrintable(tool->objectName()));
+    DragOnWorkArea(f, grey, grey + QPoint(1, 1));
+    QVERIFY2(f.Text->isHidden(), qPrintable(tool->objectName()));
+    QCOMPARE(QApplication::focusWidget(), f.ScrollBox1);
+    QVERIFY(f.Picture() == before);
   }
 }
 

@@ -92,6 +92,44 @@ class TestDrawingTools : public QObject {
     QVERIFY(editor->Panel9->isVisible());
   }
 
+  // A smoothed line carries the ink of the line drawn 2.4 times larger with
+  // a pen 2.4 times wider and averaged back: a one-pixel black line on
+  // white is about 212 dark in every column (2 enlarged pixels), not 106.
+  void renderedLineKeepsTheInkOfItsEnlargedPen_data() {
+    QTest::addColumn<int>("width");
+    for (int w = 1; w <= 4; ++w) QTest::newRow(qPrintable(QStringLiteral("width %1").arg(w))) << w;
+  }
+  void renderedLineKeepsTheInkOfItsEnlargedPen() {
+    QFETCH(int, width);
+    RunningEditor editor;
+    SetPicture(*editor, Bitmap(80, 40));
+    editor->CheckBox3->setChecked(true);
+    editor->PenWidth->setValue(width);
+    editor->LineButton->click();
+    Drag(*editor, QPoint(5, 20), QPoint(60, 20));  // released at (61, 20): the pixel under the pointer
+
+    // The model: the line on the enlarged white picture, shrunk by area averaging.
+    const int enlarged = int(float(width) * 2.4f);
+    Bitmap big(192, 96);
+    Canvas c(big);
+    c.pen = Pen::Extended(PS_GEOMETRIC | PS_ENDCAP_ROUND | PS_JOIN_MITER, enlarged, 0);
+    c.MoveTo(12, 48);
+    c.LineTo(146, 48);
+    Bitmap model(80, 40);
+    Canvas shrink(model);
+    shrink.stretchMode = StretchMode::smHalftone;
+    shrink.StretchDraw(Rect{0, 0, 80, 40}, big);
+    const Bitmap& b = editor->Picture();
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 80; ++x)
+        QVERIFY2(std::abs(GreenOf(b.Pixel(x, y)) - GreenOf(model.Pixel(x, y))) <= 1,
+                 qPrintable(QStringLiteral("(%1, %2): %3, the model %4")
+                                .arg(x).arg(y).arg(GreenOf(b.Pixel(x, y))).arg(GreenOf(model.Pixel(x, y)))));
+    int ink = 0;
+    for (int y = 0; y < 40; ++y) ink += 255 - GreenOf(b.Pixel(30, y));
+    QVERIFY2(std::abs(ink - 255 * enlarged * 5 / 12) <= 4, qPrintable(QString::number(ink)));
+  }
+
   void fillToolFillsAtAClick() {
     RunningEditor editor;
     Bitmap b(40, 30);

@@ -386,7 +386,7 @@ class TFormMain : public QMainWindow {
   void StartHistory();               // start-up: no steps; this instance's undo folder
   void CloseHistory(bool pictureWasUnchanged);  // close: snapshots, scratch file, undo folders
   // Start-up: the folders of editors that did not close; asks once whether
-  // the newest picture in them comes back (as an unsaved picture), then
+  // the picture last shown in them comes back (as an unsaved picture), then
   // removes them.
   void RecoverStaleUndoFolders();
   void ChooseUndoFolder();           // start-up: the first free "VK undo" + k
@@ -405,6 +405,7 @@ class TFormMain : public QMainWindow {
   void Label20MouseLeave();
   void LoadSnapshot(int n);          // the picture from snapshot n, when it exists
   Bitmap SnapshotBitmap(int n);      // snapshot n as a bitmap (throws when it is missing)
+  void SaveShownPicture();           // the picture as shown into the undo folder, for the recovery after a crash
   static bool UndoFolderHeldHere(int n);  // a main window of this process uses folder n
 
   // ---- Attributes: pen, fill brush and colours (attributes/) ----

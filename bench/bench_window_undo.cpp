@@ -18,6 +18,7 @@
 #include "app/FormMain.h"
 #include "bench/BenchWindow.h"
 #include "formats/bmp/BmpFile.h"
+#include "history/engine/TileHashes.h"
 #include "history/engine/UndoHistory.h"
 #include "platform/ErrorBox.h"
 #include "platform/ImageControl.h"
@@ -182,17 +183,14 @@ void BM_HundredStrokes(benchmark::State& state) {
 }
 BENCHMARK(BM_HundredStrokes)->Unit(benchmark::kSecond)->Iterations(1);
 
-// The comparison that finds what a step changed: two pictures that differ in
-// 50 x 50 pixels in the middle, against the memcpy floor of one picture.
-void BM_ChangedRect(benchmark::State& state) {
+// What finds where a step changed: the checksums of the tiles of one
+// picture, against the memcpy floor of one picture.
+void BM_HashTiles(benchmark::State& state) {
   const Bitmap a = HashedPicture();
-  Bitmap b = a;
-  for (int y = 2000; y < 2050; ++y)
-    for (int x = 3000; x < 3050; ++x) b.SetPixel(x, y, 0);
-  for (auto _ : state) benchmark::DoNotOptimize(ChangedRect(a, b));
-  state.SetBytesProcessed(int64_t(state.iterations()) * 2 * 6000 * 4000 * 4);
+  for (auto _ : state) benchmark::DoNotOptimize(history::HashTiles(a));
+  state.SetBytesProcessed(int64_t(state.iterations()) * 6000 * 4000 * 4);
 }
-BENCHMARK(BM_ChangedRect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HashTiles)->Unit(benchmark::kMillisecond);
 
 void BM_CopyPicture(benchmark::State& state) {
   const Bitmap a = HashedPicture();

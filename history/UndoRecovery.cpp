@@ -1,5 +1,5 @@
 // At start-up: the undo folders of editors that did not close. The user is
-// asked once whether the newest picture left in them comes back; either way
+// asked once whether the picture last shown in them comes back; either way
 // those folders go. A folder whose editor still runs is never touched.
 #include <QScrollBar>
 
@@ -22,7 +22,7 @@ void TFormMain::RecoverStaleUndoFolders() {
     // offering the same picture.
     auto claim = std::make_unique<UndoFolderLock>(UndoFolderLockPath(folder));
     if (!claim->Held()) continue;
-    std::optional<RecoveredPicture> found = NewestPictureIn(folder);
+    std::optional<RecoveredPicture> found = CurrentPictureIn(folder);
     if (found && (!newest || found->writtenMs > newest->writtenMs)) newest = std::move(found);
     claimed.push_back(std::move(claim));
   }

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/FormMain.h"
+#include "app/ShellWindows.h"
 #include "history/engine/UndoFolderLock.h"
 #include "history/engine/UndoHistory.h"
 #include "platform/Controls.h"
@@ -113,11 +114,26 @@ void TFormMain::LoadSnapshot(int n) {
       if (known) Image->SetPicture(store.Read(shown));
       throw;
     }
+    SaveShownPicture();
   }
   SyncFormatMarks();
   FitPictureControl();
   PlaceEdgeHandles();
   ToggleGridMarks();
+}
+
+// A moment after each command, and right after an undo or a redo, the
+// picture as shown goes to the undo folder beside the snapshots: a crash
+// then loses nothing the user saw. Not while a drag draws (the live figure
+// lies in the picture) nor while a long command works on the picture with
+// its wait window up. A failure (a full disk) is left to the next step,
+// whose own write reports it.
+void TFormMain::SaveShownPicture() {
+  if (!undoStore || currentStep <= 0 || drawingActive || (Wait && Wait->isVisible())) return;
+  try {
+    undoStore->SaveCurrent(Picture());
+  } catch (const std::runtime_error&) {
+  }
 }
 
 void TFormMain::Undo1Click(QObject* sender) {

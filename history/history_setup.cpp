@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -10,6 +11,10 @@
 #include "history/engine/UndoHistory.h"
 #include "platform/Controls.h"
 #include "platform/ErrorBox.h"
+
+namespace {
+constexpr int kShownPictureMs = 400;
+}  // namespace
 
 void TFormMain::SetUpHistory() {
   auto* panel = new ClickPanel;
@@ -74,6 +79,12 @@ void TFormMain::SetUpHistory() {
   ConnectCommand(ToolButton9, [this] { RedoClick(ToolButton9); });
   connect(Undo2, &QAction::triggered, this, Safe([this] { Undo2Click(); }));
   Undo2->setEnabled(true);
+
+  // The picture as the user sees it reaches the undo folder within half a
+  // second of each command: asking whether it changed costs nothing.
+  auto* watch = new QTimer(this);
+  connect(watch, &QTimer::timeout, this, [this] { SaveShownPicture(); });
+  watch->start(kShownPictureMs);
 }
 
 void TFormMain::StartHistory() {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
-#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "formats/bmp/BmpFile.h"
@@ -19,26 +19,21 @@ constexpr char kMagic[4] = {'K', 'V', 'U', 'P'};
 constexpr uint32_t kVersion = 1;
 constexpr int kHeaderWords = 11;  // magic, version, width, height, bits, palette, base, rect
 constexpr uint64_t kMaxPixels = uint64_t(1) << 28;
+// The pixels of a patch go to its file in pieces of about this size.
+constexpr size_t kWritePiece = size_t(1) << 20;
 
 [[noreturn]] void Fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
 
 int StoredBytesPerPixel(PixelFormat f) { return f == PixelFormat::pf24bit ? 3 : 1; }
-int RowBytesInMemory(const Bitmap& b) { return b.Format() == PixelFormat::pf24bit ? b.Width() * 4 : b.Width(); }
 
 qint64 WholeBytes(const Bitmap& b) { return qint64(b.Width()) * b.Height() * StoredBytesPerPixel(b.Format()); }
-qint64 PatchBytes(const Bitmap& b, const Rect& r) {
+qint64 PatchPixelBytes(const Bitmap& b, const Rect& r) {
   return qint64(r.right - r.left) * (r.bottom - r.top) * StoredBytesPerPixel(b.Format());
 }
-
-bool RowsEqual(const Bitmap& a, const Bitmap& b, int y, int rowBytes) {
-  return std::memcmp(a.ScanLine(y), b.ScanLine(y), size_t(rowBytes)) == 0;
+size_t PatchHeaderBytes(const Bitmap& b) {
+  return size_t(kHeaderWords) * 4 + (b.Format() == PixelFormat::pf24bit ? 0 : b.Palette().size() * 4);
 }
-
-// The unused fourth byte of a 24-bit pixel takes no part.
-bool PixelsDiffer(const Bitmap& a, const Bitmap& b, int x, int y, bool full) {
-  if (full) return ((a.Row32(y)[x] ^ b.Row32(y)[x]) & 0xFFFFFFu) != 0;
-  return a.ScanLine(y)[x] != b.ScanLine(y)[x];
-}
+qint64 PatchFileBytes(const Bitmap& b, const Rect& r) { return qint64(PatchHeaderBytes(b)) + PatchPixelBytes(b, r); }
 
 void PutWord(std::vector<uint8_t>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
@@ -53,8 +48,10 @@ struct PatchHeader {
 };
 
 // The header of a patch: `p` holds the first `available` bytes of a file of
-// `fileSize` bytes.
-PatchHeader ParsePatch(const uint8_t* p, size_t available, size_t fileSize, const QString& path, int step) {
+// `fileSize` bytes. A patch over another step than `base` (when given) is
+// refused.
+PatchHeader ParsePatch(const uint8_t* p, size_t available, size_t fileSize, const QString& path,
+                       std::optional<int> base) {
   const QString damaged = path + QStringLiteral(": the undo snapshot is damaged");
   if (available < size_t(kHeaderWords) * 4 || std::memcmp(p, kMagic, 4) != 0 || GetWord(p + 4) != kVersion)
     Fail(damaged);
@@ -63,11 +60,11 @@ PatchHeader ParsePatch(const uint8_t* p, size_t available, size_t fileSize, cons
   h.height = int(GetWord(p + 12) & 0x7FFFFFFF);
   h.bits = int(GetWord(p + 16));
   const uint32_t paletteCount = GetWord(p + 20);
-  h.base = int(GetWord(p + 24));
+  h.base = int(GetWord(p + 24) & 0x7FFFFFFF);
   h.rect = {int(GetWord(p + 28)), int(GetWord(p + 32)), int(GetWord(p + 36)), int(GetWord(p + 40))};
   if (h.bits != 4 && h.bits != 8 && h.bits != 24) Fail(damaged);
   if (h.width == 0 || h.height == 0 || uint64_t(h.width) * uint64_t(h.height) > kMaxPixels) Fail(damaged);
-  if (paletteCount > (h.bits == 24 ? 0u : 256u) || h.base != step - 1) Fail(damaged);
+  if (paletteCount > (h.bits == 24 ? 0u : 256u) || h.base < 1 || (base && h.base != *base)) Fail(damaged);
   const Rect& r = h.rect;
   if (r.left < 0 || r.top < 0 || r.left > r.right || r.top > r.bottom || r.right > h.width || r.bottom > h.height)
     Fail(damaged);
@@ -78,13 +75,15 @@ PatchHeader ParsePatch(const uint8_t* p, size_t available, size_t fileSize, cons
   return h;
 }
 
-// Snapshot `step` built on `base` (snapshot step - 1) and its patch file.
-void ApplyPatch(Bitmap& base, const QString& path, int step) {
+QByteArray ReadWhole(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) Fail(QStringLiteral("Cannot read ") + path + QStringLiteral(": ") + file.errorString());
-  const QByteArray data = file.readAll();
-  const PatchHeader h = ParsePatch(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()),
-                                   size_t(data.size()), path, step);
+  return file.readAll();
+}
+
+// The patch held in `data` (the file `path`, already parsed as `h`) laid
+// over `base`, the picture it was made against.
+void ApplyPatch(Bitmap& base, const QByteArray& data, const PatchHeader& h, const QString& path) {
   if (base.Width() != h.width || base.Height() != h.height || int(base.Format()) != h.bits ||
       base.Palette() != h.palette)
     Fail(path + QStringLiteral(": the undo snapshot does not fit the one before it"));
@@ -99,6 +98,51 @@ void ApplyPatch(Bitmap& base, const QString& path, int step) {
       src += w;
     }
   }
+}
+
+// Snapshot `step` built on `base` (snapshot step - 1) and its patch file.
+void ApplyPatchFile(Bitmap& base, const QString& path, int step) {
+  const QByteArray data = ReadWhole(path);
+  const auto* p = reinterpret_cast<const uint8_t*>(data.constData());
+  ApplyPatch(base, data, ParsePatch(p, size_t(data.size()), size_t(data.size()), path, step - 1), path);
+}
+
+// The patch file `path`: the picture's pixels in `changed`, over snapshot
+// `base`. Written row by row: a large patch takes no second copy of itself.
+void WritePatchFile(const Bitmap& picture, const Rect& changed, int base, const QString& path) {
+  std::vector<uint8_t> head;
+  head.insert(head.end(), kMagic, kMagic + 4);
+  for (uint32_t v : {kVersion, uint32_t(picture.Width()), uint32_t(picture.Height()), uint32_t(picture.Format()),
+                     uint32_t(picture.Format() == PixelFormat::pf24bit ? 0 : picture.Palette().size()), uint32_t(base),
+                     uint32_t(changed.left), uint32_t(changed.top), uint32_t(changed.right), uint32_t(changed.bottom)})
+    PutWord(head, v);
+  if (picture.Format() != PixelFormat::pf24bit)
+    for (Colour c : picture.Palette()) PutWord(head, c);
+  formats::SafeFile file(path.toStdString(), formats::Flush::kToSystem);
+  if (file.Seekable()) file.Reserve(uint64_t(PatchFileBytes(picture, changed)));
+  file.Write(head.data(), head.size());
+  const bool full = picture.Format() == PixelFormat::pf24bit;
+  const size_t rowBytes = size_t(changed.right - changed.left) * (full ? 3 : 1);
+  std::vector<uint8_t> piece;
+  piece.reserve(std::max(rowBytes, std::min(kWritePiece, rowBytes * size_t(changed.bottom - changed.top))));
+  for (int y = changed.top; y < changed.bottom; ++y) {
+    if (full) {
+      const uint32_t* row = picture.Row32(y);
+      for (int x = changed.left; x < changed.right; ++x) {
+        piece.push_back(uint8_t(row[x]));
+        piece.push_back(uint8_t(row[x] >> 8));
+        piece.push_back(uint8_t(row[x] >> 16));
+      }
+    } else {
+      const uint8_t* row = picture.ScanLine(y) + changed.left;
+      piece.insert(piece.end(), row, row + (changed.right - changed.left));
+    }
+    if (piece.size() + rowBytes > piece.capacity() || y + 1 == changed.bottom) {
+      file.Write(piece.data(), piece.size());
+      piece.clear();
+    }
+  }
+  file.Commit();
 }
 
 // The steps whose patches rebuild snapshot `step`, lowest first, after the
@@ -131,25 +175,11 @@ Bitmap Rebuild(const QString& folder, const Chain& c, qint64* patchBytes) {
   qint64 bytes = 0;
   for (int k : c.patches) {
     const QString path = SnapshotPatchPath(folder, k);
-    ApplyPatch(b, path, k);
+    ApplyPatchFile(b, path, k);
     bytes += QFileInfo(path).size();
   }
   if (patchBytes) *patchBytes = bytes;
   return b;
-}
-
-// The first row from the top (or the bottom) in which the pictures differ;
-// `h` (or -1) when none does.
-int FirstDifferentRow(const Bitmap& a, const Bitmap& b, int rowBytes, bool fromTop) {
-  const int h = a.Height();
-  if (fromTop) {
-    for (int y = 0; y < h; ++y)
-      if (!RowsEqual(a, b, y, rowBytes)) return y;
-    return h;
-  }
-  for (int y = h - 1; y >= 0; --y)
-    if (!RowsEqual(a, b, y, rowBytes)) return y;
-  return -1;
 }
 
 // Whether a file looks whole without reading its pixels: a patch's header
@@ -165,49 +195,20 @@ bool LooksWhole(const QString& path, bool patch, int step) {
   }
   const QByteArray head = file.read(qint64(kHeaderWords) * 4 + 256 * 4);
   try {
-    ParsePatch(reinterpret_cast<const uint8_t*>(head.constData()), size_t(head.size()), size_t(size), path, step);
+    ParsePatch(reinterpret_cast<const uint8_t*>(head.constData()), size_t(head.size()), size_t(size), path, step - 1);
     return true;
   } catch (const std::runtime_error&) {
     return false;
   }
 }
 
-}  // namespace
-
-std::optional<Rect> ChangedRect(const Bitmap& a, const Bitmap& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height() || a.Format() != b.Format() || a.Palette() != b.Palette())
-    return std::nullopt;
-  if (a.IsEmpty() || a.Image().constBits() == b.Image().constBits()) return Rect{0, 0, 0, 0};
-  const int w = a.Width(), h = a.Height(), rowBytes = RowBytesInMemory(a);
-  const bool full = a.Format() == PixelFormat::pf24bit;
-  // The search from the bottom runs beside the one from the top: on a large
-  // picture with a small change each reads half of the memory.
-  int top = h, bottom = -1;
-  if (uint64_t(rowBytes) * uint64_t(h) >= (uint64_t(8) << 20)) {
-    std::thread up([&] { bottom = FirstDifferentRow(a, b, rowBytes, false); });
-    top = FirstDifferentRow(a, b, rowBytes, true);
-    up.join();
-  } else {
-    top = FirstDifferentRow(a, b, rowBytes, true);
-    bottom = FirstDifferentRow(a, b, rowBytes, false);
-  }
-  if (top >= h) return Rect{0, 0, 0, 0};
-  int left = w, right = 0;
-  for (int y = top; y <= bottom; ++y) {
-    for (int x = 0; x < left; ++x)
-      if (PixelsDiffer(a, b, x, y, full)) {
-        left = x;
-        break;
-      }
-    for (int x = w - 1; x >= right; --x)
-      if (PixelsDiffer(a, b, x, y, full)) {
-        right = x + 1;
-        break;
-      }
-  }
-  if (left >= right) return Rect{0, 0, 0, 0};  // rows differed only in the unused byte
-  return Rect{left, top, right, bottom + 1};
+// Either file of snapshot `step` is there (the ones it is built on are not
+// looked for).
+bool HasSnapshotFile(const QString& folder, int step) {
+  return QFileInfo::exists(SnapshotPath(folder, step)) || QFileInfo::exists(SnapshotPatchPath(folder, step));
 }
+
+}  // namespace
 
 QString SnapshotPath(const QString& undoFolder, int step) {
   return QDir::cleanPath(undoFolder + QLatin1Char('/') + QString::number(step) + QStringLiteral(".bmp"));
@@ -217,9 +218,20 @@ QString SnapshotPatchPath(const QString& undoFolder, int step) {
   return QDir::cleanPath(undoFolder + QLatin1Char('/') + QString::number(step) + QStringLiteral(".patch"));
 }
 
+QString CurrentPicturePath(const QString& undoFolder) {
+  return QDir::cleanPath(undoFolder + QStringLiteral("/current.snapshot"));
+}
+
 bool IsSnapshotFileName(const QString& name) {
   static const QRegularExpression snapshot(QStringLiteral("^[0-9]+\\.(bmp|patch)$"));
   return snapshot.match(name).hasMatch();
+}
+
+bool IsHistoryFileName(const QString& name) {
+  // The safe writer's unfinished files are ".<name>.<process>-<count>-<random>.part".
+  static const QRegularExpression file(
+      QStringLiteral("^(\\.)?([0-9]+\\.(bmp|patch)|current\\.snapshot)(?(1)\\.[0-9]+-[0-9]+-[0-9]+\\.part)$"));
+  return file.match(name).hasMatch();
 }
 
 void WriteSnapshot(const Bitmap& picture, const QString& undoFolder, int step) {
@@ -228,36 +240,8 @@ void WriteSnapshot(const Bitmap& picture, const QString& undoFolder, int step) {
 }
 
 void WriteSnapshotPatch(const Bitmap& picture, const Rect& changed, const QString& undoFolder, int step) {
-  std::vector<uint8_t> out;
-  const int w = changed.right - changed.left;
-  out.reserve(size_t(kHeaderWords + picture.Palette().size()) * 4 + size_t(PatchBytes(picture, changed)));
-  out.insert(out.end(), kMagic, kMagic + 4);
-  for (uint32_t v : {kVersion, uint32_t(picture.Width()), uint32_t(picture.Height()), uint32_t(picture.Format()),
-                     uint32_t(picture.Palette().size()), uint32_t(step - 1), uint32_t(changed.left),
-                     uint32_t(changed.top), uint32_t(changed.right), uint32_t(changed.bottom)})
-    PutWord(out, v);
-  if (picture.Format() != PixelFormat::pf24bit)
-    for (Colour c : picture.Palette()) PutWord(out, c);
-  size_t at = out.size();
-  out.resize(at + size_t(PatchBytes(picture, changed)));
-  for (int y = changed.top; y < changed.bottom; ++y) {
-    if (picture.Format() == PixelFormat::pf24bit) {
-      const uint32_t* row = picture.Row32(y) + changed.left;
-      uint8_t* dst = out.data() + at;
-      for (int x = 0; x < w; ++x, dst += 3) {
-        dst[0] = uint8_t(row[x]);
-        dst[1] = uint8_t(row[x] >> 8);
-        dst[2] = uint8_t(row[x] >> 16);
-      }
-      at += size_t(w) * 3;
-    } else {
-      std::memcpy(out.data() + at, picture.ScanLine(y) + changed.left, size_t(w));
-      at += size_t(w);
-    }
-  }
-  const QString path = SnapshotPatchPath(undoFolder, step);
   QFile::remove(SnapshotPath(undoFolder, step));
-  formats::WriteWholeFile(path.toStdString(), out, formats::Flush::kToSystem);
+  WritePatchFile(picture, changed, step - 1, SnapshotPatchPath(undoFolder, step));
 }
 
 bool SnapshotExists(const QString& undoFolder, int step) { return FindChain(undoFolder, step).has_value(); }
@@ -268,6 +252,47 @@ Bitmap ReadSnapshot(const QString& undoFolder, int step) {
   return Rebuild(undoFolder, *c, nullptr);
 }
 
+Bitmap ReadCurrentPicture(const QString& undoFolder, int* base) {
+  const QString path = CurrentPicturePath(undoFolder);
+  if (base) *base = 0;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) Fail(QStringLiteral("Cannot read ") + path + QStringLiteral(": ") + file.errorString());
+  if (file.peek(2) == "BM") {
+    file.close();
+    return ReadBmpFile(path.toStdString());
+  }
+  const QByteArray data = file.readAll();
+  const auto* p = reinterpret_cast<const uint8_t*>(data.constData());
+  // The step under it is known before the rest is checked.
+  if (base && data.size() >= 28 && std::memcmp(p, kMagic, 4) == 0) *base = int(GetWord(p + 24) & 0x7FFFFFFF);
+  const PatchHeader h = ParsePatch(p, size_t(data.size()), size_t(data.size()), path, std::nullopt);
+  Bitmap picture = ReadSnapshot(undoFolder, h.base);
+  ApplyPatch(picture, data, h, path);
+  return picture;
+}
+
+SnapshotStore::Seen SnapshotStore::Seen::Of(const Bitmap& picture) {
+  return {picture.Image().cacheKey(), picture.Format(), picture.Palette()};
+}
+
+bool SnapshotStore::Seen::Same(const Bitmap& picture) const {
+  return key != 0 && picture.Image().cacheKey() == key && picture.Format() == format && picture.Palette() == palette;
+}
+
+SnapshotStore::Plan SnapshotStore::PlanOver(const Bitmap& picture, int base) const {
+  Plan plan;
+  plan.hashes = current_.seen.Same(picture) ? current_.hashes : Knows(picture) ? known_.hashes : history::HashTiles(picture);
+  const auto since = patchBytesSinceWhole_.find(base);
+  if (base <= 0 || knownStep_ != base || since == patchBytesSinceWhole_.end() || !HasSnapshotFile(folder_, base))
+    return plan;
+  plan.changed = history::ChangedTiles(known_.hashes, plan.hashes);
+  if (plan.changed && since->second + PatchPixelBytes(picture, *plan.changed) <= WholeBytes(picture) / 2) {
+    plan.patch = plan.changed;
+    plan.patchBytesSinceWhole = since->second + PatchFileBytes(picture, *plan.changed);
+  }
+  return plan;
+}
+
 void SnapshotStore::Write(const Bitmap& picture, int step) {
   if (!QFileInfo(folder_).isDir()) {
     // Made again (a failure shows in the write below); the snapshots it held
@@ -275,35 +300,69 @@ void SnapshotStore::Write(const Bitmap& picture, int step) {
     QDir().mkpath(folder_);
     Forget();
     patchBytesSinceWhole_.clear();
+    current_ = {};
   }
   // The steps above this one are cut off: what is known of them no longer
   // holds.
   patchBytesSinceWhole_.erase(patchBytesSinceWhole_.upper_bound(step), patchBytesSinceWhole_.end());
-  if (knownStep_ == step && Exists(step) && ChangedRect(known_, picture) == Rect{0, 0, 0, 0}) {
-    // Recorded again unchanged (after an undo): the file already holds it.
-    known_ = picture;
-    return;
-  }
-  patchBytesSinceWhole_.erase(step);
-  std::optional<Rect> changed;
-  qint64 since = -1;
-  if (knownStep_ == step - 1 && knownStep_ > 0) {
-    const auto it = patchBytesSinceWhole_.find(step - 1);
-    if (it != patchBytesSinceWhole_.end()) {
-      changed = ChangedRect(known_, picture);
-      since = it->second;
+  if (knownStep_ == step && Exists(step)) {
+    // Recorded again (after an undo): when unchanged, the file holds it.
+    const Plan again = PlanOver(picture, step);
+    if (again.changed && again.changed->IsEmpty()) {
+      known_.seen = Seen::Of(picture);
+      SaveCurrent(picture);
+      return;
     }
   }
-  qint64 bytes = 0;
-  if (changed && since + PatchBytes(picture, *changed) <= WholeBytes(picture) / 2) {
-    WriteSnapshotPatch(picture, *changed, folder_, step);
-    bytes = since + QFileInfo(SnapshotPatchPath(folder_, step)).size();
-  } else {
+  patchBytesSinceWhole_.erase(step);
+  if (current_.seen.Same(picture) && LinkCurrentAs(step)) return;
+  const Plan plan = PlanOver(picture, step - 1);
+  if (plan.patch)
+    WriteSnapshotPatch(picture, *plan.patch, folder_, step);
+  else
     WriteSnapshot(picture, folder_, step);
-  }
-  known_ = picture;
+  known_ = {Seen::Of(picture), plan.hashes};
   knownStep_ = step;
-  patchBytesSinceWhole_[step] = bytes;
+  patchBytesSinceWhole_[step] = plan.patch ? plan.patchBytesSinceWhole : 0;
+  // The current picture is this snapshot: a patch of nothing over it.
+  Plan same;
+  same.hashes = known_.hashes;
+  same.patch = Rect{0, 0, 0, 0};
+  same.patchBytesSinceWhole = patchBytesSinceWhole_[step] + PatchFileBytes(picture, *same.patch);
+  WriteCurrent(picture, same, step);
+}
+
+// The current picture file as snapshot `step`, when it is a whole picture or
+// a patch over step - 1: one more name for the same file.
+bool SnapshotStore::LinkCurrentAs(int step) {
+  const bool whole = current_.base == 0;
+  if (!whole && (current_.base != step - 1 || knownStep_ != step - 1 || !patchBytesSinceWhole_.count(step - 1) ||
+                 !HasSnapshotFile(folder_, step - 1)))
+    return false;
+  const QString target = whole ? SnapshotPath(folder_, step) : SnapshotPatchPath(folder_, step);
+  QFile::remove(SnapshotPath(folder_, step));
+  QFile::remove(SnapshotPatchPath(folder_, step));
+  // A file system without links writes the snapshot from the picture.
+  if (::link(QFile::encodeName(CurrentPicturePath(folder_)).constData(), QFile::encodeName(target).constData()) != 0)
+    return false;
+  known_ = {current_.seen, current_.hashes};
+  knownStep_ = step;
+  patchBytesSinceWhole_[step] = current_.patchBytesSinceWhole;
+  return true;
+}
+
+void SnapshotStore::WriteCurrent(const Bitmap& picture, const Plan& plan, int base) {
+  const QString path = CurrentPicturePath(folder_);
+  if (plan.patch)
+    WritePatchFile(picture, *plan.patch, base, path);
+  else
+    WriteBmpFile(picture, path.toStdString(), formats::Flush::kToSystem);
+  current_ = {Seen::Of(picture), plan.hashes, plan.patch ? base : 0, plan.patch ? plan.patchBytesSinceWhole : 0};
+}
+
+void SnapshotStore::SaveCurrent(const Bitmap& picture) {
+  if (picture.IsEmpty() || current_.seen.Same(picture) || !QFileInfo(folder_).isDir()) return;
+  WriteCurrent(picture, PlanOver(picture, knownStep_), knownStep_);
 }
 
 bool SnapshotStore::LooksReadable(int step) const {
@@ -315,12 +374,12 @@ bool SnapshotStore::LooksReadable(int step) const {
 }
 
 Bitmap SnapshotStore::Read(int step) {
-  if (step == knownStep_) return known_;
   const std::optional<Chain> c = FindChain(folder_, step);
   if (!c) Fail(QStringLiteral("The undo snapshot %1 is missing in ").arg(step) + folder_);
   qint64 bytes = 0;
-  known_ = Rebuild(folder_, *c, &bytes);
+  Bitmap picture = Rebuild(folder_, *c, &bytes);
+  known_ = {Seen::Of(picture), history::HashTiles(picture)};
   knownStep_ = step;
   patchBytesSinceWhole_[step] = bytes;
-  return known_;
+  return picture;
 }

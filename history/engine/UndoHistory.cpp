@@ -54,7 +54,7 @@ void RemoveSnapshotsAndFolder(const QString& undoFolder) {
   QDir dir(undoFolder);
   if (!dir.exists()) return;
   for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
-    if (IsSnapshotFileName(name)) dir.remove(name);
+    if (IsHistoryFileName(name)) dir.remove(name);
   QDir().rmdir(undoFolder);  // fails quietly when other files remain
 }
 

@@ -41,9 +41,10 @@ QString UndoFolderPath(const QString& appFolder, int k);
 // std::runtime_error when no folder can be created.
 int CreateFirstFreeUndoFolder(const QString& appFolder);
 
-// Deletes the snapshot files ("<number>.bmp", "<number>.patch") of an undo
-// folder and then the folder itself when it is empty. Other files are left
-// alone.
+// Deletes the files of the history in an undo folder (the snapshots
+// "<number>.bmp" and "<number>.patch", the current picture, and what a write
+// cut short left of them) and then the folder itself when it is empty.
+// Other files are left alone.
 void RemoveSnapshotsAndFolder(const QString& undoFolder);
 
 // The lock file that marks an undo folder as used by a running instance.

@@ -26,26 +26,33 @@ QStringList FindStaleUndoFolders(const QString& appFolder) {
   return folders;
 }
 
-std::optional<RecoveredPicture> NewestPictureIn(const QString& undoFolder) {
-  struct File {
-    int step;
-    qint64 writtenMs;
-  };
-  std::vector<File> files;
-  for (const QFileInfo& f : QDir(undoFolder).entryInfoList(QDir::Files)) {
-    if (!IsSnapshotFileName(f.fileName())) continue;
-    files.push_back({f.completeBaseName().toInt(), f.lastModified().toMSecsSinceEpoch()});
+namespace {
+qint64 WrittenMs(const QString& path) { return QFileInfo(path).lastModified().toMSecsSinceEpoch(); }
+}  // namespace
+
+std::optional<RecoveredPicture> CurrentPictureIn(const QString& undoFolder) {
+  int from = 0;
+  try {
+    Bitmap picture = ReadCurrentPicture(undoFolder, &from);
+    return RecoveredPicture{std::move(picture), WrittenMs(CurrentPicturePath(undoFolder))};
+  } catch (const std::runtime_error&) {
+    // missing or damaged: the snapshots
   }
-  // Steps cut off by an undo keep their files until they are written again:
-  // the newest file, not the highest number, is the last picture.
-  std::sort(files.begin(), files.end(), [](const File& a, const File& b) {
-    return a.writtenMs != b.writtenMs ? a.writtenMs > b.writtenMs : a.step > b.step;
-  });
-  for (const File& f : files) {
+  if (from <= 0) {
+    // Steps cut off by an undo keep their files: without the current
+    // picture nothing tells which step was shown, the highest is a guess.
+    for (const QString& name : QDir(undoFolder).entryList(QDir::Files))
+      if (IsSnapshotFileName(name)) from = std::max(from, QFileInfo(name).completeBaseName().toInt());
+  }
+  for (int step = from; step > 0; --step) {
+    if (!SnapshotExists(undoFolder, step)) continue;
     try {
-      return RecoveredPicture{ReadSnapshot(undoFolder, f.step), f.writtenMs};
+      Bitmap picture = ReadSnapshot(undoFolder, step);
+      const QString file = QFileInfo::exists(SnapshotPath(undoFolder, step)) ? SnapshotPath(undoFolder, step)
+                                                                             : SnapshotPatchPath(undoFolder, step);
+      return RecoveredPicture{std::move(picture), WrittenMs(file)};
     } catch (const std::runtime_error&) {
-      // damaged or incomplete: the one written before it
+      // damaged: the one before it
     }
   }
   return std::nullopt;

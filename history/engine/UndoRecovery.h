@@ -13,13 +13,15 @@
 // whose instance still runs, is not one of them.
 QStringList FindStaleUndoFolders(const QString& appFolder);
 
-// The picture last recorded in an undo folder: its most recently written
-// snapshot that can be read (a damaged one gives way to the one before).
+// The picture an undo folder holds as its editor last showed it: its current
+// picture. When that one cannot be read, the snapshot it is built on (the
+// picture before the last command), then the steps below; in a folder
+// without a current picture, its highest step that reads.
 struct RecoveredPicture {
   Bitmap picture;
   qint64 writtenMs = 0;  // when its file was written, ms since the epoch
 };
-std::optional<RecoveredPicture> NewestPictureIn(const QString& undoFolder);
+std::optional<RecoveredPicture> CurrentPictureIn(const QString& undoFolder);
 
 // Deletes the snapshots and the lock of a stale undo folder, then the folder
 // when nothing else is left in it.

@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "history/engine/UndoFolderLock.h"
+#include "history/engine/TileHashes.h"
 #include "history/engine/UndoHistory.h"
 #include "platform/Controls.h"
 #include "window/WindowTestSupport.h"
@@ -492,6 +493,27 @@ class TestHistory : public QObject {
     QVERIFY(!QFileInfo::exists(folder.UndoFolder(1)));
   }
 
+  // The history keeps no second picture: the press that records a stroke's
+  // step, and the picture saved after it, leave the picture's memory its
+  // own, so drawing copies nothing.
+  void strokesCopyNoPicture() {
+    RunningEditor editor;
+    editor->Image->SetPicture(Bitmap(800, 600));
+    for (int i = 0; i < 3; ++i) {
+      const int x = 50 + 200 * i;
+      editor->FormMouseDown(editor->Image, Qt::LeftButton, {}, x, 50);
+      QVERIFY(editor->Picture().Image().isDetached());
+      editor->FormMouseMove(editor->Image, Qt::LeftButton, {}, x + 40, 90);
+      editor->FormMouseUp(editor->Image, Qt::LeftButton, {}, x + 40, 90);
+      QTest::qWait(600);
+      QVERIFY(editor->Picture().Image().isDetached());
+    }
+    QCOMPARE(editor->currentStep, 3);
+    QVERIFY(ReadCurrentPicture(editor->UndoFolder()) == editor->Picture());
+    editor.answers.replies = {mrNo};
+    QVERIFY(editor->close());
+  }
+
   // Short strokes on a large picture: each step costs about what it changed,
   // and undo and redo still give every picture back exactly.
   void smallChangesOnALargePictureTakeLittleDisk() {
@@ -510,7 +532,10 @@ class TestHistory : public QObject {
     qint64 bytes = 0;
     for (const QFileInfo& f : QDir(folder.UndoFolder(1)).entryInfoList(QDir::Files)) bytes += f.size();
     const qint64 whole = 1200 * 900 * 3;
-    QVERIFY2(bytes < whole + 20 * 2000, qPrintable(QString::number(bytes)));
+    // A 20 x 20 square lies in at most 3 x 3 tiles; the current picture is
+    // one step more.
+    const qint64 tiles = 3 * history::kTileSize * 3 * history::kTileSize * 3 + 100;
+    QVERIFY2(bytes < whole + 21 * tiles, qPrintable(QString::number(bytes)));
     for (int i = 18; i >= 0; --i) {
       form->Undo1Click(form->ToolButton14);
       QVERIFY2(form->Picture() == after[size_t(i)], qPrintable(QString::number(i)));

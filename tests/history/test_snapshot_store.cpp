@@ -5,8 +5,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <sys/stat.h>
 
 #include "history/engine/SnapshotStore.h"
+#include "history/engine/TileHashes.h"
 
 namespace {
 
@@ -28,6 +30,13 @@ void FillRect(Bitmap& b, const Rect& r, Colour c) {
     for (int x = r.left; x < r.right; ++x) b.SetPixel(x, y, c);
 }
 
+// Which file a name stands for: two names of one file give the same.
+std::pair<quint64, quint64> FileId(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {0, 0};
+  return {quint64(st.st_dev), quint64(st.st_ino)};
+}
+
 qint64 FolderBytes(const QString& folder) {
   qint64 total = 0;
   for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files)) total += f.size();
@@ -37,39 +46,59 @@ qint64 FolderBytes(const QString& folder) {
 }  // namespace
 
 Q_DECLARE_METATYPE(Rect)
+Q_DECLARE_METATYPE(PixelFormat)
 
 class TestSnapshotStore : public QObject {
   Q_OBJECT
  private slots:
-  void changedRect_data() {
-    QTest::addColumn<Rect>("changed");
-    QTest::newRow("one pixel") << Rect{7, 3, 8, 4};
-    QTest::newRow("top-left corner") << Rect{0, 0, 2, 2};
-    QTest::newRow("bottom-right corner") << Rect{38, 28, 40, 30};
-    QTest::newRow("whole") << Rect{0, 0, 40, 30};
-    QTest::newRow("a column") << Rect{5, 0, 6, 30};
+  // Every pixel changed alone is found, in its tile, in both kinds of
+  // storage and at widths that end inside a tile and inside a word.
+  void everyChangedPixelIsFoundInItsTile_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<PixelFormat>("format");
+    QTest::newRow("24 bits, 40 x 30") << 40 << 30 << PixelFormat::pf24bit;
+    QTest::newRow("24 bits, 33 x 17") << 33 << 17 << PixelFormat::pf24bit;
+    QTest::newRow("8 bits, 37 x 21") << 37 << 21 << PixelFormat::pf8bit;
+    QTest::newRow("4 bits, 19 x 5") << 19 << 5 << PixelFormat::pf4bit;
   }
-  void changedRect() {
-    QFETCH(Rect, changed);
-    const Bitmap a = Noise(40, 30);
-    Bitmap b = a;
-    for (int y = changed.top; y < changed.bottom; ++y)
-      for (int x = changed.left; x < changed.right; ++x) b.SetPixel(x, y, a.Pixel(x, y) ^ 0x010101);
-    QCOMPARE(ChangedRect(a, b), std::optional<Rect>(changed));
+  void everyChangedPixelIsFoundInItsTile() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(PixelFormat, format);
+    const Bitmap a = Noise(width, height, format);
+    const history::TileHashes before = history::HashTiles(a);
+    QCOMPARE(history::ChangedTiles(before, history::HashTiles(Bitmap(a))), std::optional<Rect>(Rect{0, 0, 0, 0}));
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        Bitmap b = a;
+        if (format == PixelFormat::pf24bit)
+          b.SetPixel(x, y, a.Pixel(x, y) ^ 0x010000);
+        else
+          b.SetIndex(x, y, (a.Index(x, y) + 1) % (format == PixelFormat::pf8bit ? 256 : 16));
+        const int tx = x / history::kTileSize * history::kTileSize, ty = y / history::kTileSize * history::kTileSize;
+        const Rect tile{tx, ty, std::min(width, tx + history::kTileSize), std::min(height, ty + history::kTileSize)};
+        QCOMPARE(history::ChangedTiles(before, history::HashTiles(b)), std::optional<Rect>(tile));
+      }
   }
 
-  void changedRectOfPicturesThatCannotBeCompared() {
-    const Bitmap a = Noise(40, 30);
-    QCOMPARE(ChangedRect(a, a), std::optional<Rect>(Rect{0, 0, 0, 0}));
-    QCOMPARE(ChangedRect(a, Bitmap(a)), std::optional<Rect>(Rect{0, 0, 0, 0}));
-    QVERIFY(!ChangedRect(a, Noise(41, 30)));
-    QVERIFY(!ChangedRect(a, a.Converted(PixelFormat::pf8bit)));
+  // Changes in several tiles: the rectangle of whole tiles around them all;
+  // pictures that cannot be compared give nothing.
+  void changedTiles() {
+    const Bitmap a = Noise(200, 90);
+    Bitmap b = a;
+    FillRect(b, {20, 5, 21, 6}, 0);
+    FillRect(b, {150, 70, 160, 90}, 0);
+    QCOMPARE(history::ChangedTiles(history::HashTiles(a), history::HashTiles(b)), std::optional<Rect>(Rect{16, 0, 160, 90}));
+    const history::TileHashes h = history::HashTiles(a);
+    QVERIFY(!history::ChangedTiles(h, history::HashTiles(Noise(201, 90))));
+    QVERIFY(!history::ChangedTiles(h, history::HashTiles(a.Converted(PixelFormat::pf8bit))));
     Bitmap other = Noise(40, 30, PixelFormat::pf8bit);
     Bitmap sameIndices = other;
     std::vector<Colour> palette = other.Palette();
     palette[3] ^= 0x0000FF;
     sameIndices.SetPalette(palette);
-    QVERIFY(!ChangedRect(other, sameIndices));
+    QVERIFY(!history::ChangedTiles(history::HashTiles(other), history::HashTiles(sameIndices)));
   }
 
   // Steps of every kind: small changes, a change of size, of pixel format,
@@ -140,8 +169,9 @@ class TestSnapshotStore : public QObject {
     QVERIFY(ReadSnapshot(dir.path(), 2) == two);
   }
 
-  // Small changes cost about their own size on disk; still, no snapshot is
-  // rebuilt from more than one and a half pictures' worth of files.
+  // Small changes cost about their own size on disk (the tiles they touch);
+  // still, no snapshot is rebuilt from more than one and a half pictures'
+  // worth of files.
   void smallChangesCostWhatTheyChange() {
     QTemporaryDir dir;
     SnapshotStore store(dir.path());
@@ -151,7 +181,9 @@ class TestSnapshotStore : public QObject {
       store.Write(p, n);
       FillRect(p, {n * 7, n * 5, n * 7 + 10, n * 5 + 10}, 0x0000FF);
     }
-    QVERIFY2(FolderBytes(dir.path()) < whole + 40 * 600, qPrintable(QString::number(FolderBytes(dir.path()))));
+    // A 10 x 10 square lies in at most 2 x 2 tiles.
+    const qint64 tiles = 2 * history::kTileSize * 2 * history::kTileSize * 3 + 100;
+    QVERIFY2(FolderBytes(dir.path()) < whole + 40 * tiles, qPrintable(QString::number(FolderBytes(dir.path()))));
     for (int n = 1; n <= 40; ++n) QVERIFY(QFileInfo::exists(SnapshotPatchPath(dir.path(), n)) == (n > 1));
 
     // Changes of a third of the picture: a whole snapshot every other step.
@@ -166,10 +198,73 @@ class TestSnapshotStore : public QObject {
     QCOMPARE(wholes, 3);
   }
 
+  // The current picture follows what the store is told of: a patch over
+  // the step the history stands at, a whole picture after a change of size
+  // or format. A step recorded with the picture as it was saved takes the
+  // same file under its own name.
+  void theCurrentPictureIsThePictureAsShown() {
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    SnapshotStore store(folder);
+    Bitmap p = Noise(100, 80);
+    store.Write(p, 1);
+    int base = -1;
+    QVERIFY(ReadCurrentPicture(folder, &base) == p);
+    QCOMPARE(base, 1);
+    FillRect(p, {5, 5, 20, 20}, 0x123456);
+    QVERIFY(!store.CurrentSaved(p));
+    store.SaveCurrent(p);
+    QVERIFY(store.CurrentSaved(p));
+    QVERIFY(ReadCurrentPicture(folder, &base) == p);
+    QCOMPARE(base, 1);
+    QVERIFY(QFileInfo(CurrentPicturePath(folder)).size() < 100 * 80 * 3 / 4);
+    const Bitmap two = p;
+    store.Write(p, 2);
+    QCOMPARE(FileId(SnapshotPatchPath(folder, 2)), FileId(CurrentPicturePath(folder)));
+
+    // An undo to step 1, then a change of size and a step: a whole picture.
+    const Bitmap one = store.Read(1);
+    store.SaveCurrent(one);
+    QVERIFY(ReadCurrentPicture(folder, &base) == one);
+    QCOMPARE(base, 1);
+    p = one;
+    p.SetSize(120, 80);
+    store.SaveCurrent(p);
+    QVERIFY(ReadCurrentPicture(folder, &base) == p);
+    QCOMPARE(base, 0);
+    store.Write(p, 2);
+    QCOMPARE(FileId(SnapshotPath(folder, 2)), FileId(CurrentPicturePath(folder)));
+    QVERIFY(!QFileInfo::exists(SnapshotPatchPath(folder, 2)));
+    QVERIFY(ReadSnapshot(folder, 2) == p);
+    const Bitmap resized = p;
+    p.SetFormat(PixelFormat::pf4bit);
+    store.SaveCurrent(p);
+    QCOMPARE(ReadCurrentPicture(folder).Format(), PixelFormat::pf4bit);
+    QVERIFY(ReadCurrentPicture(folder) == p);
+    QVERIFY(ReadSnapshot(folder, 1) == one);
+    QVERIFY(ReadSnapshot(folder, 2) == resized);
+  }
+
+  // The store keeps no copy of the picture: what is drawn after a step goes
+  // into the picture's own memory, none is copied for it.
+  void theStoreKeepsNoSecondPicture() {
+    QTemporaryDir dir;
+    SnapshotStore store(dir.path());
+    Bitmap p = Noise(64, 64);
+    store.Write(p, 1);
+    QVERIFY(p.Image().isDetached());
+    FillRect(p, {0, 0, 4, 4}, 0);
+    store.SaveCurrent(p);
+    store.Write(p, 2);
+    QVERIFY(p.Image().isDetached());
+    const Bitmap back = store.Read(1);
+    QVERIFY(back.Image().isDetached());
+  }
+
   void missingAndDamagedSnapshots() {
     QTemporaryDir dir;
     SnapshotStore store(dir.path());
-    Bitmap p = Noise(30, 20);
+    Bitmap p = Noise(60, 40);
     for (int n = 1; n <= 4; ++n) {
       store.Write(p, n);
       p.SetPixel(n, n, 0);

@@ -5,7 +5,7 @@
 set(CPACK_PACKAGE_NAME korvelin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Vostrela)
-set(CPACK_PACKAGE_CONTACT "Korvelin developers <korvelin@vostrela.net>")
+set(CPACK_PACKAGE_CONTACT "Korvelin developers <korvelin@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "raster picture editor for BMP, JPEG, GIF, icons and metafiles")
 set(CPACK_PACKAGE_DESCRIPTION "Korvelin opens BMP, JPEG, GIF, icons and cursors, the icons of program
 files and WMF/EMF metafiles, draws figures, text, stencils, gradients and

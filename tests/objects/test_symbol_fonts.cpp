@@ -57,8 +57,12 @@ class TestSymbolFonts : public QObject {
 
   void stencilFacesHaveEveryLetter() {
     for (const AdditionalStencilFont& f : AdditionalStencilFonts())
-      for (bool capitals : {false, true})
-        for (int row : {0, 1}) ExpectGlyphs(Face(f.face), f.face, StencilGridRow(row, capitals));
+      for (bool capitals : {false, true}) {
+        QString letters;
+        for (int r = 0; r < kStencilGridRows; ++r)
+          for (int c = 0; c < kStencilGridColumns; ++c) letters += StencilGridLetter(r, c, capitals);
+        ExpectGlyphs(Face(f.face), f.face, letters);
+      }
   }
 };
 

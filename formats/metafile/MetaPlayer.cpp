@@ -75,11 +75,22 @@ MetaPlayer::MetaPlayer(Bitmap* band, const QPoint& origin, const QSize& picture)
   if (target_) {
     const QImage& image = target_->Image();
     banded_ = true;
-    origin_ = origin;
-    toSurface_ = QTransform::fromTranslate(-origin.x(), -origin.y());
     picture_ = QRect(QPoint(0, 0), picture);
     rows_ = QRect(origin, image.size()) & picture_;
-    surface_ = &target_->Image();
+    // The painter's device reaches over every row of the picture, as the
+    // device of one player over the whole picture does, though only the
+    // band's rows have memory: the painter cuts lines and shapes at the
+    // edges of its device, and a cut at the band's edge would move their
+    // pixels there. Nothing is drawn outside the band's rows (the painter is
+    // clipped to them, the tiled fills keep to them), so the rows without
+    // memory are never touched. The band is a fresh image: nothing detaches.
+    origin_ = QPoint(origin.x(), 0);
+    toSurface_ = QTransform::fromTranslate(-origin.x(), 0);
+    const qsizetype stride = image.bytesPerLine();
+    const uintptr_t first = reinterpret_cast<uintptr_t>(image.constBits()) - uintptr_t(origin.y()) * uintptr_t(stride);
+    view_ = QImage(reinterpret_cast<uchar*>(first), image.width(), std::max(picture.height(), origin.y() + image.height()),
+                   stride, image.format());
+    surface_ = &view_;
     painter_ = std::make_unique<QPainter>();
     BeginPainting();
     painter_->setRenderHint(QPainter::TextAntialiasing, true);
@@ -330,12 +341,14 @@ void MetaPlayer::OffsetClip(double dx, double dy) {
 void MetaPlayer::ApplyClip() {
   if (!clipDirty_) return;
   clipDirty_ = false;
+  // The painter's clipping is never turned off: once it was, a region set
+  // after the painter had drawn under another one is not honoured (a
+  // hole cut out of the clip was painted over). It gets only the part of
+  // the region over the pixels this player draws.
   if (s_.clipped)
-    painter_->setClipRegion(banded_ ? s_.clip.intersected(rows_) : s_.clip);
-  else if (banded_)
-    painter_->setClipRect(rows_);
+    painter_->setClipRegion(s_.clip.intersected(rows_));
   else
-    painter_->setClipping(false);
+    painter_->setClipRect(rows_);
 }
 
 }  // namespace metafile

@@ -304,7 +304,7 @@ class MetaPlayer {
   QImage* surface_ = nullptr;  // what the painter and the tiled fills draw on
   QRect rows_;      // what this player may draw: the whole surface or one band
   bool banded_ = false;
-  QPoint origin_;          // the picture pixel the surface's first pixel shows
+  QPoint origin_;          // the picture pixel the surface's first pixel shows (row 0 always)
   QTransform toSurface_;   // picture to surface pixels: a shift by -origin_
   QRect picture_;          // the whole picture
   std::unique_ptr<QPainter> painter_;

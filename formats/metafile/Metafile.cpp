@@ -256,9 +256,10 @@ void Metafile::LoadEmf() {
 }
 
 int PlayingBands(int width, int height) {
-  // Below about a megapixel the records cost more than the pixels.
+  // Below about a megapixel the records cost more than the pixels. The
+  // count does not follow the processors at hand: the picture must not.
   if (int64_t(width) * height < (int64_t(1) << 20) || height < 256) return 1;
-  return std::clamp(UsableCores(), 1, 4);
+  return 4;
 }
 
 void Metafile::PlayRows(Bitmap& target, const QRectF& rect, const QRect& rows) const {
@@ -314,6 +315,12 @@ void Metafile::Play(Canvas& canvas, const Rect& dest) const {
 }
 
 namespace {
+
+// The most one band buffer of the fivefold rendering takes.
+constexpr int64_t kBandBytes = int64_t(8) << 20;
+// The most the fivefold picture of a metafile with a flood fill takes to be
+// played in one piece.
+constexpr int64_t kOnePieceBytes = int64_t(256) << 20;
 
 // Each k x k block of `band` (rows from its top) averaged into one pixel of
 // the output rows starting at `out`, rounded to the nearest value: what the
@@ -392,21 +399,23 @@ Bitmap RenderMetafile(const Metafile& metafile, int width, int height, std::stri
     top = down(reach->top() * sy, bigH), bottom = up(reach->bottom() * sy, bigH);
     if (right <= left || bottom <= top) return out;
   }
-  // Bands of at least one for each thread; all the threads' buffers
-  // together take at most 32 MB a thread and no more than 6 times the
-  // picture's bytes and 32 MB, so that rendering stays within the memory a
-  // reader may take. A flood fill reads what is drawn before it, so such a
-  // file is played band after band by one thread (its fill sees its band).
+  // The bands are cut the same way whatever the processors at hand, so that
+  // the picture cannot depend on how many there are: at least eight where
+  // the picture is tall enough (the most threads that share them), each
+  // buffer at most kBandBytes, so that all the threads' buffers together
+  // stay well within what the picture itself takes. A flood fill reads what
+  // is drawn before it: such a file is played in one piece by one thread
+  // when that piece fits in kOnePieceBytes, and band after band (each fill
+  // seeing its band) only past that.
   const int bandW = right - left, height5 = bottom - top;
-  const int threads = metafile.floodFills_ ? 1 : std::clamp(UsableCores(), 1, 8);
   const int64_t rowBytes = int64_t(bandW) * 4;
-  const int64_t outBytes = int64_t(width) * height * 4;
-  const int64_t allBuffers = metafile.floodFills_ ? int64_t(64) << 20  // as it always was: the fill sees as much
-                                                 : std::min<int64_t>(int64_t(threads) << 25, 6 * outBytes + (int64_t(32) << 20));
-  const int64_t cap = std::max<int64_t>(unit, allBuffers / threads / rowBytes / unit * unit);
-  const int64_t even = (int64_t(height5) + threads - 1) / threads;
-  const int bandRows = int(std::clamp<int64_t>((even + unit - 1) / unit * unit, unit, cap));
+  auto roundUp = [unit](int64_t rows) { return (rows + unit - 1) / unit * unit; };
+  const bool onePiece = metafile.floodFills_ && rowBytes * height5 <= kOnePieceBytes;
+  const int64_t budgetRows = std::max<int64_t>(unit, kBandBytes / rowBytes / unit * unit);
+  const int bandRows = onePiece ? height5
+                                : int(std::clamp<int64_t>(roundUp((int64_t(height5) + 7) / 8), unit, budgetRows));
   const int bandCount = (height5 + bandRows - 1) / bandRows;
+  const int threads = metafile.floodFills_ ? 1 : std::clamp(UsableCores(), 1, 8);
   uint8_t* const outBase = out.Image().bits();  // once: the threads write their own rows
   const qsizetype outStride = out.Image().bytesPerLine();
   std::atomic<int> next{0};

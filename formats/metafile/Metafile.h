@@ -94,7 +94,8 @@ class Metafile {
   EmfHeader emf_;
 };
 
-// How many bands Play draws a picture of this size in, each on a thread.
+// How many bands Play draws a picture of this size in, each on a thread:
+// the same on any machine.
 int PlayingBands(int width, int height);
 
 // How many times larger than the wanted size a metafile is drawn before it
@@ -115,10 +116,11 @@ QSize DefaultMetafileSize(const Metafile& metafile, std::string* note = nullptr)
 // (DefaultMetafileSize when width or height is 0 or less, with its note);
 // only the part the records reach is played, and a metafile that draws
 // nothing is not played at all. The fivefold picture never exists at once:
-// it is made in bands of rows, each played by one player into a buffer its
-// thread reuses and reduced as soon as it is done, the bands shared out over
-// up to eight threads. The result is exactly that of one player over the
-// whole fivefold picture (but for a flood fill, which sees only its band;
-// such a file is played band after band on one thread).
+// it is made in bands of rows (cut the same way on any machine), each
+// played by one player into a buffer its thread reuses and reduced as soon
+// as it is done, the bands shared out over up to eight threads. The result
+// is exactly that of one player over the whole fivefold picture. A file
+// with a flood fill is played in one piece on one thread, unless that
+// piece would pass 256 MB: then band after band, each fill seeing its band.
 // Throws std::runtime_error for a size beyond what a picture may have.
 Bitmap RenderMetafile(const Metafile& metafile, int width = 0, int height = 0, std::string* note = nullptr);

@@ -3,6 +3,7 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QPainterPath>
 #include <QPen>
 #include <algorithm>
 #include <cmath>
@@ -183,23 +184,35 @@ void MetaPlayer::TextOut(double x, double y, const QString& text, uint32_t optio
   painter_->save();
   if (box && (options & ETO_OPAQUE)) painter_->fillRect(*box, ToQColor(s_.bkColour));
   if (box && (options & ETO_CLIPPED))
-    painter_->setClipRect(*box, s_.clipped || banded_ ? Qt::IntersectClip : Qt::ReplaceClip);
-  painter_->setTransform(place * toSurface_);
-  if (s_.bkOpaque && !(box && (options & ETO_OPAQUE)) && total > 0) painter_->fillRect(cell, ToQColor(s_.bkColour));
-  painter_->setFont(font);
-  painter_->setPen(ToQColor(s_.textColour));
+    painter_->setClipRect(*box, Qt::IntersectClip);
+  // Shapes go to the painter already placed, in picture pixels: a filled
+  // rectangle under a turning transform comes out of the painter with other
+  // pixels where it is clipped, so that bands would not join.
+  painter_->setTransform(toSurface_);
+  if (s_.bkOpaque && !(box && (options & ETO_OPAQUE)) && total > 0) {
+    QPainterPath back;
+    back.addRect(cell);
+    painter_->fillPath(place.map(back), ToQColor(s_.bkColour));
+  }
+  // The glyphs are filled as outlines: the painter's cache of drawn glyphs
+  // gives a glyph a little differently once the same face was drawn at
+  // another size or angle on that thread, so that bands played on threads
+  // of their own would not join.
+  QPainterPath glyphs;
   if (dx.empty() && dy.empty() && extra == 0) {
-    painter_->drawText(QPointF(0, 0), text);
+    glyphs.addText(QPointF(0, 0), font, text);
   } else {
     double pos = 0, ypos = 0;
     for (qsizetype i = 0; i < n; ++i) {
       if (text[i].isLowSurrogate()) continue;
       const qsizetype len = text[i].isHighSurrogate() && i + 1 < n ? 2 : 1;
-      painter_->drawText(QPointF(pos, ypos), text.mid(i, len));
+      glyphs.addText(QPointF(pos, ypos), font, text.mid(i, len));
       pos += adv[size_t(i)];
       if (size_t(i) < dy.size()) ypos -= MapHeight(dy[size_t(i)]) * (dy[size_t(i)] < 0 ? -1 : 1);
     }
   }
+  painter_->setRenderHint(QPainter::Antialiasing, true);
+  painter_->fillPath(place.map(glyphs), ToQColor(s_.textColour));
   painter_->restore();
   clipDirty_ = true;
   appliedRop_ = -1;

@@ -1,5 +1,6 @@
 #include <stdexcept>
 
+#include "fileio/engine/SavePicture.h"
 #include "formats/bmp/BmpFile.h"
 #include "tools/convert/ConvertRegistry.h"
 
@@ -8,7 +9,9 @@ namespace {
 
 const Registration bmpReader(Reader{{".bmp"}, [](const std::string& path, const Options&) { return ReadBmpFile(path); }});
 const Registration bmpWriter(
-    Writer{{".bmp"}, [](const Bitmap& picture, const std::string& path, const Options&) { WriteBmpFile(picture, path); }});
+    Writer{{".bmp"}, [](const Bitmap& picture, const std::string& path, const Options&) {
+      fileio::WritePicture(picture, path, fileio::SaveFormat::bmp, fileio::SaveSettings{});
+    }});
 
 const Registration bitsOption(OptionInfo{"--bits", true, "4, 8 or 24: convert to that pixel format (nearest palette colour)"});
 const Registration bitsOperation(Operation{"--bits", [](Bitmap& picture, const std::string&, const Options& options) {

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "fileio/engine/SavePicture.h"
 #include "formats/GifRead.h"
 #include "formats/Icon.h"
 #include "formats/Jpeg.h"
@@ -42,8 +43,9 @@ const Registration programReader(Reader{{".exe", ".dll", ".cpl", ".scr", ".cur",
                                         }});
 const Registration jpegWriter(Writer{{".jpg", ".jpeg"}, [](const Bitmap& picture, const std::string& path,
                                                            const Options& options) {
-                                       formats::WriteJpegFile(picture, path,
-                                                              IntOption(options, "--quality", formats::kJpegDefaultQuality));
+                                       fileio::SaveSettings settings;
+                                       settings.jpegQuality = IntOption(options, "--quality", formats::kJpegDefaultQuality);
+                                       fileio::WritePicture(picture, path, fileio::SaveFormat::jpeg, settings);
                                      }});
 const Registration qualityOption(OptionInfo{"--quality", true, "JPEG quality, 40 to 100 (default 70)"});
 const Registration indexOption(OptionInfo{"--icon-index", true, "which icon of a program or cursor file (default 0)"});

@@ -2,7 +2,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "gif/GifPicture.h"
+#include "fileio/engine/SavePicture.h"
 #include "tools/convert/ConvertRegistry.h"
 
 namespace {
@@ -36,13 +36,11 @@ bool RefinedPalette(const convert::Options& options) {
 const convert::Registration gifWriter(convert::Writer{
     {".gif"},
     [](const Bitmap& picture, const std::string& path, const convert::Options& options) {
-      GifDefaultColourReduction = rmQuantize;
-      GifDefaultReductionBits = ReductionBits(options);
-      GifDefaultDitherMode = DitherMode(options);
-      GifDefaultRefinePalette = RefinedPalette(options);
-      TGifPicture gif;
-      gif.Assign(picture);
-      gif.SaveToFile(path);
+      fileio::SaveSettings settings;
+      settings.gifReductionBits = ReductionBits(options);
+      settings.gifDitherMode = DitherMode(options);
+      settings.gifRefinedPalette = RefinedPalette(options);
+      fileio::WritePicture(picture, path, fileio::SaveFormat::gif, settings);
     }});
 const convert::Registration coloursOption(
     convert::OptionInfo{"--colours", true, "GIF colour count: 8, 16, 32, 64, 128 or 256 (default 256)"});

@@ -29,6 +29,7 @@
 #include <QToolButton>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "drawing/engine/FigureGeometry.h"
 #include "drawing/engine/ToolOptions.h"
@@ -40,6 +41,7 @@
 #include "objects/ObjectDrag.h"
 #include "objects/engine/TextLayout.h"
 #include "fileio/engine/FolderCursor.h"
+#include "fileio/engine/SavePicture.h"
 #include "platform/LazyDialog.h"
 
 class ImageControl;
@@ -310,8 +312,16 @@ class TFormMain : public QMainWindow {
   // The picture as BMP data to `path` (pictureUnchanged becomes true).
   void WritePictureFile(const QString& path);
   // Where a plain Save writes BMP data: pictureFileName, or its .bmp
-  // counterpart when the name is that of a JPEG or GIF.
+  // counterpart when the name is that of a picture of another kind.
   QString BmpSaveName() const;
+  // What Save as writes JPEG and GIF with: what TFormJPG showed when it last closed.
+  fileio::SaveSettings saveSettings;
+  // TFormJPG on the page of `fileType` (TFormJPG::kJpeg, kGif); its modal result.
+  int EditSaveSettings(int fileType);
+  // Runs the save dialog until a file is settled: the one that will be
+  // written, in its format, asked about when it exists (No asks for another
+  // name). Nothing when cancelled. Saving the picture and the selection both use it.
+  std::optional<fileio::SaveTarget> AskSaveTarget(TSaveDialog& dialog);
   void ExportPicture();                // "Экспорт...": the picture dialog writes the file
   // ---- end of File output ----
 

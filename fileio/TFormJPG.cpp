@@ -230,7 +230,7 @@ void TFormJPG::jpgChange() {
 void TFormJPG::CheckBox1Click() { Image1->setVisible(CheckBox1->isChecked()); }
 
 void TFormJPG::CB1Change() {
-  fileio::ApplyGifOptions(ChosenGifOptions());
+  fileio::ApplyGifDefaults(Settings());
   if (ftype->ItemIndex() == kGif && !picture_.IsEmpty()) Request();
 }
 
@@ -238,10 +238,9 @@ void TFormJPG::ColorsClick() { CB1Change(); }
 
 void TFormJPG::fitClick() { Image1->SetFitted(fit->isChecked()); }
 
-int TFormJPG::ChosenQuality() const { return jpg->value(); }
-
-fileio::GifOptions TFormJPG::ChosenGifOptions() const {
-  return {Colors->ItemIndex(), CB1->currentIndex(), refinePalette->isChecked()};
+fileio::SaveSettings TFormJPG::Settings() const {
+  return {jpg->value(), fileio::GifReductionBitsFor(Colors->ItemIndex()), fileio::GifDitherModeFor(CB1->currentIndex()),
+          refinePalette->isChecked()};
 }
 
 void TFormJPG::StopPreview() {
@@ -258,20 +257,20 @@ void TFormJPG::StopPreview() {
 void TFormJPG::Compress(const Job& job, const std::function<void(int64_t)>& sized,
                         const std::function<bool()>& wanted, const std::function<void(const Bitmap&)>& shown) {
   if (job.type == kGif) {
-    const fileio::CompressedPicture gif = fileio::CompressAsGif(job.picture, job.gif);
+    const fileio::CompressedPicture gif = fileio::CompressAsGif(job.picture, job.settings);
     sized(gif.size);
     shown(gif.shown);
     return;
   }
   // The size is known once the picture is encoded; the picture shown takes
   // a decoding more, which newer settings make needless.
-  const std::vector<uint8_t> bytes = formats::EncodeJpeg(job.picture, job.quality);
+  const std::vector<uint8_t> bytes = formats::EncodeJpeg(job.picture, job.settings.jpegQuality);
   sized(int64_t(bytes.size()));
   if (wanted()) shown(formats::DecodeJpeg(bytes.data(), bytes.size()));
 }
 
 void TFormJPG::Request() {
-  Job job{picture_, FileType(ftype->ItemIndex()), ChosenQuality(), ChosenGifOptions(), ++generation_};
+  Job job{picture_, FileType(ftype->ItemIndex()), Settings(), ++generation_};
   if (int64_t(picture_.Width()) * picture_.Height() < kBackgroundPixels) {
     const uint64_t g = job.generation;
     Compress(

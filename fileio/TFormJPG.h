@@ -60,8 +60,8 @@ class TFormJPG : public QDialog {
   void ColorsClick();
   void fitClick();
 
-  int ChosenQuality() const;
-  fileio::GifOptions ChosenGifOptions() const;
+  // The JPEG quality and the GIF options the controls show.
+  fileio::SaveSettings Settings() const;
   // The size shown, in bytes; -1 while it is being computed.
   int64_t ShownSize() const { return shownSize_; }
   bool Busy() const { return busy_; }
@@ -81,8 +81,7 @@ class TFormJPG : public QDialog {
   struct Job {
     Bitmap picture;
     FileType type;
-    int quality;
-    fileio::GifOptions gif;
+    fileio::SaveSettings settings;
     uint64_t generation;
   };
   void Request();

@@ -14,6 +14,7 @@
 #include "fileio/TFormIco.h"
 #include "fileio/TFormWMF.h"
 #include "fileio/TOSDialog.h"
+#include "fileio/engine/FileExtension.h"
 #include "fileio/engine/OpenPicture.h"
 #include "formats/ProgramIcons.h"
 #include "formats/bmp/BmpFile.h"
@@ -42,7 +43,7 @@ void TFormMain::Open1Click(QObject* sender) {
     if (!OSDialog1->Execute()) return;
     if (!AskToSaveBeforeOpening()) return;
     Image->SetPicture(OSDialog1->Bitmap);
-    CompleteOpening(sender, fileio::WithBmpExtension(OSDialog1->FileName));
+    CompleteOpening(sender, fileio::WithExtension(OSDialog1->FileName, QStringLiteral("bmp")));
     return;
   }
   QString candidate;
@@ -85,7 +86,7 @@ bool TFormMain::OpenPictureFile(const QString& path, QObject* sender) {
 
   const std::string file = path.toStdString();
   const PixelFormat format = Picture().Format();
-  QString newName = fileio::WithBmpExtension(path);
+  QString newName = fileio::WithExtension(path, QStringLiteral("bmp"));
   Bitmap decoded;
   switch (kind) {
     case OpenKind::bmp: {

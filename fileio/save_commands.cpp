@@ -7,17 +7,18 @@
 #include "app/FormMain.h"
 #include "fileio/TFormJPG.h"
 #include "fileio/WithoutGridMarks.h"
-#include "fileio/engine/Compression.h"
+#include "fileio/engine/FileExtension.h"
+#include "fileio/engine/OpenPicture.h"
+#include "fileio/engine/SavePicture.h"
 #include "fileio/osdialog.h"
 #include "formats/Jpeg.h"
 #include "formats/bmp/BmpFile.h"
-#include "gif/GifPicture.h"
 #include "platform/Captions.h"
 #include "platform/Dialogs.h"
 
 namespace {
 
-enum SaveFilter { kBmpFilter = 1, kJpegFilter = 2, kGifFilter = 3 };
+enum SaveFilter { kJpegFilter = 2, kGifFilter = 3 };
 
 // The wait cursor while a big picture is compressed and written.
 struct WaitCursor {
@@ -26,11 +27,6 @@ struct WaitCursor {
   WaitCursor(const WaitCursor&) = delete;
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
-
-bool IsCompressedName(const QString& path) {
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  return suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") || suffix == QLatin1String("gif");
-}
 
 }  // namespace
 
@@ -47,9 +43,11 @@ void TFormMain::Save1Click(QObject* sender) {
 }
 
 QString TFormMain::BmpSaveName() const {
-  // BMP data never goes into a file named as a JPEG or a GIF: it goes beside it.
-  return IsCompressedName(pictureFileName) ? fileio::WithExtension(pictureFileName, QStringLiteral("bmp"))
-                                           : pictureFileName;
+  // BMP data never goes into a file named as a picture of another kind: it goes beside it.
+  const fileio::OpenKind kind = fileio::KindOfPath(pictureFileName);
+  return kind == fileio::OpenKind::bmp || kind == fileio::OpenKind::unknown
+             ? pictureFileName
+             : fileio::WithExtension(pictureFileName, QStringLiteral("bmp"));
 }
 
 void TFormMain::WritePictureFile(const QString& path) {
@@ -66,22 +64,24 @@ void TFormMain::BMP1Click(QObject* sender) {
   SaveAs1Click(sender);
 }
 
+int TFormMain::EditSaveSettings(int fileType) {
+  FormJPG->SetFileType(TFormJPG::FileType(fileType));
+  const int result = ShowModal(FormJPG);
+  FormJPG->StopPreview();
+  saveSettings = FormJPG->Settings();  // the controls keep what was chosen, also when cancelled
+  return result;
+}
+
 void TFormMain::JPEG1Click(QObject* sender) {
   SaveDialog1->FilterIndex = kJpegFilter;
   SaveDialog1->FileName.clear();
-  FormJPG->SetFileType(TFormJPG::kJpeg);
-  const int result = ShowModal(FormJPG);
-  FormJPG->StopPreview();
-  if (result == mrOk) SaveAs1Click(sender);
+  if (EditSaveSettings(TFormJPG::kJpeg) == mrOk) SaveAs1Click(sender);
 }
 
 void TFormMain::SGifClick(QObject* sender) {
   SaveDialog1->FilterIndex = kGifFilter;
   SaveDialog1->FileName.clear();
-  FormJPG->SetFileType(TFormJPG::kGif);
-  const int result = ShowModal(FormJPG);
-  FormJPG->StopPreview();
-  if (result == mrOk) SaveAs1Click(sender);
+  if (EditSaveSettings(TFormJPG::kGif) == mrOk) SaveAs1Click(sender);
 }
 
 void TFormMain::GIF1Click(QObject* sender) {
@@ -90,43 +90,38 @@ void TFormMain::GIF1Click(QObject* sender) {
   SaveAs1Click(sender);
 }
 
+std::optional<fileio::SaveTarget> TFormMain::AskSaveTarget(TSaveDialog& dialog) {
+  for (;;) {
+    if (!dialog.Execute(this)) return std::nullopt;
+    const fileio::SaveTarget target = fileio::SaveTargetFor(dialog.FileName, dialog.ExtensionAdded,
+                                                            fileio::SaveFormatOfFilter(dialog.FilterIndex));
+    if (!QFileInfo::exists(target.path)) return target;
+    const int answer = MessageDlg(QStringLiteral("Вы хотите записать поверх существующего файла ?"), kMessageCaption,
+                                  MsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel, this);
+    if (answer == mrYes) return target;
+    if (answer == mrCancel) return std::nullopt;
+    // No: another name, in a fresh dialog.
+  }
+}
+
 void TFormMain::SaveAs1Click(QObject* sender) {
   if (sender == N69) {
     ExportPicture();
     return;
   }
-  if (!SaveDialog1->Execute(this)) return;
-  const QString name = SaveDialog1->FileName;
-  if (QFileInfo::exists(name)) {
-    const int answer = MessageDlg(QStringLiteral("Вы хотите записать поверх существующего файла ?"),
-                                  kMessageCaption, MsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel, this);
-    if (answer == mrCancel) return;
-    if (answer == mrNo) {
-      SaveAs1Click(sender);
-      return;
-    }
-  }
-  pictureFileName = name;
+  const std::optional<fileio::SaveTarget> target = AskSaveTarget(*SaveDialog1);
+  if (!target) return;
+  pictureFileName = target->path;
   setWindowTitle(WindowCaptionFor(pictureFileName));
+  fileio::SaveSettings settings = saveSettings;
+  if (sender == JPEG1) settings.jpegQuality = formats::kJpegMaxQuality;
   WaitCursor wait;
-  switch (SaveDialog1->FilterIndex) {
-    case kGifFilter: {
-      fileio::ApplyGifOptions(FormJPG->ChosenGifOptions());
-      WithoutGridMarks clean(*this);
-      TGifPicture gif;
-      gif.Assign(Picture());
-      gif.SaveToFile(fileio::WithExtension(pictureFileName, QStringLiteral("gif")).toStdString());
-      break;
-    }
-    case kJpegFilter: {
-      const int quality = sender == JPEG1 ? formats::kJpegMaxQuality : FormJPG->ChosenQuality();
-      WithoutGridMarks clean(*this);
-      formats::WriteJpegFile(Picture(), fileio::WithExtension(pictureFileName, QStringLiteral("jpg")).toStdString(),
-                             quality);
-      break;
-    }
-    default: WritePictureFile(pictureFileName); break;
+  {
+    WithoutGridMarks clean(*this);
+    fileio::WritePicture(Picture(), *target, settings);
   }
+  // Only BMP holds the picture as it is: after any other format the changes still count as unsaved.
+  if (target->format == fileio::SaveFormat::bmp) pictureUnchanged = true;
 }
 
 void TFormMain::ExportPicture() {

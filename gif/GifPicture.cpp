@@ -81,12 +81,19 @@ int TGifFrame::BitsPerPixel() const {
   return BitsFor(std::max(colourMap.Count(), top + 1));
 }
 
-TGifPicture::TGifPicture()
-    : colourReduction(GifDefaultColourReduction),
-      reductionBits(GifDefaultReductionBits),
-      ditherMode(GifDefaultDitherMode),
-      compression(GifDefaultCompression),
-      refinePalette(GifDefaultRefinePalette) {}
+TGifOptions GifDefaultOptions() {
+  return {GifDefaultColourReduction, GifDefaultReductionBits, GifDefaultDitherMode, GifDefaultCompression,
+          GifDefaultRefinePalette};
+}
+
+TGifPicture::TGifPicture() : TGifPicture(GifDefaultOptions()) {}
+
+TGifPicture::TGifPicture(const TGifOptions& options)
+    : colourReduction(options.colourReduction),
+      reductionBits(options.reductionBits),
+      ditherMode(options.ditherMode),
+      compression(options.compression),
+      refinePalette(options.refinePalette) {}
 
 void TGifPicture::Clear() {
   header_ = TGifHeader{};

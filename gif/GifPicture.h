@@ -21,6 +21,17 @@ extern TGifCompression GifDefaultCompression;
 // plain octree palette; off unless the user asks for it.
 extern bool GifDefaultRefinePalette;
 
+// The encoder's settings as one value.
+struct TGifOptions {
+  TColourReduction colourReduction = rmQuantize;
+  int reductionBits = 8;
+  TDitherMode ditherMode = dmFloydSteinberg;
+  TGifCompression compression = gcLZW;
+  bool refinePalette = false;
+};
+// The defaults above as they stand now.
+TGifOptions GifDefaultOptions();
+
 struct TGifColourMap {
   std::vector<std::array<uint8_t, 3>> entries;  // red, green, blue
   bool sorted = false;
@@ -64,7 +75,8 @@ struct TGifFrame {
 
 class TGifPicture {
  public:
-  TGifPicture();  // takes the four defaults
+  TGifPicture();  // takes the defaults
+  explicit TGifPicture(const TGifOptions& options);
 
   TColourReduction colourReduction;
   int reductionBits;

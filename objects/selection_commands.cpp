@@ -1,7 +1,6 @@
 // The floating selection: the rubber band of a right drag, moving and
 // inserting the fragment, deleting, cropping, selecting all, saving the
 // fragment to a file, cancelling.
-#include <QFileInfo>
 #include <QMouseEvent>
 
 #include "app/FormMain.h"
@@ -9,8 +8,6 @@
 #include "formats/Icon.h"
 #include "formats/metafile/Metafile.h"
 #include "formats/Jpeg.h"
-#include "formats/bmp/BmpFile.h"
-#include "gif/GifPicture.h"
 #include "objects/SelectionFrame.h"
 #include "objects/engine/SelectionGeometry.h"
 #include "platform/Captions.h"
@@ -22,14 +19,6 @@
 using namespace objects;
 
 namespace {
-
-// The name with its extension changed (or added when it has none).
-QString WithExtension(const QString& name, const QString& extension) {
-  const QFileInfo info(name);
-  const QString suffix = info.suffix();
-  if (suffix.isEmpty() || info.fileName().startsWith(QLatin1Char('.'))) return name + extension;
-  return name.left(name.size() - suffix.size() - 1) + extension;
-}
 
 // The grid step the objects snap to while dragged: 0 when they do not.
 int ObjectSnapStep(const TFormMain& f) {
@@ -312,36 +301,15 @@ void TFormMain::ScrollBox1Click() {
 // ---- saving the fragment ----
 
 void TFormMain::PSaveSClick() {
-  for (;;) {
-    if (!SelectionSaveDialog->Execute(this)) return;
-    const QString name = SelectionSaveDialog->FileName;
-    if (QFileInfo::exists(name)) {
-      const int answer = MessageDlg(QStringLiteral("Вы хотите записать поверх существующего файла ?"),
-                                    kMessageCaption, MsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel, this);
-      if (answer == mrCancel) return;
-      if (answer != mrYes) continue;  // No: choose another name
-    }
-    pictureFileName = name;
-    setWindowTitle(WindowCaptionFor(name));
-    const Bitmap& fragment = Image1->Picture();
-    switch (SelectionSaveDialog->FilterIndex) {
-      case 3: {
-        GifDefaultColourReduction = rmQuantize;
-        GifDefaultDitherMode = dmFloydSteinberg;
-        TGifPicture gif;
-        gif.Assign(fragment);
-        gif.SaveToFile(WithExtension(name, QStringLiteral(".gif")).toStdString());
-        break;
-      }
-      case 2:
-        formats::WriteJpegFile(fragment, WithExtension(name, QStringLiteral(".jpg")).toStdString(), 100);
-        break;
-      default:
-        WriteBmpFile(fragment, name.toStdString());
-        break;
-    }
-    return;
-  }
+  const std::optional<fileio::SaveTarget> target = AskSaveTarget(*SelectionSaveDialog);
+  if (!target) return;
+  pictureFileName = target->path;
+  setWindowTitle(WindowCaptionFor(pictureFileName));
+  // The fragment's JPEG at the best quality, its GIF with the window's colours, always Floyd-Steinberg.
+  fileio::SaveSettings settings = saveSettings;
+  settings.jpegQuality = formats::kJpegMaxQuality;
+  settings.gifDitherMode = dmFloydSteinberg;
+  fileio::WritePicture(Image1->Picture(), *target, settings);
 }
 
 // ---- what the image operations need of the selection ----

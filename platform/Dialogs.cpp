@@ -105,7 +105,7 @@ bool TOpenDialog::Execute(QWidget* parent) {
       const int index = std::clamp(FilterIndex <= 0 ? 1 : FilterIndex, 1, int(list.size()));
       dialog.selectNameFilter(list[index - 1]);
     }
-    if (!DefaultExt.isEmpty()) dialog.setDefaultSuffix(DefaultExt);
+    if (!DefaultExt.isEmpty() && !isSave) dialog.setDefaultSuffix(DefaultExt);
     dialog.setDirectory(InitialDir.isEmpty() ? QDir::currentPath() : InitialDir);
     if (!FileName.isEmpty()) dialog.selectFile(FileName);
     ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
@@ -114,6 +114,11 @@ bool TOpenDialog::Execute(QWidget* parent) {
       const int index = int(list.indexOf(dialog.selectedNameFilter()));
       FilterIndex = index < 0 ? 1 : index + 1;
     }
+  }
+  ExtensionAdded = false;
+  if (ok && isSave && !DefaultExt.isEmpty() && !QFileInfo(FileName).fileName().contains(QLatin1Char('.'))) {
+    FileName += QLatin1Char('.') + DefaultExt;
+    ExtensionAdded = true;
   }
   if (ok && !isSave) QDir::setCurrent(QFileInfo(FileName).absolutePath());
   return ok;

@@ -36,7 +36,9 @@ void SetMessageHook(MessageHook hook);
 
 // The open and save dialogs. Filter: "Name|*.a;*.b|Name|*.c"; FilterIndex
 // counts from 1 (0 is taken as 1). A confirmed open dialog makes the chosen
-// file's folder the process's current folder.
+// file's folder the process's current folder. A save dialog adds DefaultExt
+// to a name typed without any dot, and says so in ExtensionAdded, so that
+// the caller can tell "q71" from "q71.bmp".
 class TOpenDialog {
  public:
   explicit TOpenDialog(bool save = false) : isSave(save) {}
@@ -46,6 +48,7 @@ class TOpenDialog {
   QString FileName;
   QString InitialDir;
   int FilterIndex = 1;
+  bool ExtensionAdded = false;
   bool isSave;
   bool Execute(QWidget* parent = nullptr);
 };

@@ -30,8 +30,45 @@ QList<WallpaperCommand> XfceCommands(const QString& path) {
   for (const QString& p : properties)
     commands.append({QStringLiteral("xfconf-query"),
                      {QStringLiteral("-c"), QStringLiteral("xfce4-desktop"), QStringLiteral("-p"), p,
-                      QStringLiteral("-s"), path}});
+                      QStringLiteral("-s"), path},
+                     {QStringLiteral("-c"), QStringLiteral("xfce4-desktop"), QStringLiteral("-p"), p},
+                     path});
   return commands;
+}
+
+// Runs the desktop's command and gives what it printed; a command that
+// cannot start, fails or does not finish in time is reported.
+QString RunWallpaperCommand(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.setProcessEnvironment(ChildProcessEnvironment());
+  process.start(program, arguments);
+  if (!process.waitForStarted(5000))
+    throw std::runtime_error(("Не удалось запустить " + program + ": " + process.errorString()).toStdString());
+  if (!process.waitForFinished(10000)) {
+    process.kill();
+    process.waitForFinished(1000);
+    throw std::runtime_error(("Обои не установлены: " + program + " не ответил за 10 секунд").toStdString());
+  }
+  const QString output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    QString reason = QString::fromUtf8(process.readAllStandardError()).trimmed();
+    if (reason.isEmpty()) reason = QStringLiteral("код ") + QString::number(process.exitCode());
+    throw std::runtime_error(("Обои не установлены: " + program + ": " + reason).toStdString());
+  }
+  return output;
+}
+
+// A text setting as gsettings prints it: 'file:///a.bmp' -> file:///a.bmp,
+// "file:///it's.bmp" -> file:///it's.bmp, a backslash escaping the next letter.
+QString Unquoted(const QString& value) {
+  if (value.size() < 2 || value.front() != value.back() || (value.front() != u'\'' && value.front() != u'"'))
+    return value;
+  QString out;
+  for (qsizetype i = 1; i + 1 < value.size(); ++i) {
+    if (value[i] == u'\\' && i + 2 < value.size()) ++i;
+    out += value[i];
+  }
+  return out;
 }
 
 }  // namespace
@@ -46,11 +83,15 @@ QList<WallpaperCommand> WallpaperCommandsFor(const QString& desktop, const QStri
     const QString schema = Has(desktops, {"Cinnamon"}) ? QStringLiteral("org.cinnamon.desktop.background")
                            : Has(desktops, {"MATE"})   ? QStringLiteral("org.mate.background")
                                                        : QStringLiteral("org.gnome.desktop.background");
-    if (Has(desktops, {"MATE"}))
-      return {{QStringLiteral("gsettings"), {QStringLiteral("set"), schema, QStringLiteral("picture-filename"), absolutePath}}};
-    QList<WallpaperCommand> commands{{QStringLiteral("gsettings"), {QStringLiteral("set"), schema, QStringLiteral("picture-uri"), uri}}};
-    if (!Has(desktops, {"Cinnamon"}))
-      commands.append({QStringLiteral("gsettings"), {QStringLiteral("set"), schema, QStringLiteral("picture-uri-dark"), uri}});
+    const auto setting = [&schema](const QString& key, const QString& value) {
+      return WallpaperCommand{QStringLiteral("gsettings"),
+                              {QStringLiteral("set"), schema, key, value},
+                              {QStringLiteral("get"), schema, key},
+                              value};
+    };
+    if (Has(desktops, {"MATE"})) return {setting(QStringLiteral("picture-filename"), absolutePath)};
+    QList<WallpaperCommand> commands{setting(QStringLiteral("picture-uri"), uri)};
+    if (!Has(desktops, {"Cinnamon"})) commands.append(setting(QStringLiteral("picture-uri-dark"), uri));
     return commands;
   }
   return {};
@@ -58,17 +99,21 @@ QList<WallpaperCommand> WallpaperCommandsFor(const QString& desktop, const QStri
 
 void SetDesktopWallpaper(const QString& path) {
   const QString absolute = QFileInfo(path).absoluteFilePath();
+  if (!QFileInfo(absolute).isFile())
+    throw std::runtime_error((QStringLiteral("Обои не установлены: нет файла ") + absolute).toStdString());
   const QList<WallpaperCommand> commands =
       WallpaperCommandsFor(qEnvironmentVariable("XDG_CURRENT_DESKTOP"), absolute);
   if (commands.isEmpty())
     throw std::runtime_error(
         "Рабочий стол не распознан: обои можно установить только в GNOME, KDE, Xfce, Cinnamon или MATE.");
   for (const WallpaperCommand& c : commands) {
-    QProcess process;
-    process.setProcessEnvironment(ChildProcessEnvironment());
-    process.start(c.program, c.arguments);
-    if (!process.waitForStarted(5000))
-      throw std::runtime_error(("Не удалось запустить " + c.program + ": " + process.errorString()).toStdString());
-    process.waitForFinished(10000);
+    RunWallpaperCommand(c.program, c.arguments);
+    if (c.checkArguments.isEmpty()) continue;
+    const QString now = RunWallpaperCommand(c.program, c.checkArguments);
+    if (Unquoted(now) != c.expected)
+      throw std::runtime_error((QStringLiteral("Обои не установлены: рабочий стол не принял ") + absolute +
+                                QStringLiteral(" (") + c.program + QLatin1Char(' ') + c.checkArguments.join(QLatin1Char(' ')) +
+                                QStringLiteral(": ") + now + QLatin1Char(')'))
+                                   .toStdString());
   }
 }

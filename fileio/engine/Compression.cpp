@@ -1,6 +1,6 @@
 #include "fileio/engine/Compression.h"
 
-#include <QFileInfo>
+#include <algorithm>
 #include <array>
 
 #include "formats/Jpeg.h"
@@ -15,10 +15,11 @@ TDitherMode GifDitherModeFor(int ditherItem) {
   return kModes[std::clamp(ditherItem, 0, 4)];
 }
 
-void ApplyGifOptions(const GifOptions& options) {
-  GifDefaultColourReduction = rmQuantize;
-  GifDefaultReductionBits = GifReductionBitsFor(options.colourItem);
-  GifDefaultDitherMode = GifDitherModeFor(options.ditherItem);
+void ApplyGifDefaults(const SaveSettings& settings) {
+  const TGifOptions options = GifOptionsOf(settings);
+  GifDefaultColourReduction = options.colourReduction;
+  GifDefaultReductionBits = options.reductionBits;
+  GifDefaultDitherMode = options.ditherMode;
   GifDefaultRefinePalette = options.refinePalette;
 }
 
@@ -27,24 +28,10 @@ CompressedPicture CompressAsJpeg(const Bitmap& picture, int quality) {
   return {int64_t(bytes.size()), formats::DecodeJpeg(bytes.data(), bytes.size())};
 }
 
-CompressedPicture CompressAsGif(const Bitmap& picture, const GifOptions& options) {
-  TGifPicture gif;
-  gif.colourReduction = rmQuantize;
-  gif.reductionBits = GifReductionBitsFor(options.colourItem);
-  gif.ditherMode = GifDitherModeFor(options.ditherItem);
-  gif.refinePalette = options.refinePalette;
+CompressedPicture CompressAsGif(const Bitmap& picture, const SaveSettings& settings) {
+  TGifPicture gif(GifOptionsOf(settings));
   gif.Assign(picture);
   return {int64_t(gif.SaveToMemory().size()), gif.ReducedBitmap()};
-}
-
-QString WithExtension(const QString& path, const QString& extension) {
-  const QFileInfo info(path);
-  const QString suffix = info.suffix();
-  // A dot inside a folder name is no extension.
-  const QString stem = suffix.isEmpty() || info.fileName() == QLatin1Char('.') + suffix
-                           ? path
-                           : path.left(path.size() - suffix.size() - 1);
-  return stem + QLatin1Char('.') + extension;
 }
 
 }  // namespace fileio

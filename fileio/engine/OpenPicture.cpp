@@ -22,14 +22,6 @@ OpenKind KindOfPath(const QString& path) {
   return OpenKind::unknown;
 }
 
-QString WithBmpExtension(const QString& path) {
-  const QFileInfo info(path);
-  const QString suffix = info.suffix();
-  // A dot inside a folder name is not an extension.
-  if (suffix.isEmpty()) return path + QStringLiteral(".bmp");
-  return path.left(path.size() - suffix.size()) + QStringLiteral("bmp");
-}
-
 Bitmap InPictureFormat(Bitmap decoded, PixelFormat pictureFormat) {
   if (decoded.Format() != pictureFormat) decoded.SetFormat(pictureFormat);
   return decoded;

@@ -21,8 +21,6 @@ enum class OpenKind { unknown, bmp, gif, jpeg, metafile, iconFile, programIcons,
 // then what the toolkit's image plugins read (PNG, TIFF, WebP, ...), which
 // the picture dialog brings in and the desktop hands over.
 OpenKind KindOfPath(const QString& path);
-// The same path with the extension .bmp (appended when it has none).
-QString WithBmpExtension(const QString& path);
 
 // A decoded picture given the pixel format of the picture it replaces: a
 // 4- or 8-bit picture stays 4- or 8-bit (nearest palette colour).

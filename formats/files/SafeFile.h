@@ -22,10 +22,17 @@ enum class Flush {
 // A file the program makes for itself (Flush::kToSystem) is not waited for
 // to reach the disk; it is still renamed into place only when complete.
 //
+// Where no new file can be made beside the target (a folder the user may
+// not write in) but the target itself may be written, and for a file with
+// several names (hard links), the new contents are kept in memory and
+// written over the file itself at Commit(); when that fails half-way the
+// old contents are written back.
+//
 // Every failure throws std::runtime_error "Cannot write <path>: <the system's
 // reason>" (e.g. "No space left on device", "Permission denied"). A link is
-// followed: the file it names is replaced and the link kept. A target that
-// is a device or a pipe is written directly, as it is.
+// followed: the file it names is replaced and the link kept; a link to a
+// file not there yet makes that file. A target that is a device or a pipe is
+// written directly, as it is.
 class SafeFile {
  public:
   explicit SafeFile(const std::string& path, Flush flush = Flush::kToDisk);
@@ -41,7 +48,7 @@ class SafeFile {
   // Writes the bytes at `offset`; several threads may write parts of their own.
   // Only where Seekable().
   void WriteAt(const void* data, size_t size, uint64_t offset);
-  bool Seekable() const { return !direct_; }
+  bool Seekable() const { return !direct_ && !inPlace_; }
   // Puts the new contents in the target's place.
   void Commit();
 
@@ -50,6 +57,8 @@ class SafeFile {
  private:
   [[noreturn]] void Fail(int error) const;
   void Abandon();  // closes and removes the new file
+  bool OpenInPlace();  // false (errno set) when the target cannot be rewritten
+  void CommitInPlace();
 
   std::string path_;    // as the caller named it, for messages
   std::string target_;  // the file replaced
@@ -57,6 +66,8 @@ class SafeFile {
   int fd_ = -1;
   Flush flush_;
   bool direct_ = false;
+  bool inPlace_ = false;
+  std::vector<uint8_t> contents_;  // the new file, while it is to be written in place
   bool committed_ = false;
 };
 

@@ -7,13 +7,17 @@
 #include <QProgressBar>
 #include <QProcess>
 #include <QSlider>
+#include <QUrl>
 #include <deque>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <csignal>
 
 #include "window/WindowTestSupport.h"
 #include "fileio/Printing.h"
 #include "fileio/TFormJPG.h"
+#include "fileio/engine/FileExtension.h"
 #include "fileio/osdialog.h"
 #include "formats/Jpeg.h"
 #include "gif/GifPicture.h"
@@ -72,6 +76,42 @@ QByteArray IconFile(Colour c) {
   return ico;
 }
 
+// Desktop setting commands of our own, found first on PATH, for the desktop
+// named; both are put back afterwards.
+struct FakeDesktop {
+  QString bin;
+  QByteArray path = qgetenv("PATH");
+  QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
+  FakeDesktop(const QString& folder, const QByteArray& name) : bin(folder) {
+    QDir().mkpath(bin);
+    qputenv("PATH", bin.toUtf8() + ":" + path);
+    qputenv("XDG_CURRENT_DESKTOP", name);
+  }
+  ~FakeDesktop() {
+    qputenv("PATH", path);
+    qputenv("XDG_CURRENT_DESKTOP", desktop);
+  }
+  void Command(const QString& name, const QByteArray& script) const {
+    WriteBytes(bin + "/" + name, script);
+    QFile::setPermissions(bin + "/" + name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+};
+
+// A save command, the name typed into the save dialog with its filter, the
+// file that is to be written and the first bytes of its format.
+void AddSaveColumns() {
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<int>("filter");
+  QTest::addColumn<QString>("written");
+  QTest::addColumn<QByteArray>("magic");
+}
+QAction* SaveCommand(TFormMain& f, const QString& name) {
+  for (QAction* a : {f.Saveas1, f.BMP1, f.JPEG1, f.JPEG2, f.SGif, f.GIF1, f.PSaveS})
+    if (a->objectName() == name) return a;
+  return nullptr;
+}
+
 }  // namespace
 
 class SavingTest : public QObject {
@@ -86,7 +126,7 @@ class SavingTest : public QObject {
     QTest::addColumn<QString>("written");
     QTest::addColumn<int>("quality");
     QTest::newRow("save as, settings never opened") << "Saveas1" << -1 << "a.jpg" << "a.jpg" << 70;
-    QTest::newRow("another extension becomes .jpg") << "Saveas1" << -1 << "b.png" << "b.jpg" << 70;
+    QTest::newRow("an extension we do not write becomes .jpg") << "Saveas1" << -1 << "b.xyz" << "b.jpg" << 70;
     QTest::newRow("no extension") << "Saveas1" << -1 << "c" << "c.jpg" << 70;
     QTest::newRow("settings: the bar") << "JPEG2" << 50 << "d.jpg" << "d.jpg" << 50;
     QTest::newRow("maximum whatever the bar") << "JPEG1" << 50 << "e.jpg" << "e.jpg" << 100;
@@ -108,8 +148,101 @@ class SavingTest : public QObject {
     QCOMPARE(editor.answers.errors, QStringList());
     QCOMPARE(Bytes(editor.folder.Path(written)), Bytes(formats::EncodeJpeg(editor->Picture(), quality)));
     if (typed != written) QVERIFY(!QFile::exists(path));
+    QCOMPARE(editor->pictureFileName, editor.folder.Path(written));
+    QVERIFY(editor->windowTitle().endsWith(editor.folder.Path(written)));
+  }
+
+  // The overwrite question is about the file that will be written, once
+  // its extension is the format's: with q71.jpg there, "Сжать в JPEG..."
+  // and "q71" asks (the dialog made the name q71.bmp, which is not there).
+  // No, then a cancelled dialog, leaves the file as it was; Yes replaces it.
+  void overwriteQuestionConcernsTheFileWritten_data() {
+    AddSaveColumns();
+    QTest::newRow("JPEG settings, no extension") << "JPEG2" << "q71" << 2 << "q71.jpg" << QByteArray("\xFF\xD8");
+    QTest::newRow("GIF settings, no extension") << "SGif" << "g64" << 3 << "g64.gif" << QByteArray("GIF8");
+    QTest::newRow("GIF, last settings") << "GIF1" << "g64" << 3 << "g64.gif" << QByteArray("GIF8");
+    QTest::newRow("save as, GIF filter, typed .bmp") << "Saveas1" << "old.bmp" << 3 << "old.bmp" << QByteArray("BM");
+    QTest::newRow("selection, GIF filter, no extension") << "PSaveS" << "ow" << 3 << "ow.gif" << QByteArray("GIF8");
+  }
+  void overwriteQuestionConcernsTheFileWritten() {
+    QFETCH(QString, command);
+    QFETCH(QString, typed);
+    QFETCH(int, filter);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, magic);
+    RunningEditor editor;
+    SaveDialogAnswers dialog;
+    editor->Image->SetPicture(Photo(50, 40));
+    if (command == "PSaveS") editor->N19->trigger();
+    QAction* action = SaveCommand(*editor, command);
+    const QString target = editor.folder.Path(written);
+    WriteBytes(target, "old");
+    const QStringList before = QDir(editor.folder.Path(".")).entryList(QDir::Files);
+
+    editor.answers.replies = {mrNo};
+    dialog.answers = {{editor.folder.Path(typed), filter}, {QString(), filter}};
+    action->trigger();
+    QCOMPARE(editor.answers.errors, QStringList());
+    QCOMPARE(editor.answers.messages.size(), 1);
+    QCOMPARE(editor.answers.messages[0].text, QStringLiteral("Вы хотите записать поверх существующего файла ?"));
+    QCOMPARE(dialog.asked, 2);
+    QCOMPARE(Bytes(target), QByteArray("old"));
+    QCOMPARE(QDir(editor.folder.Path(".")).entryList(QDir::Files), before);
+
+    editor.answers.replies = {mrYes};
+    dialog.answers = {{editor.folder.Path(typed), filter}};
+    action->trigger();
+    QCOMPARE(editor.answers.messages.size(), 2);
+    QVERIFY2(Bytes(target).startsWith(magic), Bytes(target).left(8).toHex().constData());
+    QCOMPARE(QDir(editor.folder.Path(".")).entryList(QDir::Files), before);
+    QCOMPARE(editor->pictureFileName, target);
+  }
+
+  // A typed extension of a format we write wins over the filter, and the
+  // name the document then has holds what its extension says: a later
+  // plain Save puts BMP data beside it, never into it.
+  void typedExtensionOfAFormatWeWriteWins_data() {
+    AddSaveColumns();
+    QTest::newRow("maximum JPEG, .png") << "JPEG1" << "maxq.png" << 2 << "maxq.png" << QByteArray("\x89PNG");
+    QTest::newRow("BMP filter, .jpg") << "BMP1" << "x.jpg" << 1 << "x.jpg" << QByteArray("\xFF\xD8");
+    QTest::newRow("GIF filter, .jpeg") << "Saveas1" << "x.jpeg" << 3 << "x.jpeg" << QByteArray("\xFF\xD8");
+    QTest::newRow("JPEG filter, .gif") << "Saveas1" << "x.gif" << 2 << "x.gif" << QByteArray("GIF8");
+    QTest::newRow("JPEG filter, capital .BMP") << "JPEG2" << "x.BMP" << 2 << "x.BMP" << QByteArray("BM");
+    QTest::newRow("BMP filter, an extension we do not write") << "BMP1" << "notes.txt" << 1 << "notes.bmp"
+                                                              << QByteArray("BM");
+  }
+  void typedExtensionOfAFormatWeWriteWins() {
+    QFETCH(QString, command);
+    QFETCH(QString, typed);
+    QFETCH(int, filter);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, magic);
+    RunningEditor editor;
+    SaveDialogAnswers dialog;
+    editor->Image->SetPicture(Photo(64, 48));
+    QAction* action = SaveCommand(*editor, command);
+    const QString out = editor.folder.Path("out");
+    QDir().mkpath(out);
+    dialog.answers = {{out + "/" + typed, filter}};
+    action->trigger();
+    QCOMPARE(editor.answers.errors, QStringList());
+    const QString path = out + "/" + written;
+    QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{written});
+    QVERIFY2(Bytes(path).startsWith(magic), Bytes(path).left(8).toHex().constData());
+    QCOMPARE(Bitmap::FromQImage(QImage(path)).Width(), 64);
     QCOMPARE(editor->pictureFileName, path);
-    QVERIFY(editor->windowTitle().endsWith(path));
+    QCOMPARE(editor->windowTitle(), QStringLiteral("Vostrela's KORVELIN  ") + path);
+
+    const QByteArray first = Bytes(path);
+    ChangePicture(*editor, QStringLiteral("Прямоугольник"), RGB(0, 0, 255), Rect{0, 0, 10, 10});
+    editor->Save1->trigger();
+    QCOMPARE(editor.answers.errors, QStringList());
+    if (magic == "BM") {
+      QCOMPARE(ReadTestBmp(path), editor->Picture());
+    } else {
+      QCOMPARE(Bytes(path), first);
+      QCOMPARE(ReadTestBmp(fileio::WithExtension(path, "bmp")), editor->Picture());
+    }
   }
 
   // After a save as JPEG or GIF, a plain Save puts BMP data beside it, never into it.
@@ -236,6 +369,92 @@ class SavingTest : public QObject {
     dialog.answers = {{editor.folder.Path("missing/x.bmp"), filter}};
     editor->Saveas1->trigger();
     QCOMPARE(editor.answers.errors.size(), 2);
+  }
+
+  // A picture in a folder the user may not write in, kept in a file the
+  // user may: Ctrl+S writes it there, and nothing is left beside it. Root
+  // writes into any folder, so run as root the test runs itself again as
+  // "nobody" (through setpriv).
+  void savingInAFolderTheUserMayNotWrite() {
+    if (::geteuid() == 0) {
+      QTemporaryDir home;
+      ::chmod(home.path().toLocal8Bit().constData(), 0777);
+      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+      environment.insert("HOME", home.path());
+      environment.insert("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1");
+      QProcess child;
+      child.setProcessEnvironment(environment);
+      child.setProcessChannelMode(QProcess::MergedChannels);
+      child.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                              QCoreApplication::applicationFilePath(), "savingInAFolderTheUserMayNotWrite"});
+      if (!child.waitForStarted()) QSKIP("setpriv cannot be run: no other user to test as");
+      QVERIFY(child.waitForFinished(300000));
+      const QByteArray output = child.readAll();
+      if (output.contains("cannot") && output.contains("setresuid")) QSKIP("no other user to test as");
+      QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+      return;
+    }
+    RunningEditor editor;
+    const QString folder = editor.folder.Path("shared");
+    QDir().mkpath(folder);
+    const QString path = folder + "/picture.bmp";
+    WriteTestBmp(Photo(40, 30), path);
+    editor.answers.fileNames = {path};
+    editor->Open1->trigger();
+    QCOMPARE(::chmod(folder.toLocal8Bit().constData(), 0555), 0);
+    ChangePicture(*editor, QStringLiteral("Прямоугольник"), RGB(0, 0, 255), Rect{0, 0, 10, 10});
+    QTest::keyClick(editor.form.get(), Qt::Key_S, Qt::ControlModifier);
+    // A new file cannot be made there: that is refused with the system's reason.
+    editor.answers.replies = {mrYes};
+    editor.answers.fileNames = {};
+    SaveDialogAnswers dialog;
+    dialog.answers = {{folder + "/new.jpg", 2}};
+    editor->Saveas1->trigger();
+    ::chmod(folder.toLocal8Bit().constData(), 0755);
+    QCOMPARE(editor.answers.errors.size(), 1);
+    QVERIFY2(editor.answers.errors[0].contains("Permission denied"), qPrintable(editor.answers.errors[0]));
+    QCOMPARE(ReadTestBmp(path), editor->Picture());
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"picture.bmp"});
+  }
+
+  // A file with a second name (a hard link): both names see what Ctrl+S wrote.
+  void savingAFileWithTwoNames() {
+    RunningEditor editor;
+    const QString out = editor.folder.Path("out");
+    QDir().mkpath(out);
+    const QString path = out + "/a.bmp", other = out + "/b.bmp";
+    WriteTestBmp(Photo(24, 16), path);
+    QCOMPARE(::link(path.toLocal8Bit().constData(), other.toLocal8Bit().constData()), 0);
+    editor.answers.fileNames = {path};
+    editor->Open1->trigger();
+    ChangePicture(*editor, QStringLiteral("Прямоугольник"), RGB(255, 0, 0), Rect{2, 2, 9, 9});
+    QTest::keyClick(editor.form.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(editor.answers.errors, QStringList());
+    QCOMPARE(ReadTestBmp(other), editor->Picture());
+    QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("a.bmp"));
+    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.bmp", "b.bmp"}));
+  }
+
+  // A name of 118 Cyrillic letters (240 bytes with ".bmp") is saved, and replaced.
+  void savingALongName() {
+    RunningEditor editor;
+    SaveDialogAnswers dialog;
+    editor->Image->SetPicture(Photo(20, 20));
+    const QString out = editor.folder.Path("out");
+    QDir().mkpath(out);
+    const QString path = out + "/" + QString(118, QChar(0x0416)) + ".bmp";
+    QCOMPARE(QFileInfo(path).fileName().toUtf8().size(), 240);
+    dialog.answers = {{path, 1}};
+    editor->Saveas1->trigger();
+    QCOMPARE(editor.answers.errors, QStringList());
+    QCOMPARE(ReadTestBmp(path), editor->Picture());
+    editor->Image->SetPicture(Photo(10, 10));
+    editor.answers.replies = {mrYes};
+    dialog.answers = {{path, 1}};
+    editor->Saveas1->trigger();
+    QCOMPARE(editor.answers.errors, QStringList());
+    QCOMPARE(ReadTestBmp(path).Width(), 10);
+    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden).size(), 1);
   }
 
   // Every step of the bar shows the size of the file that quality writes,
@@ -422,18 +641,11 @@ class SavingTest : public QObject {
   // The desktop's command gets the BMP's path as one argument, whatever the name holds.
   void wallpaperCommandGetsOnePath() {
     RunningEditor editor;
-    const QString bin = editor.folder.Path("bin");
-    QDir().mkpath(bin);
+    FakeDesktop desktop(editor.folder.Path("bin"), "KDE");
     const QString log = editor.folder.Path("args");
-    WriteBytes(bin + "/plasma-apply-wallpaperimage",
-               "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$KV_WALLPAPER_LOG\"\n"
-               "printf '%s' \"$#\" > \"$KV_WALLPAPER_LOG.count\"\n");
-    QFile::setPermissions(bin + "/plasma-apply-wallpaperimage", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QByteArray path = qgetenv("PATH");
-    const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
-    qputenv("PATH", bin.toUtf8() + ":" + path);
-    qputenv("XDG_CURRENT_DESKTOP", "KDE");
-    qputenv("KV_WALLPAPER_LOG", log.toUtf8());
+    desktop.Command("plasma-apply-wallpaperimage",
+                    "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + log.toUtf8() + "'\n"
+                    "printf '%s' \"$#\" > '" + log.toUtf8() + ".count'\n");
 
     editor->Image->SetPicture(Photo(20, 10));
     const QString jpg = editor.folder.Path("-my \"odd\" 'pic' $(x).jpg");
@@ -441,8 +653,6 @@ class SavingTest : public QObject {
     editor->pictureFileName = jpg;
     editor->N20->trigger();
 
-    qputenv("PATH", path);
-    qputenv("XDG_CURRENT_DESKTOP", desktop);
     QCOMPARE(editor.answers.errors, QStringList());
     const QString bmp = editor.folder.Path("-my \"odd\" 'pic' $(x).bmp");
     QCOMPARE(Bytes(log + ".count"), QByteArray("1"));
@@ -453,9 +663,98 @@ class SavingTest : public QObject {
     // An unknown desktop: a clear message.
     qputenv("XDG_CURRENT_DESKTOP", "");
     editor->N20->trigger();
-    qputenv("XDG_CURRENT_DESKTOP", desktop);
     QCOMPARE(editor.answers.errors.size(), 1);
     QVERIFY(editor.answers.errors[0].contains(QStringLiteral("Рабочий стол")));
+  }
+
+  // A JPEG, GIF or PNG opened is named as its .bmp, which is not there yet:
+  // Ctrl+D writes it first, so the desktop is given a file that exists and
+  // holds the picture on screen.
+  void wallpaperOfAnOpenedPictureIsWrittenFirst_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("JPEG") << "photo.jpg";
+    QTest::newRow("GIF") << "anim.gif";
+    QTest::newRow("PNG") << "shot.png";
+  }
+  void wallpaperOfAnOpenedPictureIsWrittenFirst() {
+    QFETCH(QString, name);
+    RunningEditor editor;
+    FakeDesktop desktop(editor.folder.Path("bin"), "KDE");
+    const QString given = editor.folder.Path("given");
+    desktop.Command("plasma-apply-wallpaperimage",
+                    "#!/bin/sh\n[ -f \"$1\" ] || { echo \"no file $1\" >&2; exit 3; }\n"
+                    "printf '%s' \"$1\" > '" + given.toUtf8() + "'\n");
+    const QString path = editor.folder.Path(name);
+    const Bitmap picture = Photo(30, 20);
+    const QString extension = fileio::ExtensionOf(path);
+    if (extension == "jpg") {
+      formats::WriteJpegFile(picture, path.toStdString(), 90);
+    } else if (extension == "gif") {
+      TGifPicture gif;
+      gif.Assign(picture);
+      gif.SaveToFile(path.toStdString());
+    } else {
+      QVERIFY(picture.ToRgb32().save(path));
+    }
+    editor.answers.fileNames = {path};
+    editor->Open1->trigger();
+    const QString bmp = fileio::WithExtension(path, "bmp");
+    QCOMPARE(editor->pictureFileName, bmp);
+    QVERIFY(!QFile::exists(bmp));
+
+    QTest::keyClick(editor.form.get(), Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(editor.answers.errors, QStringList());
+    QCOMPARE(QString::fromUtf8(Bytes(given)), bmp);
+    QCOMPARE(ReadTestBmp(bmp), editor->Picture());
+    QVERIFY(editor->pictureUnchanged);
+  }
+
+  // A desktop that refuses the picture, or says it took it but holds
+  // another, is reported.
+  void wallpaperTheDesktopDidNotTakeIsReported_data() {
+    QTest::addColumn<QByteArray>("desktopName");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("KDE command fails") << QByteArray("KDE") << "plasma-apply-wallpaperimage"
+                                       << QByteArray("#!/bin/sh\necho 'Plasma is not running' >&2\nexit 1\n")
+                                       << "Plasma is not running";
+    QTest::newRow("GNOME keeps its old picture")
+        << QByteArray("GNOME") << "gsettings"
+        << QByteArray("#!/bin/sh\n[ \"$1\" = get ] && echo \"'file:///usr/share/old.png'\"\nexit 0\n")
+        << "file:///usr/share/old.png";
+  }
+  void wallpaperTheDesktopDidNotTakeIsReported() {
+    QFETCH(QByteArray, desktopName);
+    QFETCH(QString, program);
+    QFETCH(QByteArray, script);
+    QFETCH(QString, reason);
+    RunningEditor editor;
+    FakeDesktop desktop(editor.folder.Path("bin"), desktopName);
+    desktop.Command(program, script);
+    const QString bmp = editor.folder.Path("p.bmp");
+    WriteTestBmp(Photo(8, 8), bmp);
+    editor->pictureFileName = bmp;
+    editor->N20->trigger();
+    QCOMPARE(editor.answers.errors.size(), 1);
+    QVERIFY2(editor.answers.errors[0].contains(QStringLiteral("Обои не установлены")) &&
+                 editor.answers.errors[0].contains(reason),
+             qPrintable(editor.answers.errors[0]));
+  }
+
+  // GNOME: the desktop's setting read back equal to what was set is success.
+  void wallpaperGnomeReadBack() {
+    RunningEditor editor;
+    FakeDesktop desktop(editor.folder.Path("bin"), "GNOME");
+    const QString store = editor.folder.Path("store");
+    desktop.Command("gsettings", "#!/bin/sh\nkey=\"" + store.toUtf8() + ".$3\"\n"
+                                 "if [ \"$1\" = set ]; then printf \"'%s'\" \"$4\" > \"$key\"; else cat \"$key\"; fi\n");
+    const QString bmp = editor.folder.Path("wall paper.bmp");
+    WriteTestBmp(Photo(8, 8), bmp);
+    editor->pictureFileName = bmp;
+    editor->N20->trigger();
+    QCOMPARE(editor.answers.errors, QStringList());
+    QCOMPARE(Bytes(store + ".picture-uri"), "'" + QUrl::fromLocalFile(bmp).toEncoded() + "'");
   }
 };
 

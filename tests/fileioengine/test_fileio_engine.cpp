@@ -6,10 +6,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "fileio/engine/FileExtension.h"
 #include "fileio/engine/FolderCursor.h"
 #include "fileio/engine/InsertObject.h"
 #include "fileio/engine/OpenPicture.h"
 #include "fileio/engine/QtPictureFiles.h"
+#include "fileio/engine/SavePicture.h"
 #include "formats/bmp/BmpFile.h"
 
 using fileio::OpenKind;
@@ -51,11 +53,41 @@ class FileioEngineTest : public QObject {
     QTest::newRow("JPG") << "/p/A.JPG" << "/p/A.bmp";
     QTest::newRow("two dots") << "/p/a.b.gif" << "/p/a.b.bmp";
     QTest::newRow("dot in a folder") << "/p.q/a" << "/p.q/a.bmp";
+    QTest::newRow("all extension") << "/p/.hidden" << "/p/.hidden.bmp";
   }
   void theDocumentNameIsTheBmpCounterpart() {
     QFETCH(QString, path);
     QFETCH(QString, name);
-    QCOMPARE(fileio::WithBmpExtension(path), name);
+    QCOMPARE(fileio::WithExtension(path, QStringLiteral("bmp")), name);
+  }
+
+  // The file a name from the save dialog comes to: a typed extension of a
+  // format we write wins; any other name gets the filter's extension.
+  void theSaveTargetIsTheFileWritten_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("added");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("format");
+    using F = fileio::SaveFormat;
+    QTest::newRow("JPEG, the dialog's .bmp") << "/p/q71.bmp" << true << 2 << "/p/q71.jpg" << int(F::jpeg);
+    QTest::newRow("BMP, the dialog's .bmp") << "/p/a.bmp" << true << 1 << "/p/a.bmp" << int(F::bmp);
+    QTest::newRow("GIF, typed .bmp") << "/p/old.bmp" << false << 3 << "/p/old.bmp" << int(F::bmp);
+    QTest::newRow("JPEG, typed .png") << "/p/x.png" << false << 2 << "/p/x.png" << int(F::toolkit);
+    QTest::newRow("BMP, typed .JPEG") << "/p/x.JPEG" << false << 1 << "/p/x.JPEG" << int(F::jpeg);
+    QTest::newRow("GIF, an extension we do not write") << "/p/notes.txt" << false << 3 << "/p/notes.gif" << int(F::gif);
+    QTest::newRow("filter 0 is BMP") << "/p/a.xyz" << false << 0 << "/p/a.bmp" << int(F::bmp);
+    QTest::newRow("dot in a folder") << "/p.q/name.bmp" << true << 2 << "/p.q/name.jpg" << int(F::jpeg);
+  }
+  void theSaveTargetIsTheFileWritten() {
+    QFETCH(QString, chosen);
+    QFETCH(bool, added);
+    QFETCH(int, filter);
+    QFETCH(QString, path);
+    QFETCH(int, format);
+    const fileio::SaveTarget target = fileio::SaveTargetFor(chosen, added, fileio::SaveFormatOfFilter(filter));
+    QCOMPARE(target.path, path);
+    QCOMPARE(int(target.format), format);
   }
 
   void aDecodedPictureTakesTheFormatOfThePictureItReplaces() {

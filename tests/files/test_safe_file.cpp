@@ -126,7 +126,7 @@ class TestSafeFile : public QObject {
     for (const char* format : {"BMP", "JPEG", "GIF"}) {
       QTest::addRow("%s, full disk", format) << format << "full" << ENOSPC;
       QTest::addRow("%s, file size limit", format) << format << "limit" << EFBIG;
-      QTest::addRow("%s, read-only folder", format) << format << "read-only" << EACCES;
+      QTest::addRow("%s, read-only folder and file", format) << format << "read-only" << EACCES;
     }
   }
   void failedWriteKeepsTheOldFile() {
@@ -165,10 +165,8 @@ class TestSafeFile : public QObject {
       ::setrlimit(RLIMIT_FSIZE, &old);
       ::signal(SIGXFSZ, previous);
     } else {
-      // Only the folder stands in the way: the file itself may be written.
-      QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
-                                              QFileDevice::WriteOther | QFileDevice::ReadGroup |
-                                              QFileDevice::WriteGroup));
+      // Neither the folder nor the file may be written.
+      QCOMPARE(::chmod(path.toLocal8Bit().constData(), 0444), 0);
       QCOMPARE(::chmod(folder.toLocal8Bit().constData(), 0555), 0);
       message = FailureOf([&] { writeFile(big, path.toStdString()); }, ::geteuid() == 0);
       ::chmod(folder.toLocal8Bit().constData(), 0755);
@@ -198,6 +196,117 @@ class TestSafeFile : public QObject {
     QCOMPARE(::stat(real.toLocal8Bit().constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 07777), 0640);
     QCOMPARE(FilesIn(folder), (QStringList{"link.bmp", "real.bmp"}));
+  }
+
+  // A folder the user may not write in, holding a file the user may: the
+  // file is rewritten where it is, keeps its owner, and nothing is left
+  // beside it. (Root writes into any folder: the write runs as "nobody".)
+  void writableFileInAReadOnlyFolder_data() {
+    QTest::addColumn<QString>("format");
+    for (const char* format : {"BMP", "JPEG", "GIF"}) QTest::newRow(format) << format;
+  }
+  void writableFileInAReadOnlyFolder() {
+    QFETCH(QString, format);
+    const Writer writeFile = WriterFor(format);
+    const QString folder = NewFolder();
+    const QString path = folder + "/shared." + format.toLower();
+    writeFile(Noise(30, 20), path.toStdString());
+    QCOMPARE(::chmod(path.toLocal8Bit().constData(), 0666), 0);
+    QCOMPARE(::chmod(folder.toLocal8Bit().constData(), 0555), 0);
+    const Bitmap next = Noise(16, 16);
+    const QString message = FailureOf([&] { writeFile(next, path.toStdString()); }, ::geteuid() == 0);
+    ::chmod(folder.toLocal8Bit().constData(), 0755);
+    QVERIFY2(message.isEmpty(), qPrintable(message));
+    QByteArray expected;
+    {
+      const QString beside = NewFolder() + "/expected." + format.toLower();
+      writeFile(next, beside.toStdString());
+      expected = Contents(beside);
+    }
+    QCOMPARE(Contents(path), expected);
+    QCOMPARE(FilesIn(folder), QStringList{QFileInfo(path).fileName()});
+  }
+
+  // Written in place, a failure half-way puts the old bytes back.
+  void inPlaceFailureRestoresTheOldFile() {
+    const QString folder = NewFolder();
+    const QString path = folder + "/shared.bin";
+    const QString other = folder + "/other-name.bin";
+    const std::vector<uint8_t> old(40000, 7);
+    formats::WriteWholeFile(path.toStdString(), old);
+    QCOMPARE(::link(path.toLocal8Bit().constData(), other.toLocal8Bit().constData()), 0);  // written in place
+    struct rlimit was;
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &was), 0);
+    struct rlimit limited = was;
+    limited.rlim_cur = 64 * 1024;
+    const auto previous = ::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const QString message = FailureOf([&] { formats::WriteWholeFile(path.toStdString(), std::vector<uint8_t>(100000, 9)); });
+    ::setrlimit(RLIMIT_FSIZE, &was);
+    ::signal(SIGXFSZ, previous);
+    QVERIFY2(message.contains(path) && message.contains(std::strerror(EFBIG)), qPrintable(message));
+    QCOMPARE(Contents(path), Contents(other));
+    QCOMPARE(Contents(path).size(), qsizetype(old.size()));
+    QCOMPARE(uint8_t(Contents(path).at(0)), uint8_t(7));
+  }
+
+  // Every name of a file with several links sees the new contents.
+  void hardLinkedFileIsRewrittenForEveryName() {
+    const QString folder = NewFolder();
+    const QString a = folder + "/a.bmp", b = folder + "/b.bmp";
+    WriteBmpFile(Noise(5, 5), a.toStdString());
+    QCOMPARE(::link(a.toLocal8Bit().constData(), b.toLocal8Bit().constData()), 0);
+    const Bitmap next = Noise(12, 9);
+    WriteBmpFile(next, a.toStdString());
+    QVERIFY(ReadBmpFile(b.toStdString()) == next);
+    struct stat st;
+    QCOMPARE(::stat(a.toLocal8Bit().constData(), &st), 0);
+    QCOMPARE(int(st.st_nlink), 2);
+    QCOMPARE(FilesIn(folder), (QStringList{"a.bmp", "b.bmp"}));
+  }
+
+  // A link to a file not there yet makes that file; the link stays a link.
+  void danglingLinkMakesTheFileItNames() {
+    const QString folder = NewFolder();
+    QDir().mkpath(folder + "/pictures");
+    const QString link = folder + "/link.gif", real = folder + "/pictures/new.gif";
+    QVERIFY(QFile::link("pictures/new.gif", link));
+    QVERIFY(!QFileInfo::exists(real));
+    TGifPicture gif;
+    gif.Assign(Noise(6, 6));
+    gif.SaveToFile(link.toStdString());
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(Contents(real), QByteArray(reinterpret_cast<const char*>(gif.SaveToMemory().data()),
+                                        qsizetype(gif.SaveToMemory().size())));
+    QCOMPARE(FilesIn(folder + "/pictures"), QStringList{"new.gif"});
+  }
+
+  // Names up to the longest the file system takes are written (118 Cyrillic
+  // letters and ".bmp" are 240 bytes); a longer one says so.
+  void longNames_data() {
+    QTest::addColumn<int>("letters");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("118 letters") << 118 << true;
+    QTest::newRow("125 letters, 254 bytes") << 125 << true;
+    QTest::newRow("126 letters, 256 bytes") << 126 << false;
+  }
+  void longNames() {
+    QFETCH(int, letters);
+    QFETCH(bool, fits);
+    const QString folder = NewFolder();
+    const QString path = folder + "/" + QString(letters, QChar(0x0416)) + ".bmp";
+    const Bitmap picture = Noise(8, 8);
+    const QString message = FailureOf([&] { WriteBmpFile(picture, path.toStdString()); });
+    if (fits) {
+      QVERIFY2(message.isEmpty(), qPrintable(message));
+      QVERIFY(ReadBmpFile(path.toStdString()) == picture);
+      WriteBmpFile(Noise(3, 3), path.toStdString());  // and replaced
+      QCOMPARE(ReadBmpFile(path.toStdString()).Width(), 3);
+      QCOMPARE(FilesIn(folder).size(), 1);
+    } else {
+      QVERIFY2(message.contains(std::strerror(ENAMETOOLONG)), qPrintable(message));
+      QVERIFY(FilesIn(folder).isEmpty());
+    }
   }
 
   // A write given up half-way (an error of the caller's own) changes nothing.

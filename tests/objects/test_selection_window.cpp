@@ -305,8 +305,10 @@ void TestSelectionWindow::savingTheSelection_data() {
   QTest::addColumn<QString>("chosen");
   QTest::addColumn<QString>("written");
   QTest::newRow("BMP") << 1 << QStringLiteral("part.bmp") << QStringLiteral("part.bmp");
-  QTest::newRow("JPEG") << 2 << QStringLiteral("part.bmp") << QStringLiteral("part.jpg");
-  QTest::newRow("GIF to a .bmp name") << 3 << QStringLiteral("part.bmp") << QStringLiteral("part.gif");
+  QTest::newRow("JPEG") << 2 << QStringLiteral("part") << QStringLiteral("part.jpg");
+  QTest::newRow("GIF") << 3 << QStringLiteral("part") << QStringLiteral("part.gif");
+  QTest::newRow("GIF filter, a typed .bmp wins") << 3 << QStringLiteral("part.bmp") << QStringLiteral("part.bmp");
+  QTest::newRow("BMP filter, a typed .gif wins") << 1 << QStringLiteral("part.gif") << QStringLiteral("part.gif");
 }
 
 void TestSelectionWindow::savingTheSelection() {
@@ -330,7 +332,8 @@ void TestSelectionWindow::savingTheSelection() {
   const QString out = editor.folder.Path(written);
   QVERIFY(QFileInfo::exists(out));
   if (written != chosen) QVERIFY(!QFileInfo::exists(path));
-  QCOMPARE(f.windowTitle(), QStringLiteral("Vostrela's KORVELIN  ") + path);
+  QCOMPARE(f.windowTitle(), QStringLiteral("Vostrela's KORVELIN  ") + out);
+  QCOMPARE(f.pictureFileName, out);
   QImage read(out);
   QVERIFY(!read.isNull());
   QCOMPARE(read.size(), QSize(40, 40));

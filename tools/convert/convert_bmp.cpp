@@ -1,5 +1,6 @@
 #include <stdexcept>
 
+#include "fileio/engine/SavePicture.h"
 #include "formats/bmp/BmpFile.h"
 #include "tools/convert/ConvertTable.h"
 
@@ -9,7 +10,9 @@ Part BmpPart() {
   Part p;
   p.readers.push_back({{".bmp"}, [](const std::string& path, const Options&) { return ReadBmpFile(path); }});
   p.writers.push_back(
-      {{".bmp"}, [](const Bitmap& picture, const std::string& path, const Options&) { WriteBmpFile(picture, path); }});
+      {{".bmp"}, [](const Bitmap& picture, const std::string& path, const Options&) {
+         fileio::WritePicture(picture, path, fileio::SaveFormat::bmp, fileio::SaveSettings{});
+       }});
   p.options.push_back({"--bits", true,
                        "4, 8 or 24: convert to that pixel format (nearest palette colour) where it stands; "
                        "the file is written in it even when later steps work in 24 bits"});

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "fileio/engine/SavePicture.h"
 #include "formats/GifRead.h"
 #include "formats/Icon.h"
 #include "formats/Jpeg.h"
@@ -43,8 +44,9 @@ Part PictureFormatsPart() {
          return OverWhite(formats::ExtractIcon(path, index), IconSize(options));
        }});
   p.writers.push_back({{".jpg", ".jpeg"}, [](const Bitmap& picture, const std::string& path, const Options& options) {
-                         formats::WriteJpegFile(picture, path,
-                                                IntOption(options, "--quality", formats::kJpegDefaultQuality));
+                         fileio::SaveSettings settings;
+                         settings.jpegQuality = IntOption(options, "--quality", formats::kJpegDefaultQuality);
+                         fileio::WritePicture(picture, path, fileio::SaveFormat::jpeg, settings);
                        }});
   p.options.push_back({"--quality", true, "JPEG quality, 40 to 100 (default 70)"});
   p.options.push_back({"--icon-index", true, "which icon of a program or cursor file (default 0)"});

@@ -2,7 +2,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "gif/GifPicture.h"
+#include "fileio/engine/SavePicture.h"
 #include "tools/convert/ConvertTable.h"
 
 namespace {
@@ -38,13 +38,11 @@ bool RefinedPalette(const convert::Options& options) {
 convert::Part convert::GifPart() {
   Part p;
   p.writers.push_back({{".gif"}, [](const Bitmap& picture, const std::string& path, const Options& options) {
-                         GifDefaultColourReduction = rmQuantize;
-                         GifDefaultReductionBits = ReductionBits(options);
-                         GifDefaultDitherMode = DitherMode(options);
-                         GifDefaultRefinePalette = RefinedPalette(options);
-                         TGifPicture gif;
-                         gif.Assign(picture);
-                         gif.SaveToFile(path);
+                         fileio::SaveSettings settings;
+                         settings.gifReductionBits = ReductionBits(options);
+                         settings.gifDitherMode = DitherMode(options);
+                         settings.gifRefinedPalette = RefinedPalette(options);
+                         fileio::WritePicture(picture, path, fileio::SaveFormat::gif, settings);
                        }});
   p.options.push_back({"--colours", true, "GIF colour count: 8, 16, 32, 64, 128 or 256 (default 256)"});
   p.options.push_back({"--dither", true, "GIF dithering: nearest, floyd, stucki, sierra or burkes (default floyd)"});

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "picture/Coordinates.h"
@@ -19,6 +20,7 @@ void ImageControl::SetPicture(const Bitmap& picture) {
   picture_ = picture;
   canvas_.SetTarget(picture_);
   if (!coverage_.empty()) SetCoverage({});
+  reduced_.DamageAll();
   update();
 }
 
@@ -62,6 +64,7 @@ QRect ImageControl::ViewRect(const Rect& pictureRect) const {
 
 void ImageControl::RepaintRect(const Rect& pictureRect) {
   if (pictureRect.IsEmpty() && pictureRect.Normalized().IsEmpty()) return;
+  reduced_.Damage(pictureRect);
   update(ViewRect(pictureRect).intersected(rect()));
 }
 
@@ -70,19 +73,57 @@ void ImageControl::SetCursorIndex(int slot) {
   setCursor(CursorSlot(slot));
 }
 
-QImage ImageControl::RenderView(const QRect& viewRect) const {
+void ImageControl::SetAveragedBelowFullSize(bool on) {
+  averaged_ = on;
+  if (!on) reduced_.Release();
+  update();
+}
+
+namespace {
+constexpr uint32_t kBackground = 0xFFF0F0F0u;
+
+// The device pixels that show a rectangle of view pixels.
+QRect DeviceRect(const QRect& viewRect, qreal ratio) {
+  const int left = int(std::floor(viewRect.left() * ratio)), top = int(std::floor(viewRect.top() * ratio));
+  const int right = int(std::ceil((viewRect.right() + 1) * ratio)), bottom = int(std::ceil((viewRect.bottom() + 1) * ratio));
+  return QRect(left, top, right - left, bottom - top);
+}
+}  // namespace
+
+QImage ImageControl::RenderView(const QRect& viewRect, qreal pixelRatio) {
   const QRect area = viewRect.intersected(QRect(0, 0, std::max(width(), 1), std::max(height(), 1)));
+  const QRect device = DeviceRect(area, pixelRatio);
+  const float deviceZoom = float(zoom_ * pixelRatio);
+  const QSize pictureSize(::PictureToView(picture_.Width(), deviceZoom), ::PictureToView(picture_.Height(), deviceZoom));
+  QImage out;
+  if (Averaging(deviceZoom) && !area.isEmpty()) {
+    const QImage& reduced = reduced_.Ready(picture_, pictureSize, device);
+    out = QImage(device.size(), QImage::Format_RGB32);
+    out.fill(kBackground);
+    const QRect shown = device.intersected(reduced.rect());
+    for (int y = shown.top(); y <= shown.bottom(); ++y)
+      std::memcpy(out.scanLine(y - device.top()) + size_t(shown.left() - device.left()) * 4,
+                  reduced.constScanLine(y) + size_t(shown.left()) * 4, size_t(shown.width()) * 4);
+  } else {
+    reduced_.Release();
+    out = NearestPixels(device, deviceZoom);
+  }
+  out.setDevicePixelRatio(pixelRatio);
+  return out;
+}
+
+QImage ImageControl::NearestPixels(const QRect& area, float deviceZoom) const {
   const bool see = key_.has_value() || !coverage_.empty();
   QImage out(std::max(area.width(), 0), std::max(area.height(), 0),
              see ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
   if (out.isNull()) return out;
-  const uint32_t background = see ? 0u : 0xFFF0F0F0u;
+  const uint32_t background = see ? 0u : kBackground;
   const int w = picture_.Width(), h = picture_.Height();
   // Picture column of every view column of the area (-1 beyond the picture).
   std::vector<int> columns(size_t(area.width()));
   for (int i = 0; i < area.width(); ++i) {
     const int v = area.left() + i;
-    const int p = ::ViewToPicture(v, zoom_);
+    const int p = ::ViewToPicture(v, deviceZoom);
     columns[size_t(i)] = (v >= 0 && p < w) ? p : -1;
   }
   uint32_t lut[256];
@@ -96,7 +137,7 @@ QImage ImageControl::RenderView(const QRect& viewRect) const {
   for (int j = 0; j < area.height(); ++j) {
     auto* dst = reinterpret_cast<uint32_t*>(out.scanLine(j));
     const int v = area.top() + j;
-    const int row = ::ViewToPicture(v, zoom_);
+    const int row = ::ViewToPicture(v, deviceZoom);
     if (v < 0 || row >= h) {
       std::fill(dst, dst + area.width(), background);
       continue;
@@ -141,9 +182,11 @@ QImage ImageControl::RenderView(const QRect& viewRect) const {
 
 void ImageControl::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
+  const qreal ratio = devicePixelRatioF();
   for (const QRect& r : event->region()) {
-    const QImage part = RenderView(r);
-    if (!part.isNull()) painter.drawImage(r.intersected(rect()).topLeft(), part);
+    const QRect area = r.intersected(rect());
+    const QImage part = RenderView(area, ratio);
+    // Device pixel for device pixel: no smoothing, whatever the density.
+    if (!part.isNull()) painter.drawImage(QPointF(DeviceRect(area, ratio).topLeft()) / ratio, part);
   }
 }
-

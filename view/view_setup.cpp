@@ -90,6 +90,9 @@ void TFormMain::SetUpView() {
   connect(UpDown13, &UpDownControl::changingEx, this,
           Safe([this](UpDownDirection d) { UpDown13ChangingEx(d == UpDownDirection::Up); }));
   qApp->installEventFilter(new WheelZoom(this));
+  // Below 100 % every view pixel shows the average of the picture pixels
+  // under it: thin lines stay lines instead of falling apart into dots.
+  Image->SetAveragedBelowFullSize(true);
 
   // The edge handles beside the picture, and the anchor menu of the corner.
   RIGHT = new EdgeHandleControl(EdgeHandleKind::Right, workArea);

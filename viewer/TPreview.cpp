@@ -23,6 +23,7 @@
 #include "platform/FolderTree.h"
 #include "platform/ImageControl.h"
 #include "platform/PropertiesDialog.h"
+#include "platform/Trash.h"
 #include "platform/Wallpaper.h"
 
 namespace {
@@ -42,7 +43,7 @@ TPreview::TPreview(TFormMain* owner) : QWidget(owner, Qt::Window), owner_(owner)
   panelRow->setSpacing(0);
   auto* panelContent = new QWidget(Panel1);
   auto* column = new QVBoxLayout(panelContent);
-  column->setContentsMargins(2, 2, 2, 2);
+  column->setContentsMargins(2, 2, 2, 6);
   DriveComboBox1 = new DriveComboBox(panelContent);
   DirectoryOutline1 = new FolderTree(panelContent);
   files = new QTreeWidget(panelContent);
@@ -304,9 +305,19 @@ void TPreview::DeleteCurrentFile() {
   if (!path.isEmpty() && QFileInfo(path).isFile()) {
     const QFile::Permissions before = QFile::permissions(path);
     QFile::setPermissions(path, before | QFile::WriteOwner | QFile::WriteUser);
-    // The desktop's trash where there is one, so that a deletion can be taken back.
-    deleted = QFile::moveToTrash(path) || QFile::remove(path);
+    // The desktop's trash, so that a deletion can be taken back; where none
+    // can be used, the file goes for good only when the user says so.
+    bool declined = false;
+    if (MoveToTrash(path) == TrashResult::Trashed) {
+      deleted = true;
+    } else {
+      const QString question = QStringLiteral("Корзина недоступна: файл «%1» будет удалён безвозвратно. Удалить?")
+                                   .arg(QFileInfo(path).fileName());
+      declined = MessageDlg(question, kMessageCaptionLong, MsgDlgType::mtConfirmation, mbYes | mbNo, this) != mrYes;
+      deleted = !declined && QFile::remove(path);
+    }
     if (!deleted) QFile::setPermissions(path, before);
+    if (declined) return;
   }
   if (!deleted) {
     MessageDlg(QStringLiteral("Невозможно удалить файл."), kMessageCaptionLong, MsgDlgType::mtInformation, mbOK, this);

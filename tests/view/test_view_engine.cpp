@@ -7,11 +7,15 @@
 #include "picture/Coordinates.h"
 #include "view/engine/EdgeHandles.h"
 #include "view/engine/PictureSize.h"
+#include "view/engine/ReducedView.h"
 #include "view/engine/Zoom.h"
 
 class TestViewEngine : public QObject {
   Q_OBJECT
  private slots:
+  void theReducedViewIsTheHalftoneStretch_data();
+  void theReducedViewIsTheHalftoneStretch();
+  void theReducedViewFollowsChanges();
   void zoomSteps_data();
   void zoomSteps();
   void fitOfBigAndTinyPictures();
@@ -321,6 +325,79 @@ void TestViewEngine::stretchedOverThreadsMatchesSmallPieces() {
         QVERIFY(std::equal(piece.Row32(y), piece.Row32(y) + size.width(), whole.Row32(top + y)));
     }
   }
+}
+
+namespace {
+bool SameRows(const QImage& view, const Bitmap& expected, const QRect& part) {
+  for (int y = part.top(); y <= part.bottom(); ++y)
+    for (int x = part.left(); x <= part.right(); ++x)
+      if ((view.pixel(x, y) & 0xFFFFFF) != (ColourToPixel32(expected.Pixel(x, y)) & 0xFFFFFF)) return false;
+  return true;
+}
+}  // namespace
+
+// Made in the pieces the paints ask for, the reduction is the halftone
+// stretch of the whole picture, for every format.
+void TestViewEngine::theReducedViewIsTheHalftoneStretch_data() {
+  QTest::addColumn<int>("format");
+  QTest::addColumn<QSize>("size");
+  QTest::newRow("24 bits, 26 %") << 24 << QSize(260, 181);
+  QTest::newRow("8 bits, 26 %") << 8 << QSize(260, 181);
+  QTest::newRow("4 bits, 50 %") << 4 << QSize(500, 348);
+  QTest::newRow("24 bits, 99 %") << 24 << QSize(990, 689);
+}
+void TestViewEngine::theReducedViewIsTheHalftoneStretch() {
+  QFETCH(int, format);
+  QFETCH(QSize, size);
+  Bitmap picture = Noise(1000, 697, 5);
+  picture.SetFormat(PixelFormat(format));
+  const Bitmap expected = StretchedPicture(picture, size.width(), size.height());
+  view::ReducedView reduced;
+  const QRect pieces[] = {{0, 0, 50, 40}, {30, 20, 200, 100}, {0, 100, size.width(), size.height() - 100},
+                          {0, 0, size.width(), size.height()}};
+  for (const QRect& part : pieces) {
+    const QImage& view = reduced.Ready(picture, size, part);
+    QCOMPARE(view.size(), size);
+    QVERIFY(SameRows(view, expected, part));
+  }
+  QCOMPARE(reduced.Valid(), QRegion(0, 0, size.width(), size.height()));
+}
+
+// A change told by its rectangle is reduced anew there alone; a change
+// nobody told of makes the whole reduction anew; telling of a rectangle
+// whose pixels were not written (the live figure repainted) costs nothing.
+void TestViewEngine::theReducedViewFollowsChanges() {
+  Bitmap picture(400, 300);
+  const QSize size(100, 75);
+  view::ReducedView reduced;
+  const QRect all(0, 0, 100, 75);
+  reduced.Ready(picture, size, all);
+  auto fill = [&](const Rect& r, Colour c) {
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) picture.SetPixel(x, y, c);
+  };
+  auto shown = [&](int x, int y) { return reduced.Ready(picture, size, all).pixel(x, y) & 0xFFFFFF; };
+  reduced.Damage({0, 0, 400, 300});
+  QCOMPARE(reduced.Ready(picture, size, {0, 0, 1, 1}).pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+  QCOMPARE(reduced.Valid(), QRegion(all));
+  // Told: rows 40 ... 43 of the view are made anew, the rest is kept.
+  fill({0, 160, 400, 172}, 0x000000);
+  fill({0, 0, 4, 4}, 0x0000FF);  // not told
+  reduced.Damage({0, 160, 400, 172});
+  QCOMPARE(shown(10, 41), 0u);
+  QCOMPARE(shown(0, 0), 0xFFFFFFu);
+  // Not told: all of it anew.
+  fill({396, 296, 400, 300}, 0x00FF00);
+  QCOMPARE(shown(99, 74), 0x00FF00u);
+  QCOMPARE(shown(0, 0), 0xFF0000u);
+  // A repaint of the live figure: the reduction stays as it is.
+  const QImage before = reduced.Ready(picture, size, all).copy();
+  reduced.Damage({0, 0, 400, 300});
+  QCOMPARE(reduced.Valid(), QRegion(all));
+  QVERIFY(reduced.Ready(picture, size, all) == before);
+  // Another size is another reduction.
+  QCOMPARE(reduced.Ready(picture, QSize(200, 150), {0, 0, 1, 1}).size(), QSize(200, 150));
+  QCOMPARE(reduced.Valid(), QRegion(0, 0, 1, 1));
 }
 
 QTEST_APPLESS_MAIN(TestViewEngine)

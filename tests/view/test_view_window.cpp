@@ -12,6 +12,7 @@
 #include "../window/WindowTestSupport.h"
 #include "view/EdgeHandleControl.h"
 #include "view/TNewBMPForm.h"
+#include "view/engine/PictureSize.h"
 #include "view/engine/Zoom.h"
 
 namespace {
@@ -85,6 +86,8 @@ class TestViewWindow : public QObject {
   void theWheelZoomsAndScrolls_data();
   void theWheelZoomsAndScrolls();
   void integerZoomsShowWholePixels();
+  void zoomedOutTheViewAveragesThePixels();
+  void aDenseScreenShowsSharpPixels();
   void theSizeDialog();
   void theDialogSizesProportionally();
   void handleDrags_data();
@@ -220,6 +223,63 @@ void TestViewWindow::integerZoomsShowWholePixels() {
         QCOMPARE(shown.pixel(u, v) & 0xFFFFFF, ColourToPixel32(Marker(x, y)) & 0xFFFFFF);
       }
   }
+}
+
+// At FIT a line one pixel thin is a grey line of the view, as the size
+// dialog's scaling would show it, not dots or nothing; a change shows at
+// once; the picture itself is untouched, and 100 % shows exact pixels again.
+void TestViewWindow::zoomedOutTheViewAveragesThePixels() {
+  Editor e;
+  TFormMain& f = e.f;
+  Bitmap picture(4000, 3000);
+  for (int y = 0; y < 3000; ++y) picture.SetPixel(1, y, 0x000000);
+  for (int x = 0; x < 4000; ++x) picture.SetPixel(x, 2, 0x000000);
+  SetPicture(f, picture);
+  ChooseZoom(f, kZoomBoxFit);
+  QVERIFY(f.zoomFactor < 0.5f);
+  const QImage shown = f.Image->RenderView(f.Image->rect());
+  const Bitmap expected = StretchedPicture(picture, ::PictureToView(4000, f.zoomFactor), ::PictureToView(3000, f.zoomFactor));
+  for (int v = 0; v < expected.Height(); v += 7)
+    for (int u = 0; u < expected.Width(); u += 5)
+      QCOMPARE(shown.pixel(u, v) & 0xFFFFFF, ColourToPixel32(expected.Pixel(u, v)) & 0xFFFFFF);
+  for (int v = 1; v < expected.Height(); ++v) {
+    const int grey = qGray(shown.pixel(0, v));
+    QVERIFY2(grey > 100 && grey < 255, qPrintable(QStringLiteral("row %1: %2").arg(v).arg(grey)));
+  }
+  QVERIFY(f.Picture() == picture);
+  ChangePicture(f, QStringLiteral("Заливка"), 0x0000FF, {2000, 1500, 2400, 1800});
+  const QPoint inside(::PictureToView(2200, f.zoomFactor), ::PictureToView(1650, f.zoomFactor));
+  QCOMPARE(f.Image->RenderView(QRect(inside, QSize(1, 1))).pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
+  ChooseZoom(f, 1);
+  const QImage exact = f.Image->RenderView(QRect(0, 0, 4, 4));
+  QCOMPARE(exact.pixel(1, 3) & 0xFFFFFF, 0u);
+  QCOMPARE(exact.pixel(0, 3) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+// On a screen of twice the density each picture pixel at 100 % and 300 % is
+// an exact block of 2 x 2 and 6 x 6 device pixels, no smoothing between;
+// below 100 % the average is made at the device's resolution.
+void TestViewWindow::aDenseScreenShowsSharpPixels() {
+  Editor e;
+  TFormMain& f = e.f;
+  SetPicture(f, MarkedPicture(300, 200));
+  for (int z : {1, 3}) {
+    ChooseZoom(f, z);
+    const QRect part(z * 7 + 1, z * 5 + 2, 40, 30);
+    const QImage shown = f.Image->RenderView(part, 2.0);
+    QCOMPARE(shown.size(), part.size() * 2);
+    QCOMPARE(shown.devicePixelRatio(), 2.0);
+    for (int v = 0; v < shown.height(); ++v)
+      for (int u = 0; u < shown.width(); ++u) {
+        const int x = (part.x() * 2 + u) / (2 * z), y = (part.y() * 2 + v) / (2 * z);
+        QCOMPARE(shown.pixel(u, v) & 0xFFFFFF, ColourToPixel32(Marker(x, y)) & 0xFFFFFF);
+      }
+  }
+  // 50 % on a double-density screen: one device pixel for each picture pixel.
+  ChooseZoom(f, 0);
+  const QImage half = f.Image->RenderView(QRect(0, 0, 20, 20), 2.0);
+  for (int v = 0; v < 40; ++v)
+    for (int u = 0; u < 40; ++u) QCOMPARE(half.pixel(u, v) & 0xFFFFFF, ColourToPixel32(Marker(u, v)) & 0xFFFFFF);
 }
 
 void TestViewWindow::theSizeDialog() {

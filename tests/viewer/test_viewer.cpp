@@ -178,6 +178,51 @@ class ViewerTest : public QObject {
     QCOMPARE(editor.answers.messages.size(), 0);
   }
 
+  // An account without the data folder gets its trash made, never folders
+  // beside the pictures; where no trash can be made the user is asked first.
+  void deletingWithoutATrashFolder_data() {
+    QTest::addColumn<bool>("trashPossible");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("no data folder yet") << true << int(mrNo);
+    QTest::newRow("no trash, kept") << false << int(mrNo);
+    QTest::newRow("no trash, deleted for good") << false << int(mrYes);
+  }
+  void deletingWithoutATrashFolder() {
+    QFETCH(bool, trashPossible);
+    QFETCH(int, answer);
+    QTemporaryDir home;
+    QFile blocker(home.filePath(QStringLiteral("file")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    // Under a plain file no folder can be made, whoever runs the test.
+    const QString data = trashPossible ? home.filePath(QStringLiteral(".local/share"))
+                                       : home.filePath(QStringLiteral("file/share"));
+    qputenv("XDG_DATA_HOME", data.toUtf8());
+    RunningEditor editor;
+    const QString dir = MakeFolder(editor.folder);
+    editor->OpenGivenFile(dir + QStringLiteral("/c.jpg"));
+    editor->N11->trigger();
+    TPreview* viewer = editor->Preview;
+    QDir::setCurrent(dir);
+    editor.answers.replies.push_back(answer);
+    viewer->Del1->trigger();
+    qputenv("XDG_DATA_HOME", trash_.path().toUtf8());
+    const QStringList beside = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QCOMPARE(beside.size(), QFile::exists(dir + QStringLiteral("/c.jpg")) ? 5 : 4);
+    if (trashPossible) {
+      QVERIFY(QFile::exists(data + QStringLiteral("/Trash/files/c.jpg")));
+      QVERIFY(QFile::exists(data + QStringLiteral("/Trash/info/c.jpg.trashinfo")));
+      QCOMPARE(editor.answers.messages.size(), 0);
+      QCOMPARE(viewer->count, 2);
+      return;
+    }
+    QCOMPARE(editor.answers.messages.size(), 1);
+    QCOMPARE(editor.answers.messages.first().type, MsgDlgType::mtConfirmation);
+    QVERIFY(editor.answers.messages.first().text.contains(QStringLiteral("c.jpg")));
+    QCOMPARE(QFile::exists(dir + QStringLiteral("/c.jpg")), answer != mrYes);
+    QCOMPARE(viewer->count, answer == mrYes ? 2 : 3);
+  }
+
   // A file another program deleted: deleting it gives the message, stepping
   // to it gives the reader's error and leaves the picture on screen.
   void filesGoneBehindTheViewersBack() {

@@ -96,10 +96,13 @@ void TFormMain::FormShow() {
   // The icons folder and the picture catalog, where they were installed.
   iconsFolder = FindCollection(QStringLiteral("ICONS_XP"), appFolder);
   catalogFolder = FindCollection(QStringLiteral("Ссылки"), appFolder);
-  // The unconverted copy of the palette strip; the text field has the
-  // focus (its text is cleared once the window is on the screen).
+  // The unconverted copy of the palette strip. The picture has the focus,
+  // so that the picture's keys (Ctrl+V, Ctrl+X, Delete) act at once, which
+  // they do not while the text field edits with them; a typed letter still
+  // starts a text in the field (FormKeyPress). The field's text is cleared
+  // once the window is on the screen.
   ImPal->SetPicture(Image2->Picture());
-  Memo1->setFocus();
+  ScrollBox1->setFocus();
   // The picture's size.
   FitPictureControl();
   PlaceEdgeHandles();

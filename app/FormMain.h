@@ -42,6 +42,7 @@
 #include "objects/engine/TextLayout.h"
 #include "fileio/engine/FolderCursor.h"
 #include "fileio/engine/SavePicture.h"
+#include "history/engine/HistorySteps.h"
 #include "platform/LazyDialog.h"
 
 class ImageControl;
@@ -381,13 +382,14 @@ class TFormMain : public QMainWindow {
   // ---- end of Picture viewer and icon chooser ----
 
   // ---- History: undo and redo (history/) ----
-  int currentStep = 0;
+  int currentStep = 0;                // mirror historySteps, as the commands read them
   int topStep = 0;
+  HistorySteps historySteps;          // the step numbers and the step of each line
   QString undoFolderNumber = QStringLiteral("0");
   QWidget* Panel13 = nullptr;         // the history panel, 148 wide open, 8 collapsed
   QWidget* Panel13Body = nullptr;     // what the collapsed panel hides
   QLabel* Label20 = nullptr;          // the column of "<" of the collapsed panel
-  QListWidget* undobox = nullptr;     // line 0 empty; line n: "n. description"
+  QListWidget* undobox = nullptr;     // line 0 empty; each line "n. description" holds its step n (Qt::UserRole)
   UpDownControl* UpDown12 = nullptr;  // upper arrow undo, lower arrow redo
   QObject* undoFolderLock = nullptr;  // an UndoFolderLock: marks the undo folder as in use by this instance
   std::shared_ptr<SnapshotStore> undoStore;  // the snapshots of the undo folder
@@ -414,6 +416,9 @@ class TFormMain : public QMainWindow {
   void Label20MouseEnter();
   void Label20MouseLeave();
   void LoadSnapshot(int n);          // the picture from snapshot n, when it exists
+  void KeepPresentPicture(QObject* sender);  // before undo or a jump: the picture on screen as the top step
+  void StepRecorded(QObject* sender, int step);  // what every recorded step does, snapshot `step` written last
+  void ShowHistoryState();           // the list's selection, counter, hint, undo and redo follow historySteps
   Bitmap SnapshotBitmap(int n);      // snapshot n as a bitmap (throws when it is missing)
   void SaveShownPicture();           // the picture as shown into the undo folder, for the recovery after a crash
   static bool UndoFolderHeldHere(int n);  // a main window of this process uses folder n

@@ -16,9 +16,13 @@ int main(int argc, char** argv) {
   StartupPhase("main");
   NameMissingSessionBus();  // before any thread reads the environment
   std::signal(SIGXFSZ, SIG_IGN);  // under a file size limit a save fails with a message, the editor goes on
+  // The font thread reads fontconfig only until the application object
+  // exists; nothing touches the toolkit off this thread before that, or the
+  // toolkit takes the other thread for the main one (and the window stops
+  // answering at the first modal window).
   FontWarmUp fonts;
-  SessionBusWarmUp bus;
   KorvelinApplication app(argc, argv);
+  SessionBusWarmUp bus;
   fonts.ApplicationReady();
   StartupPhase("application");
   QApplication::setApplicationName(QStringLiteral("Korvelin"));

@@ -1,17 +1,16 @@
 // The keys of the main window: every key reaches FormKeyDown / FormKeyUp /
-// FormKeyPress before the focused control (key preview), the menu shortcuts
-// come before the text field's own keys, and the key of a menu item that is
-// not available beeps.
-#include <QAbstractSpinBox>
+// FormKeyPress before the focused control (key preview), except the keys a
+// focused text or number field edits with (platform/FieldKeys.h); the other
+// menu shortcuts come before the text field's own keys, and the key of a
+// menu item that is not available beeps.
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QTextCursor>
-#include <QTextEdit>
 
 #include "app/FormMain.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorBox.h"
+#include "platform/FieldKeys.h"
 
 namespace {
 
@@ -27,9 +26,8 @@ void CollectItems(const QList<QAction*>& actions, QList<QAction*>& items) {
 // Fields other than the text field that take typing (the line width, an
 // edit) keep their own keys; the key of an unavailable menu item is theirs.
 bool TakesItsOwnTyping(const QObject* widget, const QObject* textField) {
-  if (widget == textField) return false;
-  return qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
-         qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget);
+  if (!widget || widget == textField || !widget->isWidgetType()) return false;
+  return IsEditingField(static_cast<const QWidget*>(widget));
 }
 
 // The Cyrillic letter on the key that types `latinKey` (A to Z) in the
@@ -84,7 +82,15 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || widget->window() != this || closing_) return false;
   auto* key = static_cast<QKeyEvent*>(event);
-  // The window's menu keys come before the text field's own keys: taken
+  // A text or number field keeps the keys it edits with (Delete in "Текст:"
+  // deletes a letter, not the picture); during a drag the drawing keys come
+  // first.
+  if (!drawingActive && FieldTakesKey(focusWidget(), key->keyCombination())) {
+    if (type != QEvent::ShortcutOverride) return false;
+    key->accept();  // no shortcut: the key goes to the field
+    return true;
+  }
+  // The window's other menu keys come before the text field's own keys: taken
   // here, the override never reaches the field, so an available item runs
   // and the key of an unavailable one comes back as a key press (and beeps).
   if (type == QEvent::ShortcutOverride) {

@@ -63,33 +63,49 @@ static void SetRedoEnabled(TFormMain* f, bool on) {
   if (f->Redo) f->Redo->setEnabled(on);
 }
 
-static void SelectLine(QListWidget* list, int index) {
-  if (index >= 0 && index < list->count())
-    list->setCurrentRow(index);
-  else
-    list->setCurrentRow(-1);
+// The list keeps the lines of historySteps (and the empty line): lines of
+// the redo branch go from its end.
+static void TrimHistoryList(QListWidget* list, int keep) {
+  while (list->count() > keep) delete list->takeItem(list->count() - 1);
 }
 
-void TFormMain::UNDO(QObject* sender, const QString& description) {
-  HistorySteps steps{currentStep, topStep};
-  const RecordOutcome outcome = RecordStep(steps);
-  if (outcome.cut)
-    for (int i = outcome.cutTo; i >= outcome.cutFrom; --i)
-      if (i < undobox->count()) delete undobox->takeItem(i);
-  currentStep = steps.currentStep;
-  topStep = steps.topStep;
-  SetUndoEnabled(this, true);
-  if (!IsUnlistedStep(description)) undobox->addItem(HistoryLine(currentStep, description));
-  SelectLine(undobox, currentStep);
-  ToolButton14->setToolTip(UndoHintText(currentStep));
-  StatusBar1->SetText(5, HistoryCounterText(currentStep, topStep - currentStep));
+void TFormMain::ShowHistoryState() {
+  currentStep = historySteps.CurrentStep();
+  topStep = historySteps.TopStep();
+  undobox->setCurrentRow(historySteps.SelectedLine());
+  ToolButton14->setToolTip(UndoHintText(historySteps.Back()));
+  StatusBar1->SetText(5, HistoryCounterText(historySteps.Back(), historySteps.Forward()));
+  SetUndoEnabled(this, historySteps.CanUndo());
+  SetRedoEnabled(this, historySteps.CanRedo());
+}
+
+void TFormMain::StepRecorded(QObject* sender, int step) {
+  ShowHistoryState();
   if (sender != Shape6 && Panel9) Panel9->hide();
   pictureUnchanged = false;
-  SetRedoEnabled(this, false);
   if (N91) N91->setEnabled(true);
   ToggleGridMarks();
   EnsureUndoFolder(this);
-  Snapshots(this).Write(Picture(), currentStep);
+  Snapshots(this).Write(Picture(), step);
+}
+
+void TFormMain::UNDO(QObject* sender, const QString& description) {
+  const bool listed = !IsUnlistedStep(description);
+  const int step = historySteps.Record(listed);
+  TrimHistoryList(undobox, int(historySteps.LineSteps().size()) + (listed ? 0 : 1));
+  if (listed) {
+    auto* line = new QListWidgetItem(HistoryLine(step, description));
+    line->setData(Qt::UserRole, step);
+    undobox->addItem(line);
+  }
+  StepRecorded(sender, step);
+}
+
+// So that redo can come back to it, the picture on screen is kept as a step
+// of its own, not listed.
+void TFormMain::KeepPresentPicture(QObject* sender) {
+  const int step = historySteps.KeepPresent();
+  if (step > 0) StepRecorded(sender, step);
 }
 
 Bitmap TFormMain::SnapshotBitmap(int n) { return Snapshots(this).ReadAside(n); }
@@ -136,42 +152,35 @@ void TFormMain::SaveShownPicture() {
   }
 }
 
+// The picture of snapshot `step` on the screen, and what goes with it.
+static void ShowStep(TFormMain* f, int step) {
+  f->ShowHistoryState();
+  if (step <= 0) return;
+  f->LoadSnapshot(step);
+  f->HideFloatingSelection();
+}
+
 void TFormMain::Undo1Click(QObject* sender) {
-  if (currentStep == topStep && sender != undobox) UNDO(sender, QStringLiteral("Отмена"));
+  KeepPresentPicture(sender);
   if (Panel12) Panel12->hide();
-  if (currentStep > 0) {
-    if (sender != undobox) currentStep -= 1;
-    SelectLine(undobox, currentStep - 1);
-    ToolButton14->setToolTip(UndoHintText(currentStep - 1));
-    StatusBar1->SetText(5, HistoryCounterText(currentStep - 1, topStep - currentStep));
-    LoadSnapshot(currentStep);
-    HideFloatingSelection();
-    SetRedoEnabled(this, true);
-  }
-  if (currentStep == 1) SetUndoEnabled(this, false);
-  if (currentStep >= topStep) SetRedoEnabled(this, false);
+  ShowStep(this, historySteps.Undo());
   if (N91) N91->setEnabled(false);
 }
 
-void TFormMain::RedoClick(QObject* sender) {
-  if (currentStep < topStep) {
-    currentStep += 1;
-    SelectLine(undobox, currentStep - 1);
-    ToolButton14->setToolTip(UndoHintText(currentStep - 1));
-    StatusBar1->SetText(5, HistoryCounterText(currentStep - 1, topStep - currentStep));
-    LoadSnapshot(currentStep);
-    HideFloatingSelection();
-    SetUndoEnabled(this, true);
-  }
-  if (currentStep == topStep) SetRedoEnabled(this, false);
-}
+void TFormMain::RedoClick(QObject* sender) { ShowStep(this, historySteps.Redo()); }
 
+// The picture after the clicked line's command (the empty line: before the
+// first command).
 void TFormMain::undoboxClick() {
-  const int index = undobox->currentRow();
-  if (index < 0) return;
-  if (currentStep == topStep) UNDO(undobox, QStringLiteral("Отмена"));
-  currentStep = index + 1;
-  Undo1Click(undobox);
+  QListWidgetItem* line = undobox->currentItem();
+  if (!line) return;
+  const int step = line->data(Qt::UserRole).toInt();
+  if (historySteps.JumpLeavesPresent(step)) KeepPresentPicture(undobox);
+  const int shown = historySteps.JumpAfter(step);
+  ShowStep(this, shown);
+  if (shown <= 0) return;  // the picture on screen is the one the line names
+  if (Panel12) Panel12->hide();
+  if (N91) N91->setEnabled(false);
 }
 
 void TFormMain::undoboxDblClick() {

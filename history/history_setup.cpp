@@ -88,6 +88,7 @@ void TFormMain::SetUpHistory() {
 }
 
 void TFormMain::StartHistory() {
+  historySteps = HistorySteps();
   currentStep = 0;
   topStep = 0;
   undoFolderNumber = QStringLiteral("0");

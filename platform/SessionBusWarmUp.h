@@ -1,11 +1,13 @@
 #pragma once
-// Connects to the session bus on a thread of its own while the application
-// object is built. The toolkit asks the bus whether a global menu bar is
-// there when the window's menu bar is made (and its accessibility bridge
-// asks again when the window shows); without a running bus that first
-// question starts the bus launcher and waits for it to fail, with one it
-// waits for the connection. Asked here at the start, the connection (or its
-// failure, which the toolkit keeps) is ready before the menu bar is made.
+// Connects to the session bus on a thread of its own while the window is
+// built. The toolkit asks the bus whether a global menu bar is there when
+// the window's menu bar is made (and its accessibility bridge asks again
+// when the window shows); without a running bus that first question starts
+// the bus launcher and waits for it to fail, with one it waits for the
+// connection. Asked here, the connection (or its failure, which the toolkit
+// keeps) is ready before the menu bar is made. Make it after the
+// application object: the bus code makes toolkit objects, and the first
+// thread that makes one is taken for the main thread.
 #include <QProcessEnvironment>
 #include <thread>
 

@@ -7,19 +7,6 @@
 #include <QFileInfo>
 #include <stdexcept>
 
-RecordOutcome RecordStep(HistorySteps& s) {
-  RecordOutcome out;
-  if (s.currentStep < s.topStep) {
-    out = {true, s.currentStep, s.topStep};
-    const int oldCurrent = s.currentStep;
-    s.currentStep = oldCurrent - 1;
-    s.topStep = oldCurrent;
-  }
-  s.currentStep += 1;
-  if (s.topStep < s.currentStep) s.topStep = s.currentStep;
-  return out;
-}
-
 QString HistoryCounterText(int back, int forward) {
   return QStringLiteral("<-- %1  История  %2 -->").arg(back).arg(forward);
 }

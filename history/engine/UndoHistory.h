@@ -1,27 +1,10 @@
 #pragma once
-// The undo history without a window: step numbering, the texts it shows and
-// the snapshot files of an undo folder.
+// The undo history without a window: the texts it shows and the snapshot
+// files of an undo folder (the step numbers: HistorySteps.h).
 #include <QString>
 
 #include "history/engine/SnapshotStore.h"
 #include "picture/Bitmap.h"
-
-// The two step counters. Snapshot n is the picture as it was just before the
-// n-th recorded command.
-struct HistorySteps {
-  int currentStep = 0;  // the snapshot the picture corresponds to
-  int topStep = 0;      // the highest step that can be redone
-};
-
-// What recording a step does to the history list: when redoable steps
-// existed, the lines cutFrom..cutTo (inclusive, cutTo >= cutFrom) are cut off
-// (lines beyond the end of the list are skipped by the caller).
-struct RecordOutcome {
-  bool cut = false;
-  int cutFrom = 0;
-  int cutTo = 0;
-};
-RecordOutcome RecordStep(HistorySteps& steps);
 
 // "<-- a  История  b -->" (two blanks on each side of the word).
 QString HistoryCounterText(int back, int forward);

@@ -1,4 +1,4 @@
-// The undo history: step numbering and texts as plain functions, then undo,
+// The undo history: its texts as plain functions, then undo,
 // redo, the history list and the snapshot files on a real main window.
 #include <QListWidget>
 #include <QLockFile>
@@ -33,35 +33,6 @@ class TestHistory : public QObject {
   Q_OBJECT
 
  private slots:
-  void recordingNumbersTheSteps_data() {
-    QTest::addColumn<int>("current");
-    QTest::addColumn<int>("top");
-    QTest::addColumn<int>("newCurrent");
-    QTest::addColumn<int>("newTop");
-    QTest::addColumn<bool>("cut");
-    QTest::addColumn<int>("cutFrom");
-    QTest::addColumn<int>("cutTo");
-    QTest::newRow("first step") << 0 << 0 << 1 << 1 << false << 0 << 0;
-    QTest::newRow("at the top") << 3 << 3 << 4 << 4 << false << 0 << 0;
-    // Three steps, undo once (current 3, top 4): the third line goes.
-    QTest::newRow("after one undo") << 3 << 4 << 3 << 3 << true << 3 << 4;
-    QTest::newRow("after two undos") << 2 << 4 << 2 << 2 << true << 2 << 4;
-    QTest::newRow("back at the start") << 1 << 5 << 1 << 1 << true << 1 << 5;
-  }
-  void recordingNumbersTheSteps() {
-    QFETCH(int, current);
-    QFETCH(int, top);
-    HistorySteps s{current, top};
-    const RecordOutcome out = RecordStep(s);
-    QTEST(s.currentStep, "newCurrent");
-    QTEST(s.topStep, "newTop");
-    QTEST(out.cut, "cut");
-    if (out.cut) {
-      QTEST(out.cutFrom, "cutFrom");
-      QTEST(out.cutTo, "cutTo");
-    }
-  }
-
   void textsOfTheHistory() {
     QCOMPARE(HistoryCounterText(1, 2), QStringLiteral("<-- 1  История  2 -->"));
     QCOMPARE(HistoryCounterText(0, 0), QStringLiteral("<-- 0  История  0 -->"));

@@ -88,13 +88,17 @@ class ImageOpsWindowTest : public QObject {
     QCOMPARE(HistoryLines(f), (QStringList{"", "1. Поворот рисунка", "2. Поворот рисунка", "3. Поворот рисунка",
                                            "4. Отражение рисунка", "5. Отражение рисунка"}));
     QVERIFY(f.StatusBar1->Text(3).contains("2 X 3"));
-    // The keys of the main menu's items, also from the text field.
+    // The keys of the main menu's items, also from the text field, save the
+    // ones the field edits with (Ctrl+X cuts its text there).
     f.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f));
     f.Memo1->setFocus();
     QTest::keyClick(f.Memo1, Qt::Key_L, Qt::ControlModifier);
     QCOMPARE(f.pictureWidth, 3);
     QTest::keyClick(f.Memo1, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(f.undobox->count(), 7);
+    f.ScrollBox1->setFocus();
+    QTest::keyClick(f.ScrollBox1, Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(f.undobox->count(), 8);
     QCOMPARE(answers_->beeps, 0);
   }

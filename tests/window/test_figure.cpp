@@ -375,16 +375,16 @@ void TestFigure::threeFiguresUndoneByTheKeys() {
   Drag(*form, QPoint(50, 10), QPoint(80, 40));
   form->LineButton->click();
   Drag(*form, QPoint(10, 100), QPoint(120, 150));
-  // The keys reach the menu items also while the text field has the focus.
+  // The keys reach the menu items while the picture has the focus.
   form->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(form.get()));
-  form->Memo1->setFocus();
-  QTest::keyClick(form->Memo1, Qt::Key_Z, Qt::ControlModifier);
-  QTest::keyClick(form->Memo1, Qt::Key_Z, Qt::ControlModifier);
+  form->ScrollBox1->setFocus();
+  QTest::keyClick(form->ScrollBox1, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(form->ScrollBox1, Qt::Key_Z, Qt::ControlModifier);
   QCOMPARE(form->StatusBar1->Text(5), QStringLiteral("<-- 1  История  2 -->"));
   const Bitmap one = Expected(*form, [](Canvas& c) { c.Rectangle(10, 10, 31, 31); });
   COMPARE_PICTURE(form->Picture(), one);
-  QTest::keyClick(form->Memo1, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
+  QTest::keyClick(form->ScrollBox1, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
   COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) { c.Ellipse(50, 10, 81, 41); }, &one));
   QCOMPARE(form->StatusBar1->Text(5), QStringLiteral("<-- 2  История  1 -->"));
   QVERIFY(form->Memo1->toPlainText().isEmpty());

@@ -521,7 +521,7 @@ class TestWindowShell : public QObject {
     form->PenWidth->setFocus();
     QWidget* field = form->focusWidget();
     QVERIFY(field);
-    form->PenWidth->selectAll();  // Ctrl+A is the window's "select all"
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);  // the field's text, not the picture
     QTest::keyClicks(field, QStringLiteral("10"));
     QCOMPARE(form->PenWidth->value(), 10);
     QCOMPARE(form->Memo1->toPlainText(), QString());
@@ -546,8 +546,9 @@ class TestWindowShell : public QObject {
     QCOMPARE(editor->Memo1->toPlainText(), QStringLiteral("ab"));
   }
 
-  // The window's shortcuts come before the text field's own keys.
-  void ctrlZInTheTextFieldUndoesThePicture() {
+  // Ctrl+Z in the text field takes back its typing; on the picture it takes
+  // back the picture's step.
+  void ctrlZUndoesWhatHasTheFocus() {
     AppFolder folder;
     Answers answers;
     auto form = StartEditor();
@@ -557,9 +558,12 @@ class TestWindowShell : public QObject {
     form->Memo1->setFocus();
     QTest::keyClicks(form->Memo1, QStringLiteral("ab"));
     QTest::keyClick(form->Memo1, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(form->Picture().Pixel(4, 4), Colour(0xFFFFFF));
-    QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("ab"));
+    QCOMPARE(form->Picture().Pixel(4, 4), Colour(0x0000FF));
+    QVERIFY(form->Memo1->toPlainText().size() < 2);
     QCOMPARE(form->currentStep, 1);
+    form->ScrollBox1->setFocus();
+    QTest::keyClick(form->ScrollBox1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form->Picture().Pixel(4, 4), Colour(0xFFFFFF));
     answers.replies = {mrNo};
     QVERIFY(form->close());
   }

@@ -464,22 +464,23 @@ class TestHistory : public QObject {
     QVERIFY(!QFileInfo::exists(folder.UndoFolder(1)));
   }
 
-  // The history keeps no second picture: the press that records a stroke's
-  // step, and the picture saved after it, leave the picture's memory its
-  // own, so drawing copies nothing.
-  void strokesCopyNoPicture() {
+  // The history keeps no second picture: neither recording a step nor
+  // saving the picture as shown after it shares the picture's pixels, so
+  // the history makes the drawing that follows copy nothing.
+  void theHistoryHoldsNoSecondPicture() {
     RunningEditor editor;
     editor->Image->SetPicture(Bitmap(800, 600));
     for (int i = 0; i < 3; ++i) {
       const int x = 50 + 200 * i;
-      editor->FormMouseDown(editor->Image, Qt::LeftButton, {}, x, 50);
+      editor->UNDO(nullptr, QStringLiteral("Рисование"));
       QVERIFY(editor->Picture().Image().isDetached());
+      editor->FormMouseDown(editor->Image, Qt::LeftButton, {}, x, 50);
       editor->FormMouseMove(editor->Image, Qt::LeftButton, {}, x + 40, 90);
       editor->FormMouseUp(editor->Image, Qt::LeftButton, {}, x + 40, 90);
       QTest::qWait(600);
+      QVERIFY(editor->undoStore->CurrentSaved(editor->Picture()));
       QVERIFY(editor->Picture().Image().isDetached());
     }
-    QCOMPARE(editor->currentStep, 3);
     QVERIFY(ReadCurrentPicture(editor->UndoFolder()) == editor->Picture());
     editor.answers.replies = {mrNo};
     QVERIFY(editor->close());

@@ -13,6 +13,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "formats/files/Messages.h"
+
 namespace formats {
 
 namespace {
@@ -89,7 +91,7 @@ void SafeFile::Abandon() {
 }
 
 void SafeFile::Fail(int error) const {
-  throw std::runtime_error("Cannot write " + path_ + ": " + std::strerror(error));
+  throw std::runtime_error(Tr("Cannot write {1}: {2}", {path_, SystemReason(error)}));
 }
 
 void SafeFile::Reserve(uint64_t size) {

@@ -11,6 +11,7 @@
 #include "app/ShellWindows.h"
 #include "fileio/TOSDialog.h"
 #include "formats/bmp/BmpFile.h"
+#include "formats/files/Messages.h"
 #include "platform/AppFolder.h"
 #include "platform/Captions.h"
 #include "platform/Cursors.h"
@@ -21,6 +22,7 @@
 #include "platform/StartupTrace.h"
 
 TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
+  formats::SetMessageLanguage(formats::Language::kRussian);  // the readers' and writers' messages, like ours
   Instances().append(this);
   setWindowTitle(kWindowCaption);
   setAcceptDrops(true);

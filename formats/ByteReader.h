@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "formats/files/Messages.h"
+
 namespace formats {
 
 // Little-endian values at p, for callers that have checked the bounds themselves.
@@ -20,6 +22,8 @@ inline uint32_t Le32(const uint8_t* p) {
 // names, else the reader's `outside` reason.
 class ByteReader {
  public:
+  // `what` is in the language of the messages already (formats::Tr); the
+  // reasons are turned into it when they are thrown.
   ByteReader(const uint8_t* data, size_t size, std::string what, const char* outside = "truncated data")
       : data_(data), size_(size), what_(std::move(what)), outside_(outside) {}
 
@@ -32,9 +36,9 @@ class ByteReader {
   // `count` elements of `elementSize` bytes from `offset` must fit (no overflow of count * size).
   void NeedArray(uint64_t offset, uint64_t count, uint64_t elementSize) const {
     if (offset > size_ || (elementSize && count > (size_ - offset) / elementSize))
-      Fail(std::to_string(count) + " entries do not fit in " + std::to_string(size_) + " bytes");
+      Fail(Tr("{1} entries do not fit in {2} bytes", {std::to_string(count), std::to_string(size_)}));
   }
-  [[noreturn]] void Fail(const std::string& reason) const { throw std::runtime_error(what_ + ": " + reason); }
+  [[noreturn]] void Fail(const std::string& reason) const { throw std::runtime_error(what_ + ": " + Tr(reason)); }
 
   uint8_t U8(uint64_t offset, const char* reason = nullptr) const {
     Need(offset, 1, reason);

@@ -1,6 +1,6 @@
 #include "formats/FormatLimits.h"
+#include "formats/files/Messages.h"
 
-#include <QFile>
 #include <atomic>
 #include <stdexcept>
 
@@ -14,28 +14,20 @@ void SetMaxPixels(uint64_t pixels) { maxPixels.store(pixels); }
 
 void CheckPictureSize(const char* what, uint64_t width, uint64_t height) {
   if (width == 0 || height == 0)
-    throw std::runtime_error(std::string(what) + ": the picture has no pixels (" + std::to_string(width) + " x " +
-                             std::to_string(height) + ")");
+    throw std::runtime_error(
+        Tr("{1}: the picture has no pixels ({2} x {3})", {what, std::to_string(width), std::to_string(height)}));
   if (width > 65535 || height > 65535 || width * height > MaxPixels())
-    throw std::runtime_error(std::string(what) + ": the picture is too large (" + std::to_string(width) + " x " +
-                             std::to_string(height) + ")");
+    throw std::runtime_error(
+        Tr("{1}: the picture is too large ({2} x {3})", {what, std::to_string(width), std::to_string(height)}));
 }
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path, uint64_t maxBytes) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly))
-    throw std::runtime_error("Cannot open file " + path + ": " + file.errorString().toStdString());
-  const qint64 size = file.size();
-  if (size < 0 || uint64_t(size) > maxBytes) throw std::runtime_error("File " + path + " is too large to read");
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  qint64 done = 0;
-  while (done < size) {
-    const qint64 got = file.read(reinterpret_cast<char*>(bytes.data()) + done, size - done);
-    if (got <= 0) break;
-    done += got;
-  }
-  if (done != size) throw std::runtime_error("Cannot read file " + path + ": " + file.errorString().toStdString());
-  // A file that grows while it is read (or a device without a size) keeps what was read.
+  const InputFile file(path);
+  if (file.Size() > maxBytes) throw std::runtime_error(Tr("File {1} is too large to read", {path}));
+  std::vector<uint8_t> bytes(static_cast<size_t>(file.Size()));
+  // A file that shrinks while it is read keeps what was read; one that
+  // grows gives no more than its size when opened.
+  bytes.resize(file.ReadAll(bytes.data(), bytes.size()));
   return bytes;
 }
 

@@ -228,8 +228,8 @@ std::string Printable(const uint8_t* p, size_t n) {
 }  // namespace
 
 GifPicture DecodeGif(const uint8_t* data, size_t size) {
-  const ByteReader r(data, size, kWhat);
-  if (size < 6 || std::memcmp(data, "GIF", 3) != 0) throw std::runtime_error("Not a GIF file");
+  const ByteReader r(data, size, Tr(kWhat));
+  if (size < 6 || std::memcmp(data, "GIF", 3) != 0) throw std::runtime_error(Tr("Not a GIF file"));
   if (std::memcmp(data + 3, "87a", 3) != 0 && std::memcmp(data + 3, "89a", 3) != 0)
     throw std::runtime_error("Unsupported GIF version " + Printable(data + 3, 3));
   GifPicture gif;

@@ -230,7 +230,7 @@ void DecodeSharedImages(const uint8_t* data, const std::vector<IconImageSpan>& s
 }
 
 Icon DecodeIconFile(const uint8_t* data, size_t size) {
-  const ByteReader r(data, size, "Damaged icon file");
+  const ByteReader r(data, size, Tr("Damaged icon file"));
   if (r.U16(0, "the file is too short") != 0) r.Fail("no icon directory");
   const uint16_t type = r.U16(2, "the file is too short");
   if (type != 1 && type != 2) r.Fail("the file is neither an icon nor a cursor");
@@ -243,7 +243,7 @@ Icon DecodeIconFile(const uint8_t* data, size_t size) {
   for (int i = 0; i < count; ++i) {
     const size_t entry = 6 + size_t(i) * 16;
     const uint32_t length = r.U32(entry + 8), offset = r.U32(entry + 12);
-    const std::string what = "Damaged icon file: image " + std::to_string(i + 1);
+    const std::string what = Tr("Damaged icon file: image {1}", {std::to_string(i + 1)});
     if (!r.Has(offset, length) || offset < 6 + size_t(count) * 16)
       throw std::runtime_error(what + " lies outside the file");
     spans.push_back({offset, length, what});
@@ -258,7 +258,7 @@ Icon DecodeIconFile(const uint8_t* data, size_t size) {
 }
 
 Icon DecodeAniFile(const uint8_t* data, size_t size) {
-  const ByteReader r(data, size, "Damaged animated cursor");
+  const ByteReader r(data, size, Tr("Damaged animated cursor"));
   if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "ACON", 4) != 0)
     throw std::runtime_error("Not an animated cursor (RIFF ACON) file");
   // The RIFF size often disagrees with the file; the chunks are what count.

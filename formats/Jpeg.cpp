@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "formats/FormatLimits.h"
+#include "formats/files/Messages.h"
 #include "formats/files/SafeFile.h"
 
 extern "C" {
@@ -35,9 +36,55 @@ struct ErrorManager {
 
 const char* const kTruncated = "Premature end of JPEG file: the picture data is truncated";
 
+void SetMessage(ErrorManager* err, const std::string& text) {
+  std::snprintf(err->message, sizeof err->message, "%s", text.c_str());
+}
+
+// libjpeg's reason in our words: what a user can tell apart (not a JPEG, a
+// kind we cannot read, damage); the rest, libjpeg's own words, which only
+// an English message shows.
+std::string Reason(j_common_ptr cinfo) {
+  char raw[JMSG_LENGTH_MAX];
+  (*cinfo->err->format_message)(cinfo, raw);
+  auto damaged = [](const char* what) { return Tr("Damaged JPEG file: {1}", {Tr(what)}); };
+  switch (cinfo->err->msg_code) {
+    case JERR_NO_SOI: return Tr("Not a JPEG file");
+    case JERR_CONVERSION_NOTIMPL:
+    case JERR_BAD_J_COLORSPACE: return Tr("JPEG files of this colour space cannot be read");
+    case JERR_NOT_COMPILED:
+    case JERR_SOF_UNSUPPORTED:
+    case JERR_BAD_PRECISION: return Tr("JPEG files of this kind cannot be read");
+    case JERR_BAD_LENGTH: return damaged("a marker of a wrong length");
+    case JERR_UNKNOWN_MARKER: return damaged("an unknown marker");
+    case JERR_BAD_HUFF_TABLE:
+    case JERR_HUFF_CLEN_OVERFLOW:
+    case JERR_HUFF_MISSING_CODE: return damaged("a damaged Huffman table");
+    case JERR_NO_HUFF_TABLE:
+    case JERR_NO_QUANT_TABLE: return damaged("a missing Huffman or quantisation table");
+    case JERR_BAD_COMPONENT_ID:
+    case JERR_COMPONENT_COUNT:
+    case JERR_SOF_DUPLICATE:
+    case JERR_SOS_NO_SOF:
+    case JERR_SOF_NO_SOS:
+    case JERR_BAD_SAMPLING:
+    case JERR_EMPTY_IMAGE:
+    case JERR_IMAGE_TOO_BIG:
+    case JERR_BAD_PROGRESSION:
+    case JERR_BAD_SCAN_SCRIPT: return damaged("a damaged frame or scan header");
+    default: break;
+  }
+  if (MessageLanguage() == Language::kEnglish) return raw;
+  return Tr("Damaged JPEG file: {1}", {Tr("decoder error {1}", {std::to_string(cinfo->err->msg_code)})});
+}
+
 void ErrorExit(j_common_ptr cinfo) {
   auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-  (*cinfo->err->format_message)(cinfo, err->message);
+  if (cinfo->err->msg_code == JERR_OUT_OF_MEMORY && cinfo->is_decompressor) {
+    const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    SetMessage(err, NotEnoughMemory(d->image_width, d->image_height).what());
+  } else {
+    SetMessage(err, Reason(cinfo));
+  }
   longjmp(err->jump, 1);
 }
 
@@ -65,7 +112,7 @@ void EmitMessage(j_common_ptr cinfo, int level) {
     truncated = atEnd && !err->scanlinesDone;
   }
   if (truncated) {
-    std::snprintf(err->message, sizeof err->message, "%s", kTruncated);
+    SetMessage(err, Tr(kTruncated));
     longjmp(err->jump, 1);
   }
   cinfo->err->num_warnings++;
@@ -97,7 +144,7 @@ void ProgressMonitor(j_common_ptr cinfo) {
     auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
     if (d->input_scan_number > kMaxScans) {
       auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-      std::snprintf(err->message, sizeof err->message, "Damaged JPEG file: more than %d scans", kMaxScans);
+      SetMessage(err, Tr("Damaged JPEG file: more than {1} scans", {std::to_string(kMaxScans)}));
       longjmp(err->jump, 1);
     }
   }
@@ -179,15 +226,15 @@ bool DecodeInto(DecodeState* s, ErrorManager* err) {
   }
 
   try {
-    CheckPictureSize("JPEG file", cinfo.image_width, cinfo.image_height);
+    CheckPictureSize(Tr("JPEG file").c_str(), cinfo.image_width, cinfo.image_height);
   } catch (const std::exception& e) {
     s->limitError = e.what();
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
   if (!CanHoldItsBlocks(cinfo)) {
-    s->limitError = "Damaged JPEG file: its data cannot hold a picture of " + std::to_string(cinfo.image_width) +
-                    " x " + std::to_string(cinfo.image_height) + " pixels";
+    s->limitError = Tr("Damaged JPEG file: its data cannot hold a picture of {1} x {2} pixels",
+                       {std::to_string(cinfo.image_width), std::to_string(cinfo.image_height)});
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
@@ -207,7 +254,7 @@ bool DecodeInto(DecodeState* s, ErrorManager* err) {
     for (int c = 0; c < cinfo.num_components; ++c)
       for (int k = 0; k < DCTSIZE2; ++k)
         if (cinfo.coef_bits[c][k] != 0) {
-          s->limitError = kTruncated;
+          s->limitError = Tr(kTruncated);
           jpeg_destroy_decompress(&cinfo);
           return false;
         }
@@ -215,11 +262,15 @@ bool DecodeInto(DecodeState* s, ErrorManager* err) {
 
   s->image = AllocateRgb32(int(cinfo.output_width), int(cinfo.output_height));
   if (s->image.isNull()) {
-    s->limitError = "Not enough memory for a JPEG picture of " + std::to_string(cinfo.output_width) + " x " +
-                    std::to_string(cinfo.output_height) + " pixels";
+    s->limitError = NotEnoughMemory(cinfo.output_width, cinfo.output_height).what();
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
+  // The resolution is set while the image is the only holder of its pixels:
+  // set later, on an image a bitmap shares, it would copy the whole picture.
+  const bool known = s->xPixelsPerMetre > 0 && s->yPixelsPerMetre > 0;
+  s->image.setDotsPerMeterX(known ? s->xPixelsPerMetre : Bitmap::kDefaultPixelsPerMetre);
+  s->image.setDotsPerMeterY(known ? s->yPixelsPerMetre : Bitmap::kDefaultPixelsPerMetre);
   uint8_t* const base = s->image.bits();
   const size_t stride = size_t(s->image.bytesPerLine());
   const bool adobeInverted = cinfo.saw_Adobe_marker;
@@ -331,8 +382,8 @@ int JpegScaleDenominator(int width, int height, int boxWidth, int boxHeight) {
 }
 
 JpegToFit DecodeJpegToFit(const uint8_t* data, size_t size, int boxWidth, int boxHeight) {
-  if (size == 0) throw std::runtime_error("Empty JPEG file");
-  if (size > 0xFFFFFFFFu) throw std::runtime_error("JPEG file too large");
+  if (size == 0) throw std::runtime_error(Tr("Empty JPEG file"));
+  if (size > 0xFFFFFFFFu) throw std::runtime_error(Tr("JPEG file too large"));
   DecodeState state{data, size, QImage(), std::string()};
   state.boxWidth = boxWidth;
   state.boxHeight = boxHeight;
@@ -341,10 +392,7 @@ JpegToFit DecodeJpegToFit(const uint8_t* data, size_t size, int boxWidth, int bo
     if (!state.limitError.empty()) throw std::runtime_error(state.limitError);
     throw std::runtime_error(err.message);
   }
-  Bitmap picture = Bitmap::FromQImage(state.image);
-  const bool known = state.xPixelsPerMetre > 0 && state.yPixelsPerMetre > 0;
-  picture.SetPixelsPerMetre(known ? state.xPixelsPerMetre : Bitmap::kDefaultPixelsPerMetre,
-                            known ? state.yPixelsPerMetre : Bitmap::kDefaultPixelsPerMetre);
+  Bitmap picture = Bitmap::FromQImage(std::move(state.image));
   return {std::move(picture), state.fullWidth, state.fullHeight, state.denominator};
 }
 
@@ -357,15 +405,16 @@ Bitmap ReadJpegFile(const std::string& path) {
 
 std::vector<uint8_t> EncodeJpeg(const Bitmap& picture, int quality) {
   if (quality < kJpegMinQuality || quality > kJpegMaxQuality)
-    throw std::runtime_error("JPEG quality must be from " + std::to_string(kJpegMinQuality) + " to " +
-                             std::to_string(kJpegMaxQuality) + ", not " + std::to_string(quality));
+    throw std::runtime_error(Tr("JPEG quality must be from {1} to {2}, not {3}",
+                                {std::to_string(kJpegMinQuality), std::to_string(kJpegMaxQuality),
+                                 std::to_string(quality)}));
   const QImage image = picture.ToRgb32();
   EncodeState state;
   state.image = &image;
   state.quality = quality;
   state.dest.capacity = std::max<size_t>(65536, size_t(image.width()) * size_t(image.height()) / 4);
   state.dest.buffer = static_cast<uint8_t*>(std::malloc(state.dest.capacity));
-  if (!state.dest.buffer) throw std::runtime_error("Not enough memory to compress the JPEG picture");
+  if (!state.dest.buffer) throw std::runtime_error(Tr("Not enough memory to compress the JPEG picture"));
   state.dest.used = 0;
   state.dest.pub.next_output_byte = state.dest.buffer;
   state.dest.pub.free_in_buffer = state.dest.capacity;

@@ -1,6 +1,6 @@
 #include "formats/ProgramIcons.h"
 
-#include <QFile>
+#include <sys/mman.h>
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -36,7 +36,7 @@ Kind Sniff(const uint8_t* data, size_t size, uint32_t& header) {
       (data[4] | data[5]) != 0)
     return Kind::iconFile;
   if (size >= 0x40 && data[0] == 'M' && data[1] == 'Z') {
-    const ByteReader r(data, size, "Damaged program file");
+    const ByteReader r(data, size, Tr("Damaged program file"));
     header = r.U32(0x3C);
     if (r.Has(header, 4) && std::memcmp(data + header, "PE\0\0", 4) == 0) return Kind::pe;
     if (r.Has(header, 2) && data[header] == 'N' && data[header + 1] == 'E') return Kind::ne;
@@ -52,7 +52,7 @@ struct Section {
 
 class PeResources {
  public:
-  PeResources(const uint8_t* data, size_t size, uint32_t header) : r_(data, size, "Damaged program file") {
+  PeResources(const uint8_t* data, size_t size, uint32_t header) : r_(data, size, Tr("Damaged program file")) {
     const uint16_t sectionCount = r_.U16(header + 6, "the file header is truncated");
     const uint16_t optionalSize = r_.U16(header + 20, "the file header is truncated");
     const size_t optional = size_t(header) + 24;
@@ -185,7 +185,7 @@ class PeResources {
 // ---- NE ----
 
 IconResources ReadNeResources(const uint8_t* data, size_t size, uint32_t header) {
-  const ByteReader r(data, size, "Damaged program file");
+  const ByteReader r(data, size, Tr("Damaged program file"));
   IconResources out;
   const size_t table = size_t(header) + r.U16(header + 0x24, "the NE header is truncated");
   const size_t residentNames = size_t(header) + r.U16(header + 0x26, "the NE header is truncated");
@@ -225,7 +225,7 @@ IconResources ReadProgram(const uint8_t* data, size_t size, Kind kind, uint32_t 
 
 Icon IconFromGroup(const uint8_t* data, size_t size, const IconResources& res, int index) {
   const Span group = res.groups[size_t(index)];
-  const std::string what = "Damaged program file: icon " + std::to_string(index);
+  const std::string what = Tr("Damaged program file: icon {1}", {std::to_string(index)});
   const ByteReader r(data + group.offset, group.size, what);
   if (r.U16(0, "the icon directory is truncated") != 0 || r.U16(2, "the icon directory is truncated") != 1)
     r.Fail("the icon directory is damaged");
@@ -253,28 +253,34 @@ Icon IconFromGroup(const uint8_t* data, size_t size, const IconResources& res, i
 // can be large and only their resources are read).
 class FileBytes {
  public:
-  explicit FileBytes(const std::string& path) : file_(QString::fromStdString(path)) {
-    if (!file_.open(QIODevice::ReadOnly))
-      throw std::runtime_error("Cannot open file " + path + ": " + file_.errorString().toStdString());
-    size_ = size_t(file_.size());
+  explicit FileBytes(const std::string& path) : file_(path) {
+    if (file_.Size() > (uint64_t(1) << 31)) throw std::runtime_error(Tr("File {1} is too large to read", {path}));
+    size_ = size_t(file_.Size());
     if (size_ == 0) return;
-    data_ = file_.map(0, file_.size());
-    if (!data_) {
-      if (file_.size() > (qint64(1) << 31)) throw std::runtime_error("File " + path + " is too large to read");
-      copy_ = file_.readAll();
-      if (copy_.size() != file_.size())
-        throw std::runtime_error("Cannot read file " + path + ": " + file_.errorString().toStdString());
-      data_ = reinterpret_cast<uchar*>(copy_.data());
+    void* address = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, file_.Descriptor(), 0);
+    if (address != MAP_FAILED) {
+      mapped_ = true;
+      data_ = static_cast<const uint8_t*>(address);
+      return;
     }
+    copy_.resize(size_);
+    size_ = file_.ReadAll(copy_.data(), size_);
+    data_ = copy_.data();
   }
+  ~FileBytes() {
+    if (mapped_) ::munmap(const_cast<uint8_t*>(data_), size_);
+  }
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
   const uint8_t* Data() const { return data_; }
   size_t Size() const { return size_; }
 
  private:
-  QFile file_;
-  QByteArray copy_;
-  uchar* data_ = nullptr;
+  InputFile file_;
+  std::vector<uint8_t> copy_;
+  const uint8_t* data_ = nullptr;
   size_t size_ = 0;
+  bool mapped_ = false;
 };
 
 }  // namespace
@@ -294,9 +300,9 @@ Icon ExtractIcon(const uint8_t* data, size_t size, int index) {
   uint32_t header = 0;
   const Kind kind = Sniff(data, size, header);
   Icon icon;
-  if (kind == Kind::none) throw std::runtime_error("The file holds no icons");
+  if (kind == Kind::none) throw std::runtime_error(Tr("The file holds no icons"));
   if (kind == Kind::iconFile || kind == Kind::aniFile) {
-    if (index != 0) throw std::runtime_error("The file holds one icon; there is no icon " + std::to_string(index));
+    if (index != 0) throw std::runtime_error(Tr("The file holds one icon; there is no icon {1}", {std::to_string(index)}));
     icon = kind == Kind::iconFile ? DecodeIconFile(data, size) : DecodeAniFile(data, size);
   } else {
     const IconResources res = ReadProgram(data, size, kind, header);

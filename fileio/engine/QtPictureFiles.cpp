@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "formats/FormatLimits.h"
+#include "formats/files/InputFile.h"
 #include "formats/files/SafeFile.h"
 
 namespace fileio {
@@ -32,6 +33,9 @@ QStringList ReadableSuffixes() { return Suffixes(QImageReader::supportedImageFor
 QStringList WritableSuffixes() { return Suffixes(QImageWriter::supportedImageFormats()); }
 
 Bitmap ReadQtPicture(const QString& path) {
+  // A pipe or a device under a picture's name is refused before the
+  // toolkit opens it (and waits on it, or reads it without end).
+  { const formats::InputFile regular(path.toStdString()); }
   QImageReader reader(path);
   reader.setAutoTransform(true);
   const QSize size = reader.size();

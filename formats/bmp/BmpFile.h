@@ -35,6 +35,36 @@ Bitmap ReadDib(const uint8_t* data, size_t size, std::optional<size_t> bitsOffse
 // The same with the header part and the bits in separate buffers.
 Bitmap ReadDib(const uint8_t* info, size_t infoSize, const uint8_t* bits, size_t bitsSize);
 
+// A DIB left in the bytes that hold it: its header part and its bits in
+// separate buffers, or (bits null) a packed DIB whose bits follow its
+// colour table.
+struct DibParts {
+  const uint8_t* info = nullptr;
+  size_t infoSize = 0;
+  const uint8_t* bits = nullptr;
+  size_t bitsSize = 0;
+};
+struct DibSize {
+  int width = 0, height = 0;
+  bool bottomUp = true;  // the rows are stored from the bottom
+};
+// The size its header gives; std::runtime_error as ReadDib for a bad header.
+DibSize DibSizeOf(const DibParts& dib);
+// Refuses with std::runtime_error whatever ReadDib refuses, without holding
+// the picture in memory.
+void CheckDib(const DibParts& dib);
+// The pixels (columns[i], rows[j]) of the picture (rows from the top) as
+// pixel (i, j) of a Format_RGB32 image of columns x rows, so that a bitmap
+// drawn smaller, or mostly outside what is drawn, is decoded at the size it
+// is seen at; an RLE stream goes by in one row's memory. With `alpha`, a
+// 32-bit DIB keeps its alpha (premultiplied image, colours held to it).
+// Colour indices past the palette give black.
+QImage ReadDibPixels(const DibParts& dib, const std::vector<int>& columns, const std::vector<int>& rows,
+                     bool alpha = false);
+// The pixels a nearest-pixel stretch of [from, from + length) onto `count`
+// pixels takes: the one under each centre, kept inside [0, limit).
+std::vector<int> SampleCentres(double from, double length, int count, int limit);
+
 // Writes the bitmap in its own format: 4 bits with a 16-entry palette,
 // 8 bits with a 256-entry palette (a shorter palette is padded with black),
 // 24 bits with 3 bytes a pixel; rows bottom-up, 40-byte info header.

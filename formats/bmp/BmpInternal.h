@@ -8,16 +8,20 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "formats/ByteReader.h"
+#include "formats/files/InputFile.h"
 #include "picture/Bitmap.h"
 #include "picture/RowThreads.h"
 
 namespace bmpfile {
+
+using formats::Tr;
 
 [[noreturn]] inline void Fail(const std::string& message) { throw std::runtime_error(message); }
 
@@ -93,6 +97,28 @@ QImage AllocateRgb32(int width, int height);
 // Large jobs of converting and copying pixels run in two bands at once: 100 MB
 // of pixels is bound by memory traffic that one core cannot saturate.
 inline int BandsFor(uint64_t bytes) { return bytes >= kOwnMappingBytes ? 2 : 1; }
+
+// RLE4, RLE8 and RLE24: runs of one value, absolute runs, end of line, end
+// of bitmap and delta moves, walked in one row's memory. `give(fileRow,
+// line)` is called for each row (counted from the bottom) that the stream
+// puts pixels in: palette indices, or 0xFFRRGGBB for RLE24, with 0 (black)
+// where it puts none; rows it only passes are not given. Pixels of a run
+// past the end of its row are dropped: some writers pad every row to a
+// multiple of four pixels. A run below the last row or a move that leaves
+// the picture is refused. Returns the largest colour index used. With
+// `wants`, only the rows it wants are given (and their pixels set).
+using RleRow = std::function<void(int64_t fileRow, const uint32_t* line)>;
+using RleWants = std::function<bool(int64_t fileRow)>;
+int WalkRle(const DibLayout& d, const uint8_t* data, size_t size, const RleRow& give, const RleWants& wants = {});
+
+// Whether the bits can hold the picture the header gives: a truncated or
+// too small RLE stream is refused before anything is allocated.
+struct BitsFit {
+  bool rle = false;
+  size_t rleBytes = 0;  // the RLE stream
+  uint64_t stride = 0;  // the bytes of a row of uncompressed bits
+};
+BitsFit CheckBitsFit(const DibLayout& d, size_t bitsSize);
 
 int RowOf(const DibLayout& d, int fileRow);
 void CheckIndices(int maxIndex, const DibLayout& d);

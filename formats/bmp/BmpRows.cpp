@@ -168,7 +168,7 @@ QImage AllocateRgb32(int width, int height) {
   }
   QImage image(width, height, QImage::Format_RGB32);
   if (image.isNull())
-    Fail("Not enough memory for a BMP picture of " + Num(width) + " x " + Num(height) + " pixels");
+    throw formats::NotEnoughMemory(uint64_t(width), uint64_t(height));
   return image;
 }
 
@@ -176,8 +176,8 @@ int RowOf(const DibLayout& d, int fileRow) { return d.topDown ? fileRow : d.heig
 
 void CheckIndices(int maxIndex, const DibLayout& d) {
   if (maxIndex >= int(d.palette.size()))
-    Fail("BMP pixels use colour index " + Num(maxIndex) + ", but the palette has only " + Num(int64_t(d.palette.size())) +
-         " colours");
+    Fail(Tr("BMP pixels use colour index {1}, but the palette has only {2} colours",
+            {Num(maxIndex), Num(int64_t(d.palette.size()))}));
 }
 
 Bitmap DecodeIndexed(const DibLayout& d, const uint8_t* bits, uint64_t stride) {

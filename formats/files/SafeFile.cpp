@@ -12,6 +12,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "formats/files/Messages.h"
+
 namespace formats {
 
 namespace {
@@ -169,7 +171,7 @@ void SafeFile::Abandon() {
 }
 
 void SafeFile::Fail(int error) const {
-  throw std::runtime_error("Cannot write " + path_ + ": " + std::strerror(error));
+  throw std::runtime_error(Tr("Cannot write {1}: {2}", {path_, SystemReason(error)}));
 }
 
 void SafeFile::Reserve(uint64_t size) {

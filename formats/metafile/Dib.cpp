@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "formats/bmp/BmpFile.h"
+#include "formats/files/InputFile.h"
 #include "formats/metafile/Records.h"
 
 namespace metafile {
@@ -11,14 +12,10 @@ namespace {
 
 // Looks at the info header: false for compressions that are not drawn
 // (embedded JPEG or PNG pictures).
-bool Inspect(const RecordReader& r, uint64_t at, bool* bottomUp) {
+bool Inspect(const RecordReader& r, uint64_t at) {
   const uint32_t headerSize = r.U32(at);
-  if (headerSize == 12) {
-    *bottomUp = true;
-    return true;
-  }
+  if (headerSize == 12) return true;
   if (headerSize < 16) r.Fail("its bitmap header is too short");
-  *bottomUp = r.I32(at + 8) > 0;
   if (headerSize >= 20) {
     const uint32_t compression = r.U32(at + 16);
     if (compression == 4 || compression == 5) return false;
@@ -26,20 +23,70 @@ bool Inspect(const RecordReader& r, uint64_t at, bool* bottomUp) {
   return true;
 }
 
+// Its size from the header, and with `check` its pixels checked.
+void Open(const RecordReader& r, bool check, Dib* out) {
+  out->where = r.What();
+  try {
+    const DibSize size = DibSizeOf(out->parts);
+    out->width = size.width;
+    out->height = size.height;
+    out->bottomUp = size.bottomUp;
+    if (check) CheckDib(out->parts);
+  } catch (const formats::NotEnoughMemory&) {
+    throw;
+  } catch (const std::exception& e) {
+    r.Fail(formats::Tr("its bitmap is damaged ({1})", {e.what()}));
+  }
+}
+
 }  // namespace
 
+Dib Dib::Of(const QImage& decoded) {
+  Dib d;
+  d.image = decoded.convertToFormat(QImage::Format_RGB32);
+  d.width = d.image.width();
+  d.height = d.image.height();
+  d.bottomUp = false;
+  return d;
+}
+
+QImage Dib::Pixels(const std::vector<int>& columns, const std::vector<int>& rows, bool alpha) const {
+  if (!image.isNull()) {
+    QImage out(int(columns.size()), int(rows.size()), QImage::Format_RGB32);
+    if (out.isNull() && !columns.empty() && !rows.empty()) throw formats::NotEnoughMemory(columns.size(), rows.size());
+    for (size_t j = 0; j < rows.size(); ++j) {
+      const auto* src = reinterpret_cast<const uint32_t*>(image.constScanLine(rows[j]));
+      auto* dst = reinterpret_cast<uint32_t*>(out.scanLine(int(j)));
+      for (size_t i = 0; i < columns.size(); ++i) dst[i] = src[columns[i]];
+    }
+    return out;
+  }
+  try {
+    return ReadDibPixels(parts, columns, rows, alpha);
+  } catch (const formats::NotEnoughMemory&) {
+    throw;
+  } catch (const std::bad_alloc&) {
+    throw formats::NotEnoughMemory(columns.size(), rows.size());
+  } catch (const std::exception& e) {
+    throw std::runtime_error(where + ": " + formats::Tr("its bitmap is damaged ({1})", {e.what()}));
+  }
+}
+
+QImage Dib::Part(const QRect& part, bool alpha) const {
+  std::vector<int> columns(size_t(std::max(0, part.width()))), rows(size_t(std::max(0, part.height())));
+  for (size_t i = 0; i < columns.size(); ++i) columns[i] = part.left() + int(i);
+  for (size_t j = 0; j < rows.size(); ++j) rows[j] = part.top() + int(j);
+  return Pixels(columns, rows, alpha);
+}
+
 bool DecodeDib(const RecordReader& r, uint64_t infoOffset, uint64_t infoSize, uint64_t bitsOffset, uint64_t bitsSize,
-               Dib* out) {
+               bool check, Dib* out) {
   if (infoSize == 0) return false;
   r.Need(infoOffset, infoSize);
   r.Need(bitsOffset, bitsSize);
-  if (!Inspect(r, infoOffset, &out->bottomUp)) return false;
-  try {
-    const Bitmap b = ReadDib(r.Data() + infoOffset, size_t(infoSize), r.Data() + bitsOffset, size_t(bitsSize));
-    out->image = b.Image();
-  } catch (const std::exception& e) {
-    r.Fail(std::string("its bitmap is damaged (") + e.what() + ")");
-  }
+  if (!Inspect(r, infoOffset)) return false;
+  out->parts = {r.Data() + infoOffset, size_t(infoSize), r.Data() + bitsOffset, size_t(bitsSize)};
+  Open(r, check, out);
   return true;
 }
 
@@ -68,47 +115,25 @@ bool PackedDibRowsFit(const RecordReader& r, uint64_t offset) {
   return std::min(table, available) + stride * (height - 1) + (width * bits + 7) / 8 <= available;
 }
 
-bool DecodePackedDib(const RecordReader& r, uint64_t offset, Dib* out) {
+bool DecodePackedDib(const RecordReader& r, uint64_t offset, bool check, Dib* out) {
   r.Need(offset, 4);
-  if (!Inspect(r, offset, &out->bottomUp)) return false;
-  try {
-    const Bitmap b = ReadDib(r.Data() + offset, r.Size() - size_t(offset));
-    out->image = b.Image();
-  } catch (const std::exception& e) {
-    r.Fail(std::string("its bitmap is damaged (") + e.what() + ")");
-  }
+  if (!Inspect(r, offset)) return false;
+  out->parts = {r.Data() + offset, r.Size() - size_t(offset), nullptr, 0};
+  Open(r, check, out);
   return true;
 }
 
-QImage DecodeAlphaDib(const RecordReader& r, uint64_t infoOffset, uint64_t infoSize, uint64_t bitsOffset,
-                      uint64_t bitsSize) {
-  if (infoSize < 40) return {};
-  r.Need(infoOffset, infoSize);
-  r.Need(bitsOffset, bitsSize);
-  const int32_t width = r.I32(infoOffset + 4), height = r.I32(infoOffset + 8);
+bool DibHasAlpha(const RecordReader& r, uint64_t infoOffset, uint64_t infoSize) {
+  if (infoSize < 40 || !r.Has(infoOffset, 40)) return false;
   const uint16_t bits = r.U16(infoOffset + 14);
   const uint32_t compression = r.U32(infoOffset + 16);
-  if (bits != 32 || (compression != 0 && compression != 3) || width <= 0 || height == 0 || height == INT32_MIN) return {};
-  const uint64_t rows = uint64_t(height < 0 ? -int64_t(height) : height);
-  if (uint64_t(width) * 4 > bitsSize || rows > bitsSize / (uint64_t(width) * 4)) return {};
-  QImage image(width, int(rows), QImage::Format_ARGB32_Premultiplied);
-  if (image.isNull()) return {};
-  const uint8_t* data = r.At(bitsOffset, bitsSize);
-  for (uint64_t y = 0; y < rows; ++y) {
-    const uint8_t* in = data + (height > 0 ? rows - 1 - y : y) * uint64_t(width) * 4;
-    QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
-    for (int x = 0; x < width; ++x, in += 4) {
-      const int a = in[3];  // colours above the alpha are no premultiplied colour: held to it
-      out[x] = qRgba(std::min<int>(in[2], a), std::min<int>(in[1], a), std::min<int>(in[0], a), a);
-    }
-  }
-  return image;
+  return bits == 32 && (compression == 0 || compression == 3);
 }
 
 QRectF DibSourceRect(const Dib& dib, double x, double y, double w, double h) {
   if (w < 0) { x += w; w = -w; }
   if (h < 0) { y += h; h = -h; }
-  if (dib.bottomUp) y = dib.image.height() - (y + h);
+  if (dib.bottomUp) y = dib.height - (y + h);
   return QRectF(x, y, w, h);
 }
 

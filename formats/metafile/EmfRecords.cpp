@@ -1,6 +1,7 @@
 #include <QRegion>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "formats/metafile/Records.h"
@@ -102,13 +103,13 @@ class EmfPlayer {
   void Blit(const RecordReader& r, double dx, double dy, double dw, double dh, uint32_t rop, double sx, double sy,
             double sw, double sh, uint64_t offBmi, uint64_t cbBmi, uint64_t offBits, uint64_t cbBits, bool fromBottom) {
     if (cbBmi == 0) {
-      dc_.StretchBits(dx, dy, dw, dh, QImage(), QRectF(), rop);
+      dc_.StretchBits(dx, dy, dw, dh, nullptr, QRectF(), rop);
       return;
     }
     Dib d;
-    if (!DecodeDib(r, offBmi, cbBmi, offBits, cbBits, &d)) return;
+    if (!DecodeDib(r, offBmi, cbBmi, offBits, cbBits, !dc_.Drawing(), &d)) return;
     d.bottomUp = d.bottomUp && fromBottom;
-    dc_.StretchBits(dx, dy, dw, dh, d.image, DibSourceRect(d, sx, sy, sw, sh), rop);
+    dc_.StretchBits(dx, dy, dw, dh, &d, DibSourceRect(d, sx, sy, sw, sh), rop);
   }
   std::vector<std::vector<QPointF>> PolyPoly(const RecordReader& r, bool small) {
     const uint32_t polys = r.U32(24), total = r.U32(28);
@@ -290,10 +291,10 @@ void EmfPlayer::Record(uint32_t type, const RecordReader& r) {
       if (!o) break;
       *o = GdiObject();
       o->type = GdiObject::Type::Brush;
-      Dib d;
-      if (DecodeDib(r, r.U32(16), r.U32(20), r.U32(24), r.U32(28), &d) && !d.image.isNull()) {
+      auto d = std::make_shared<PatternBitmap>();
+      if (DecodeDib(r, r.U32(16), r.U32(20), r.U32(24), r.U32(28), !dc_.Drawing(), &d->dib) && !d->dib.IsNull()) {
         o->brush.style = LogBrush::Style::Pattern;
-        o->brush.pattern = d.image.convertToFormat(QImage::Format_RGB32);
+        o->brush.patternDib = std::move(d);  // decoded when a figure is filled with it
       } else {
         o->brush.colour = 0;
       }
@@ -395,13 +396,12 @@ void EmfPlayer::Record(uint32_t type, const RecordReader& r) {
     case 114: {  // ALPHABLEND: as STRETCHBLT with a blend function in place of the raster operation
       const uint32_t blend = r.U32(40);
       Dib d;
-      if (!r.U32(88) || !DecodeDib(r, r.U32(84), r.U32(88), r.U32(92), r.U32(96), &d)) break;
+      if (!r.U32(88) || !DecodeDib(r, r.U32(84), r.U32(88), r.U32(92), r.U32(96), !dc_.Drawing(), &d)) break;
       d.bottomUp = false;  // a bitmap in a device: rows from the top
       // With AC_SRC_ALPHA the bitmap's own alpha blends each pixel.
-      const QImage alpha = (blend >> 24) & 1 ? DecodeAlphaDib(r, r.U32(84), r.U32(88), r.U32(92), r.U32(96)) : QImage();
-      if (!alpha.isNull()) d.image = alpha;
-      dc_.AlphaBlend(X(24), X(28), X(32), X(36), d.image, DibSourceRect(d, X(44), X(48), X(100), X(104)),
-                     int((blend >> 16) & 0xFF), !alpha.isNull());
+      const bool alpha = (blend >> 24) & 1 && DibHasAlpha(r, r.U32(84), r.U32(88));
+      dc_.AlphaBlend(X(24), X(28), X(32), X(36), d, DibSourceRect(d, X(44), X(48), X(100), X(104)),
+                     int((blend >> 16) & 0xFF), alpha);
       break;
     }
     case 83: Text(r, false); break;
@@ -460,8 +460,8 @@ void PlayEmf(const uint8_t* data, size_t size, const Metafile::EmfHeader& h, Met
     if (type == 14) break;                     // EOF
     if (index > 1) {
       const RecordReader r(data + at, bytes,
-                           "Damaged EMF file: record " + std::to_string(index) + " (type " + std::to_string(type) +
-                               ") at byte " + std::to_string(at));
+                           formats::Tr("Damaged EMF file: record {1} (type {2}) at byte {3}",
+                                       {std::to_string(index), std::to_string(type), std::to_string(at)}));
       player.Record(type, r);
     }
     at += bytes;

@@ -28,6 +28,9 @@
 
 namespace metafile {
 
+struct Dib;
+struct PatternBitmap;
+
 // Reads inside one record; a read past its end says so.
 class RecordReader : public formats::ByteReader {
  public:
@@ -59,6 +62,10 @@ struct LogBrush {
   Colour colour = 0xFFFFFF;
   int hatch = 0;
   QImage pattern;  // Format_RGB32, tiled from the device origin
+  // A DIB pattern, decoded only when a figure is filled with it, and only
+  // as far as the player's surface shows it.
+  std::shared_ptr<PatternBitmap> patternDib;
+  bool HasPattern() const { return !pattern.isNull() || patternDib; }
 };
 
 struct LogFont {
@@ -196,6 +203,11 @@ class MetaPlayer {
   void SetPixel(double x, double y, Colour c);
   void FloodFill(double x, double y, Colour c, bool border);
   bool MetFloodFill() const { return metFloodFill_; }
+  // The filled figures of so many points that our own scan lines fill
+  // them: the rows their edges span together (device pixels of this
+  // player), and the points of the largest.
+  double ManyPointFillRows() const { return manyPointRows_; }
+  int ManyPointFillPoints() const { return manyPoints_; }
 
   // Fills a rectangle [l, r) x [t, b) (logical) with a brush, no outline.
   void FillRectWith(double l, double t, double r, double b, const LogBrush& brush);
@@ -226,8 +238,9 @@ class MetaPlayer {
 
   // --- bitmaps ---
   // Draws src's (sx, sy, sw, sh) into the logical rectangle (x, y, w, h) under a ternary raster op.
-  void StretchBits(double x, double y, double w, double h, const QImage& src, QRectF srcRect, uint32_t rop);
-  void AlphaBlend(double x, double y, double w, double h, const QImage& src, QRectF srcRect, int constantAlpha,
+  // A null `src` (or one of no size): the operations that ignore the source.
+  void StretchBits(double x, double y, double w, double h, const Dib* src, QRectF srcRect, uint32_t rop);
+  void AlphaBlend(double x, double y, double w, double h, const Dib& src, QRectF srcRect, int constantAlpha,
                   bool perPixel);
 
   // The extent of everything drawn, device pixels (for plain WMFs without a window).
@@ -258,10 +271,19 @@ class MetaPlayer {
   bool WidePenStretched() const;
   bool Prepare(bool fill);
   static bool Tiled(const LogBrush& b) {
-    return b.style == LogBrush::Style::Hatched || (b.style == LogBrush::Style::Pattern && !b.pattern.isNull());
+    return b.style == LogBrush::Style::Hatched || (b.style == LogBrush::Style::Pattern && b.HasPattern());
   }
+  // The tile of a pattern brush as far as this player's surface needs it:
+  // tile pixel (x - origin.x, y - origin.y) modulo its size paints picture pixel (x, y).
+  QImage PatternTile(const LogBrush& b, QPoint* origin) const;
   void Stroke(const QPainterPath& pixelPath);  // path in pixel coordinates; offset to centres here
   void Fill(const QPainterPath& pixelPath, const LogBrush& brush);
+  // A filled figure of so many points that the painter's rasteriser would
+  // take minutes and gigabytes: filled by our own scan-line fill instead,
+  // or refused (std::runtime_error) when even that would take too long.
+  static bool TooManyPointsToPaint(const QPainterPath& p);
+  void FillMany(const QPainterPath& pixelPath, const LogBrush& brush);
+  void NoteManyPointFill(const QPolygonF& pixels);
   bool PenVisible() const;
   bool GapsOpaque() const;  // a styled pen whose gaps are drawn in the background colour
   QPen GapPen();
@@ -289,6 +311,12 @@ class MetaPlayer {
   QPointF Clamp(QPointF p) const;
   QPainterPath ArcPath(ArcKind kind, double l, double t, double r, double b, double xs, double ys, double xe, double ye,
                        QPointF* startPt, QPointF* endPt) const;
+  // The pixels of `srcRect` of `src` that drawing it into `target` (picture
+  // pixels) shows on this player's surface, and where they go: decoded at
+  // their own size when that is no larger than what is shown, else only the
+  // part shown, at the size it is shown at. False when nothing shows.
+  bool DrawnPart(const Dib& src, QRectF srcRect, const QRectF& target, bool mirrorX, bool mirrorY, bool alpha,
+                 QImage* image, QRectF* at) const;
   QFont MakeFont(double* ascent, double* descent);
   QFont BuildFont(double* ascent, double* descent) const;
   struct FontEntry {
@@ -328,6 +356,8 @@ class MetaPlayer {
   bool clipDirty_ = true;
   bool usedRasterOps_ = false;
   bool metFloodFill_ = false;
+  double manyPointRows_ = 0;
+  int manyPoints_ = 0;
   bool drewAnything_ = false;
   bool drewText_ = false;
   QRectF reach_;

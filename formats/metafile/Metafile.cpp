@@ -1,6 +1,5 @@
 #include "formats/metafile/Metafile.h"
 
-#include <QFile>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -10,7 +9,10 @@
 #include <vector>
 
 #include "formats/ByteReader.h"
+#include "formats/files/InputFile.h"
+#include "formats/files/Messages.h"
 #include "formats/metafile/MetaPlayer.h"
+#include "formats/metafile/PlayerShared.h"
 #include "formats/metafile/Records.h"
 #include "picture/RowThreads.h"
 
@@ -24,9 +26,14 @@ uint16_t U16(const uint8_t* p) { return formats::Le16(p); }
 uint32_t U32(const uint8_t* p) { return formats::Le32(p); }
 int32_t I32(const uint8_t* p) { return int32_t(U32(p)); }
 
+using formats::Tr;
+
+// `why` in the language of the messages already.
 [[noreturn]] void Damaged(const char* kind, const std::string& why) {
-  throw std::runtime_error(std::string("Damaged ") + kind + " file: " + why);
+  throw std::runtime_error(Tr(std::string_view(kind) == "EMF" ? "Damaged EMF file: {1}" : "Damaged WMF file: {1}", {why}));
 }
+[[noreturn]] void Damaged(const char* kind, const char* why) { Damaged(kind, Tr(why)); }
+std::string N(uint64_t v) { return std::to_string(v); }
 
 bool LooksLikeEmf(const QByteArray& b) {
   if (b.size() < 44) return false;
@@ -37,20 +44,25 @@ bool LooksLikeEmf(const QByteArray& b) {
 }  // namespace
 
 Metafile Metafile::FromFile(const std::string& path) {
-  QFile f(QString::fromStdString(path));
-  if (!f.open(QIODevice::ReadOnly))
-    throw std::runtime_error("Cannot open the file " + path + ": " + f.errorString().toStdString());
-  if (f.size() > kMaxFileBytes) throw std::runtime_error("The metafile " + path + " is too large");
-  const QByteArray bytes = f.readAll();
-  if (f.error() != QFileDevice::NoError)
-    throw std::runtime_error("Cannot read the file " + path + ": " + f.errorString().toStdString());
-  return FromBytes(bytes);
+  const formats::InputFile file(path);
+  if (file.Size() > uint64_t(kMaxFileBytes)) throw std::runtime_error(Tr("The metafile {1} is too large", {path}));
+  QByteArray bytes(qsizetype(file.Size()), Qt::Uninitialized);
+  bytes.truncate(qsizetype(file.ReadAll(reinterpret_cast<uint8_t*>(bytes.data()), size_t(bytes.size()))));
+  try {
+    return FromBytes(bytes);
+  } catch (const std::runtime_error&) {
+    // A file named .emf that is no Windows metafile either is a damaged
+    // enhanced metafile, not a damaged WMF.
+    const bool namedEmf = path.size() >= 4 && QString::fromStdString(path.substr(path.size() - 4)).toLower() == ".emf";
+    if (namedEmf && !LooksLikeEmf(bytes)) Damaged("EMF", "not an enhanced metafile (no EMF header)");
+    throw;
+  }
 }
 
 Metafile Metafile::FromBytes(const QByteArray& bytes) {
   Metafile m;
   m.bytes_ = bytes;
-  if (bytes.isEmpty()) throw std::runtime_error("Damaged metafile: the file is empty");
+  if (bytes.isEmpty()) throw std::runtime_error(Tr("Damaged metafile: the file is empty"));
   if (LooksLikeEmf(bytes)) {
     m.kind_ = Kind::Emf;
     m.LoadEmf();
@@ -78,7 +90,8 @@ void Metafile::LoadWmf() {
     if (h.right == h.left || h.bottom == h.top) Damaged("WMF", "the placeable header's bounding box is empty");
     at = 22;
   }
-  if (size - at < 18) Damaged("WMF", h.placeable ? "the header after the placeable header is missing" : "not a metafile (too short)");
+  if (size - at < 18)
+    Damaged("WMF", h.placeable ? "the header after the placeable header is missing" : "not a metafile (too short)");
   const uint16_t type = U16(p + at), headerWords = U16(p + at + 2), version = U16(p + at + 4);
   if ((type != 1 && type != 2) || headerWords != 9 || (version != 0x0100 && version != 0x0300))
     Damaged("WMF", h.placeable ? "bad metafile header" : "not a Windows metafile (bad header)");
@@ -88,8 +101,7 @@ void Metafile::LoadWmf() {
   // Some writers count the placeable header in the size, so the size is
   // held against the whole file; the records end where the file ends.
   if (totalBytes > size)
-    Damaged("WMF", "the header gives a size of " + std::to_string(totalBytes) + " bytes, but the file holds only " +
-                       std::to_string(size));
+    Damaged("WMF", Tr("the header gives a size of {1} bytes, but the file holds only {2}", {N(totalBytes), N(size)}));
   h.recordsOffset = at + 18;
   h.end = size;
 
@@ -98,15 +110,14 @@ void Metafile::LoadWmf() {
   int count = 0;
   bool sawWindowOrg = false, sawWindowExt = false;
   while (r < h.end) {
-    if (h.end - r < 6) Damaged("WMF", "the last record at byte " + std::to_string(r) + " is cut short");
+    if (h.end - r < 6) Damaged("WMF", Tr("the last record at byte {1} is cut short", {N(r)}));
     const uint64_t bytes = uint64_t(U32(p + r)) * 2;
     const uint16_t fn = U16(p + r + 4);
     if (bytes < 6)
-      Damaged("WMF", "record " + std::to_string(count + 1) + " at byte " + std::to_string(r) + " has a length of " +
-                         std::to_string(bytes) + " bytes");
+      Damaged("WMF", Tr("record {1} at byte {2} has a length of {3} bytes", {N(count + 1), N(r), N(bytes)}));
     if (bytes > h.end - r)
-      Damaged("WMF", "record " + std::to_string(count + 1) + " at byte " + std::to_string(r) + " is " +
-                         std::to_string(bytes) + " bytes long and runs past the end of the file");
+      Damaged("WMF", Tr("record {1} at byte {2} is {3} bytes long and runs past the end of the file",
+                        {N(count + 1), N(r), N(bytes)}));
     ++count;
     if (fn == 0) break;
     if (!sawWindowOrg && fn == 0x020B && bytes >= 10) {
@@ -164,6 +175,8 @@ void Metafile::LoadWmf() {
   metafile::MetaPlayer check(nullptr);
   metafile::PlayWmf(p, size, wmf_, check, QRectF(0, 0, naturalSize_.width(), naturalSize_.height()));
   floodFills_ = check.MetFloodFill();
+  manyPointRows_ = check.ManyPointFillRows();
+  manyPoints_ = check.ManyPointFillPoints();
   drawsNothing_ = !check.DrewAnything();
   reach_ = check.Reach();
 }
@@ -214,24 +227,21 @@ void Metafile::LoadEmf() {
     h.deviceMmHeight = 1080 * 25.4 / 96;
   }
   if (h.bytes > size)
-    Damaged("EMF", "the header gives a size of " + std::to_string(h.bytes) + " bytes, but the file holds " +
-                       std::to_string(size));
+    Damaged("EMF", Tr("the header gives a size of {1} bytes, but the file holds {2}", {N(h.bytes), N(size)}));
   if (h.bytes < headerBytes) Damaged("EMF", "the header gives a size smaller than the header itself");
   if (h.records == 0 || h.records > h.bytes / 8)
-    Damaged("EMF", "the header counts " + std::to_string(h.records) + " records, which do not fit in " +
-                       std::to_string(h.bytes) + " bytes");
+    Damaged("EMF", Tr("the header counts {1} records, which do not fit in {2} bytes", {N(h.records), N(h.bytes)}));
 
   size_t r = 0;
   uint32_t count = 0;
   while (r < h.bytes) {
-    if (h.bytes - r < 8) Damaged("EMF", "the last record at byte " + std::to_string(r) + " is cut short");
+    if (h.bytes - r < 8) Damaged("EMF", Tr("the last record at byte {1} is cut short", {N(r)}));
     const uint32_t type = U32(p + r), bytes = U32(p + r + 4);
     if (bytes < 8 || bytes % 4)
-      Damaged("EMF", "record " + std::to_string(count + 1) + " at byte " + std::to_string(r) + " has a bad length of " +
-                         std::to_string(bytes) + " bytes");
+      Damaged("EMF", Tr("record {1} at byte {2} has a bad length of {3} bytes", {N(count + 1), N(r), N(bytes)}));
     if (bytes > h.bytes - r)
-      Damaged("EMF", "record " + std::to_string(count + 1) + " at byte " + std::to_string(r) + " is " +
-                         std::to_string(bytes) + " bytes long and runs past the end of the file");
+      Damaged("EMF", Tr("record {1} at byte {2} is {3} bytes long and runs past the end of the file",
+                        {N(count + 1), N(r), N(bytes)}));
     ++count;  // writers do not agree whether the count includes the end record: it is not held against them
     if (type == 14) break;
     r += bytes;
@@ -251,6 +261,8 @@ void Metafile::LoadEmf() {
   metafile::MetaPlayer check(nullptr);
   metafile::PlayEmf(p, size, emf_, check, QRectF(0, 0, naturalSize_.width(), naturalSize_.height()));
   floodFills_ = check.MetFloodFill();
+  manyPointRows_ = check.ManyPointFillRows();
+  manyPoints_ = check.ManyPointFillPoints();
   drawsNothing_ = !check.DrewAnything();
   reach_ = check.Reach();
 }
@@ -284,6 +296,7 @@ void Metafile::PlayBand(Bitmap& band, const QPoint& origin, const QSize& picture
 
 void Metafile::Play(Canvas& canvas, const Rect& dest) const {
   if (IsEmpty() || drawsNothing_ || dest.Width() == 0 || dest.Height() == 0) return;
+  metafile::player::CheckManyPointFills(manyPointRows_, manyPoints_, naturalSize_, QSize(dest.Width(), dest.Height()));
   const QRectF rect(dest.left, dest.top, dest.Width(), dest.Height());
   // A big picture is drawn in bands on threads of their own, each player
   // going through every record but drawing only its rows. A flood fill reads
@@ -376,14 +389,16 @@ Bitmap RenderMetafile(const Metafile& metafile, int width, int height, std::stri
     width = fitted.width();
     height = fitted.height();
   }
-  if (width <= 0 || height <= 0) throw std::runtime_error("The metafile has no size");
+  if (width <= 0 || height <= 0) throw std::runtime_error(Tr("The metafile has no size"));
   if (width > 32767 || height > 32767 || uint64_t(width) * uint64_t(height) > (uint64_t(1) << 28))
-    throw std::runtime_error("The picture would be too large (" + std::to_string(width) + " x " +
-                             std::to_string(height) + ")");
+    throw std::runtime_error(
+        Tr("The picture would be too large ({1} x {2})", {std::to_string(width), std::to_string(height)}));
   Bitmap out(width, height);
   if (metafile.IsEmpty() || metafile.DrawsNothing()) return out;  // white: no record draws
   constexpr int k = kMetafileSupersampling;
   const int bigW = width * k, bigH = height * k;
+  metafile::player::CheckManyPointFills(metafile.manyPointRows_, metafile.manyPoints_, metafile.NaturalSize(),
+                                        QSize(bigW, bigH));
   const QRectF whole(0, 0, bigW, bigH);
   // Bands of the fivefold picture start at a multiple of 40 pixels each way:
   // of 5 (whole output pixels) and of 8 (hatch and pattern phase).

@@ -88,6 +88,8 @@ class Metafile {
   QSize naturalSize_;
   int recordCount_ = 0;
   bool floodFills_ = false;  // a flood fill record: played by one player, never in bands
+  double manyPointRows_ = 0;  // rows spanned by the edges of figures of very many points, at the natural size
+  int manyPoints_ = 0;
   bool drawsNothing_ = false;  // no record draws: playing leaves the picture as it was
   std::optional<QRectF> reach_;
   WmfHeader wmf_;

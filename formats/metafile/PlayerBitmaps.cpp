@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "formats/metafile/PlayerShared.h"
+#include "formats/metafile/Records.h"
 
 namespace metafile {
 
@@ -12,7 +13,38 @@ using namespace player;
 
 // --- bitmaps ---
 
-void MetaPlayer::StretchBits(double x, double y, double w, double h, const QImage& src, QRectF srcRect, uint32_t rop) {
+bool MetaPlayer::DrawnPart(const Dib& src, QRectF srcRect, const QRectF& target, bool mirrorX, bool mirrorY,
+                           bool alpha, QImage* image, QRectF* at) const {
+  srcRect = srcRect.intersected(QRectF(0, 0, src.width, src.height));
+  if (srcRect.isEmpty()) return false;
+  const QRect part = srcRect.toAlignedRect();
+  const QRect shown = target.toAlignedRect() & rows_;
+  if (shown.isEmpty()) return false;
+  const uint64_t partPixels = uint64_t(part.width()) * uint64_t(part.height());
+  const uint64_t shownPixels = uint64_t(shown.width()) * uint64_t(shown.height());
+  if (partPixels <= std::max<uint64_t>(shownPixels, 1 << 16)) {
+    *image = src.Part(part, alpha);
+    if (mirrorX || mirrorY) *image = image->mirrored(mirrorX, mirrorY);
+    *at = target;
+    return true;
+  }
+  // Larger than what shows of it: only the shown pixels, each the source
+  // pixel under its centre, as the painter's stretch would take it.
+  double a = (shown.left() - target.left()) / target.width(), b = (shown.right() + 1 - target.left()) / target.width();
+  double c = (shown.top() - target.top()) / target.height(), d = (shown.bottom() + 1 - target.top()) / target.height();
+  if (mirrorX) std::tie(a, b) = std::pair(1 - b, 1 - a);
+  if (mirrorY) std::tie(c, d) = std::pair(1 - d, 1 - c);
+  const std::vector<int> columns =
+      SampleCentres(part.left() + a * part.width(), (b - a) * part.width(), shown.width(), part.right() + 1);
+  const std::vector<int> rows =
+      SampleCentres(part.top() + c * part.height(), (d - c) * part.height(), shown.height(), part.bottom() + 1);
+  *image = src.Pixels(columns, rows, alpha);
+  if (mirrorX || mirrorY) *image = image->mirrored(mirrorX, mirrorY);
+  *at = QRectF(shown);
+  return true;
+}
+
+void MetaPlayer::StretchBits(double x, double y, double w, double h, const Dib* src, QRectF srcRect, uint32_t rop) {
   QRectF target;
   bool mirrorX = false, mirrorY = false;
   if (Aligned(t_)) {
@@ -45,11 +77,10 @@ void MetaPlayer::StretchBits(double x, double y, double w, double h, const QImag
     s_.rop2 = saved;
     return;
   }
-  if (src.isNull()) return;
-  srcRect = srcRect.intersected(QRectF(src.rect()));
-  if (srcRect.isEmpty()) return;
-  QImage part = src.copy(srcRect.toAlignedRect());
-  if (mirrorX || mirrorY) part = part.mirrored(mirrorX, mirrorY);
+  if (!src || src->IsNull()) return;
+  QImage part;
+  QRectF at;
+  if (!DrawnPart(*src, srcRect, target, mirrorX, mirrorY, false, &part, &at)) return;
   QPainter::CompositionMode m = QPainter::CompositionMode_SourceOver;
   switch (r) {
     case 0x33: m = QPainter::RasterOp_NotSource; break;                   // NOTSRCCOPY
@@ -67,26 +98,26 @@ void MetaPlayer::StretchBits(double x, double y, double w, double h, const QImag
   if (part.hasAlphaChannel()) part = part.convertToFormat(QImage::Format_RGB32);
   painter_->save();
   painter_->setTransform(toSurface_);
-  painter_->drawImage(target, part);
+  painter_->drawImage(at, part);
   painter_->restore();
 }
 
-void MetaPlayer::AlphaBlend(double x, double y, double w, double h, const QImage& src, QRectF srcRect, int constantAlpha,
+void MetaPlayer::AlphaBlend(double x, double y, double w, double h, const Dib& src, QRectF srcRect, int constantAlpha,
                             bool perPixel) {
   QRectF target = Aligned(t_) ? QRectF(QRectF(MapRound(x, y), MapRound(x + w, y + h))).normalized()
                               : t_.mapRect(QRectF(x, y, w, h));
   Note(target);
-  if (!painter_ || target.isEmpty() || src.isNull()) return;
-  srcRect = srcRect.intersected(QRectF(src.rect()));
-  if (srcRect.isEmpty()) return;
+  if (!painter_ || target.isEmpty() || src.IsNull()) return;
+  QImage part;
+  QRectF at;
+  if (!DrawnPart(src, srcRect, target, false, false, perPixel, &part, &at)) return;
   ApplyClip();
   ApplyRop(R2_COPYPEN);
-  QImage part = src.copy(srcRect.toAlignedRect());
   part = part.convertToFormat(perPixel ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
   painter_->save();
   painter_->setTransform(toSurface_);
   painter_->setOpacity(std::clamp(constantAlpha, 0, 255) / 255.0);
-  painter_->drawImage(target, part);
+  painter_->drawImage(at, part);
   painter_->restore();
   clipDirty_ = true;
   appliedRop_ = -1;

@@ -164,8 +164,10 @@ void MetaPlayer::Fill(const QPainterPath& pixelPath, const LogBrush& brush) {
   if (!BrushVisible(brush) || s_.rop2 == R2_NOP) return;
   if (!painter_) return;
   if (Tiled(brush)) {
-    const QBrush b = MakeBrush(brush);
-    FillWithTile(*surface_, rows_, pixelPath, b.textureImage(), s_.rop2, s_.clipped, s_.clip, origin_);
+    QPoint tileOrigin;
+    const QImage tile = brush.style == LogBrush::Style::Pattern ? PatternTile(brush, &tileOrigin)
+                                                                 : MakeBrush(brush).textureImage();
+    FillWithTile(*surface_, rows_, pixelPath, tile, s_.rop2, s_.clipped, s_.clip, origin_, tileOrigin);
     return;
   }
   ApplyClip();
@@ -183,7 +185,15 @@ void MetaPlayer::Figure(QPainterPath shape, bool fill, bool closed) {
     return;
   }
   NoteStroked(shape.boundingRect());
+  const bool many = fill && closed && TooManyPointsToPaint(shape);
+  if (many && !painter_)
+    for (const QPolygonF& q : shape.toSubpathPolygons()) NoteManyPointFill(q);
   if (!painter_) return;
+  if (many) {
+    FillMany(shape, s_.brush);
+    Stroke(shape);
+    return;
+  }
   if (!Prepare(fill && closed)) {
     if (fill && closed) Fill(shape, s_.brush);
     Stroke(shape);
@@ -482,8 +492,9 @@ void MetaPlayer::Polygon(const std::vector<QPointF>& pts) {
   if (!inPath_) {
     const QPolygonF q = MapPoints(pts);
     NoteStroked(q.boundingRect());
+    if (q.size() > kPaintedPoints) NoteManyPointFill(q);
     if (!painter_) return;
-    if (Prepare(true)) {
+    if (q.size() <= kPaintedPoints && Prepare(true)) {
       painter_->drawPolygon(q, s_.winding ? Qt::WindingFill : Qt::OddEvenFill);
       return;
     }
@@ -591,8 +602,10 @@ void MetaPlayer::FloodFill(double x, double y, Colour c, bool border) {
     Canvas canvas(*target_);
     if (s_.brush.style == LogBrush::Style::Solid)
       canvas.brush = Brush::Solid(s_.brush.colour);
-    else if (s_.brush.style == LogBrush::Style::Pattern && !s_.brush.pattern.isNull())
-      canvas.brush = Brush::Pattern(Bitmap::FromQImage(s_.brush.pattern));
+    else if (s_.brush.style == LogBrush::Style::Pattern && s_.brush.HasPattern()) {
+      QPoint tileOrigin;  // the whole picture: the tile starts at its origin
+      canvas.brush = Brush::Pattern(Bitmap::FromQImage(PatternTile(s_.brush, &tileOrigin)));
+    }
     else
       canvas.brush = Brush::Solid(s_.brush.colour);
     canvas.FloodFill(p.x(), p.y(), c, border ? FillStyle::fsBorder : FillStyle::fsSurface);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "formats/metafile/PlayerShared.h"
+#include "formats/metafile/Records.h"
 #include "picture/Hatches.h"
 #include "picture/Palette.h"
 
@@ -123,14 +124,43 @@ QBrush MetaPlayer::MakeBrush(const LogBrush& b) {
       return e.brush;
     }
     case LogBrush::Style::Pattern:
-      if (!b.pattern.isNull()) {
-        QBrush brush(b.pattern);
-        brush.setTransform(QTransform::fromTranslate(-kFillShift, -kFillShift));
+      if (b.HasPattern()) {
+        QPoint tileOrigin;
+        QBrush brush(PatternTile(b, &tileOrigin));
+        brush.setTransform(QTransform::fromTranslate(tileOrigin.x() - kFillShift, tileOrigin.y() - kFillShift));
         return brush;
       }
       return QBrush(Qt::black);
     default: return QBrush();
   }
+}
+
+QImage MetaPlayer::PatternTile(const LogBrush& b, QPoint* origin) const {
+  *origin = QPoint();
+  if (!b.pattern.isNull() || !b.patternDib) return b.pattern;
+  PatternBitmap& p = *b.patternDib;
+  const int tw = p.dib.width, th = p.dib.height;
+  if (uint64_t(tw) * uint64_t(th) <= (uint64_t(1) << 20)) {
+    if (p.whole.isNull()) p.whole = p.dib.Part(QRect(0, 0, tw, th));
+    return p.whole;
+  }
+  // A large tile: the columns and rows of it that the surface's pixels take.
+  auto take = [](int from, int shown, int size, int* start) {
+    std::vector<int> out;
+    if (size <= shown) {
+      for (int i = 0; i < size; ++i) out.push_back(i);
+      *start = 0;
+    } else {
+      for (int i = 0; i < shown; ++i) out.push_back(int(((int64_t(from) + i) % size + size) % size));
+      *start = from;
+    }
+    return out;
+  };
+  int x0 = 0, y0 = 0;
+  const std::vector<int> columns = take(rows_.left(), rows_.width(), tw, &x0);
+  const std::vector<int> rows = take(rows_.top(), rows_.height(), th, &y0);
+  *origin = QPoint(x0, y0);
+  return p.dib.Pixels(columns, rows);
 }
 
 void MetaPlayer::ApplyRop(int rop2) {

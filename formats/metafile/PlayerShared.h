@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QColor>
+#include <QSize>
 #include <QTransform>
+#include <string>
 
 #include "picture/Colour.h"
 
@@ -16,6 +18,18 @@ constexpr double kMaxPenWidth = 32000;
 // this many dashes it is drawn as the painter strokes, cut to the picture.
 constexpr double kMaxOutlineDashes = 100000;
 constexpr double kMaxFontPixels = 20000;
+// Filled figures of more points than this are filled by our own scan-line
+// fill (the painter's rasteriser slows down and grows with their crossings),
+// which takes at most so many edge crossings over the whole picture.
+constexpr int kPaintedPoints = 20000;
+constexpr uint64_t kMaxFillCrossings = uint64_t(1) << 26;
+
+// The message of a figure refused by that limit.
+std::string TooComplexToFill(int points, const QSize& size);
+// Refuses (std::runtime_error) to draw at `drawn` a metafile whose figures
+// of many points span `rowsAtNatural` rows together at its `natural` size,
+// before any player starts on it.
+void CheckManyPointFills(double rowsAtNatural, int points, const QSize& natural, const QSize& drawn);
 // Fills sample at pixel centres just inside the top and left edges, so that
 // [l, r) covers pixels l .. r-1 whatever the rasteriser does on an edge.
 constexpr double kFillShift = 0.5 - 1.0 / 32;

@@ -4,6 +4,10 @@
 #include <QRectF>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formats/bmp/BmpFile.h"
 
 #include "formats/metafile/MetaPlayer.h"
 #include "formats/metafile/Metafile.h"
@@ -16,25 +20,42 @@ namespace metafile {
 void PlayWmf(const uint8_t* data, size_t size, const Metafile::WmfHeader& header, MetaPlayer& dc, const QRectF& dest);
 void PlayEmf(const uint8_t* data, size_t size, const Metafile::EmfHeader& header, MetaPlayer& dc, const QRectF& dest);
 
-// A device-independent bitmap from a record, as a drawable image; `bottomUp`
-// says whether its rows were stored from the bottom (source rectangles then
-// count from the bottom row). Returns false for compressions we do not draw.
+// A device-independent bitmap of a record, left in the metafile's bytes
+// and decoded only where and as large as it is drawn. `bottomUp` says
+// whether its rows were stored from the bottom (source rectangles then count
+// from the bottom row). Only while the metafile's bytes live.
 struct Dib {
-  QImage image;
+  DibParts parts;
+  QImage image;  // a bitmap decoded already (an old device-dependent one): used in place of `parts`
+  int width = 0, height = 0;
   bool bottomUp = true;
+  std::string where;  // the record, for messages
+  bool IsNull() const { return width == 0 || height == 0; }
+  static Dib Of(const QImage& decoded);
+  // As ReadDibPixels; a damaged bitmap throws "<where>: its bitmap is damaged (...)".
+  QImage Pixels(const std::vector<int>& columns, const std::vector<int>& rows, bool alpha = false) const;
+  // The rectangle `part` (rows from the top) at its own size.
+  QImage Part(const QRect& part, bool alpha = false) const;
 };
+// The bitmap of a DIB pattern brush; a small one is decoded once, on its first use.
+struct PatternBitmap {
+  Dib dib;
+  QImage whole;
+};
+
+// The DIB of a record, its header read; `check` (the pass that loads the
+// file) also checks its pixels as reading it would, without decoding them.
+// Returns false for compressions we do not draw.
 bool DecodeDib(const RecordReader& r, uint64_t infoOffset, uint64_t infoSize, uint64_t bitsOffset, uint64_t bitsSize,
-               Dib* out);
+               bool check, Dib* out);
 // A packed DIB (header, colours and bits one after the other) from `offset` to the end of the record.
-bool DecodePackedDib(const RecordReader& r, uint64_t offset, Dib* out);
+bool DecodePackedDib(const RecordReader& r, uint64_t offset, bool check, Dib* out);
 // Whether the record holds every row of the uncompressed packed DIB at
 // `offset` (true when it cannot tell: decoding then says what is wrong).
 bool PackedDibRowsFit(const RecordReader& r, uint64_t offset);
 
-// A 32-bit DIB's pixels with their alpha (premultiplied, as AlphaBlend takes
-// them), rows from the top; a null image for any other kind of bitmap.
-QImage DecodeAlphaDib(const RecordReader& r, uint64_t infoOffset, uint64_t infoSize, uint64_t bitsOffset,
-                      uint64_t bitsSize);
+// Whether a DIB's pixels carry alpha that AlphaBlend uses (32 bits, no compression).
+bool DibHasAlpha(const RecordReader& r, uint64_t infoOffset, uint64_t infoSize);
 
 // The source rectangle of a DIB in image rows from the top.
 QRectF DibSourceRect(const Dib& dib, double x, double y, double w, double h);

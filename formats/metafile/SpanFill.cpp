@@ -49,7 +49,7 @@ uint32_t Rop2(int rop2, uint32_t s, uint32_t d) {
 }
 
 void FillWithTile(QImage& image, const QRect& limit, const QPainterPath& path, const QImage& tileIn, int rop2,
-                  bool clipped, const QRegion& clip, const QPoint& origin) {
+                  bool clipped, const QRegion& clip, const QPoint& origin, const QPoint& tileOrigin) {
   if (image.isNull() || tileIn.isNull() || path.isEmpty()) return;
   const QImage tile = tileIn.format() == QImage::Format_ARGB32 ? tileIn : tileIn.convertToFormat(QImage::Format_ARGB32);
   const int tw = tile.width(), th = tile.height();
@@ -90,12 +90,12 @@ void FillWithTile(QImage& image, const QRect& limit, const QPainterPath& path, c
     std::sort(xs.begin(), xs.end());
     uint32_t* row = reinterpret_cast<uint32_t*>(image.scanLine(y - origin.y()));
     const int ox = origin.x();  // row[x - ox] is the picture's pixel x
-    const QRgb* trow = reinterpret_cast<const QRgb*>(tile.constScanLine(int(((int64_t(y) % th) + th) % th)));
+    const QRgb* trow = reinterpret_cast<const QRgb*>(tile.constScanLine(int(((int64_t(y) - tileOrigin.y()) % th + th) % th)));
     auto span = [&](int a, int b) {  // pixels [a, b)
       a = std::max(a, bounds.left());
       b = std::min(b, bounds.right() + 1);
       if (a >= b) return;
-      int tx = int(((int64_t(a) % tw) + tw) % tw);
+      int tx = int(((int64_t(a) - tileOrigin.x()) % tw + tw) % tw);
       if (rop2 == 13) {
         for (int x = a; x < b; ++x) {
           const QRgb t = trow[tx];

@@ -15,9 +15,11 @@ namespace metafile {
 // the fill when `clipped`; nothing outside `limit` is touched. The image may
 // hold a band of a larger picture: its first pixel is the picture's pixel
 // `origin`, and every coordinate (path, limit, clip, the tile's phase) is
-// the picture's.
+// the picture's. The tile's first pixel paints picture pixel `tileOrigin`
+// (and every whole number of tiles away from it).
 void FillWithTile(QImage& image, const QRect& limit, const QPainterPath& path, const QImage& tile, int rop2,
-                  bool clipped, const QRegion& clip, const QPoint& origin = QPoint());
+                  bool clipped, const QRegion& clip, const QPoint& origin = QPoint(),
+                  const QPoint& tileOrigin = QPoint());
 
 // Combines a source colour with a destination colour under a raster
 // operation (R2_COPYPEN = 13 copies). Both 0x00RRGGBB.

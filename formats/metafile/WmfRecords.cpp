@@ -1,5 +1,6 @@
 #include <QRegion>
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -180,7 +181,7 @@ class WmfPlayer {
   void Bitmap(const RecordReader& r, uint32_t rop, double sx, double sy, double sw, double sh, double dx, double dy,
               double dw, double dh, uint64_t dibAt, bool dib, bool fromBottom = false) {
     if (!r.Has(dibAt, 1)) {  // no bitmap: a pattern operation
-      dc_.StretchBits(dx, dy, dw, dh, QImage(), QRectF(), rop);
+      dc_.StretchBits(dx, dy, dw, dh, nullptr, QRectF(), rop);
       return;
     }
     if (dib) {
@@ -188,13 +189,14 @@ class WmfPlayer {
       // the record draws nothing and the others still play.
       if (!PackedDibRowsFit(r, dibAt)) return;
       Dib d;
-      if (!DecodePackedDib(r, dibAt, &d)) return;
+      if (!DecodePackedDib(r, dibAt, !dc_.Drawing(), &d)) return;
       d.bottomUp = d.bottomUp && fromBottom;
-      dc_.StretchBits(dx, dy, dw, dh, d.image, DibSourceRect(d, sx, sy, sw, sh), rop);
+      dc_.StretchBits(dx, dy, dw, dh, &d, DibSourceRect(d, sx, sy, sw, sh), rop);
     } else {
       const QImage img = ReadBitmap16(r, dibAt);
       if (img.isNull()) return;
-      dc_.StretchBits(dx, dy, dw, dh, img, QRectF(sx, sy, sw, sh), rop);
+      const Dib d = Dib::Of(img);
+      dc_.StretchBits(dx, dy, dw, dh, &d, QRectF(sx, sy, sw, sh), rop);
     }
   }
 
@@ -314,15 +316,18 @@ void WmfPlayer::Record(uint16_t fn, const RecordReader& r) {
       o.type = GdiObject::Type::Brush;
       const uint16_t style = r.U16(P);
       QImage img;
+      auto d = std::make_shared<PatternBitmap>();
       if (style == BS_PATTERN) {
         img = ReadBitmap16(r, P + 4);
-      } else {
-        Dib d;
-        if (DecodePackedDib(r, P + 4, &d)) img = d.image.convertToFormat(QImage::Format_RGB32);
+      } else if (!DecodePackedDib(r, P + 4, !dc_.Drawing(), &d->dib) || d->dib.IsNull()) {
+        d.reset();
       }
       if (!img.isNull()) {
         o.brush.style = LogBrush::Style::Pattern;
         o.brush.pattern = img;
+      } else if (d && style != BS_PATTERN) {
+        o.brush.style = LogBrush::Style::Pattern;
+        o.brush.patternDib = std::move(d);  // decoded when a figure is filled with it
       } else {
         o.brush.colour = 0;
       }
@@ -386,14 +391,14 @@ void WmfPlayer::Record(uint16_t fn, const RecordReader& r) {
     case 0x0B41:  // DIBStretchBlt: rop, srcH, srcW, ySrc, xSrc, destH, destW, yDst, xDst, DIB
     case 0x0B23:  // StretchBlt with an old bitmap
       if (r.Size() <= 6 + 2 * uint64_t(fn >> 8))  // no bitmap: one reserved word more
-        dc_.StretchBits(I(10), I(9), I(8), I(7), QImage(), QRectF(), r.U32(P));
+        dc_.StretchBits(I(10), I(9), I(8), I(7), nullptr, QRectF(), r.U32(P));
       else
         Bitmap(r, r.U32(P), I(5), I(4), I(3), I(2), I(9), I(8), I(7), I(6), P + 20, fn == 0x0B41);
       break;
     case 0x0940:  // DIBBitBlt: rop, ySrc, xSrc, height, width, yDest, xDest, DIB
     case 0x0922:  // BitBlt with an old bitmap
       if (r.Size() <= 6 + 2 * uint64_t(fn >> 8))
-        dc_.StretchBits(I(8), I(7), I(6), I(5), QImage(), QRectF(), r.U32(P));
+        dc_.StretchBits(I(8), I(7), I(6), I(5), nullptr, QRectF(), r.U32(P));
       else
         Bitmap(r, r.U32(P), I(3), I(2), I(5), I(4), I(7), I(6), I(5), I(4), P + 16, fn == 0x0940);
       break;
@@ -435,8 +440,8 @@ void PlayWmf(const uint8_t* data, size_t size, const Metafile::WmfHeader& h, Met
     if (bytes < 6 || bytes > end - at) break;  // the chain was checked when loading
     if (fn == 0) break;
     const RecordReader r(data + at, size_t(bytes),
-                         "Damaged WMF file: record " + std::to_string(index) + " (function " + Hex(fn) + ") at byte " +
-                             std::to_string(at));
+                         formats::Tr("Damaged WMF file: record {1} (function {2}) at byte {3}",
+                                     {std::to_string(index), Hex(fn), std::to_string(at)}));
     player.Record(fn, r);
     at += size_t(bytes);
   }

@@ -3,6 +3,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QUrl>
 #include <unistd.h>
 
@@ -251,6 +252,9 @@ class OpeningTest : public QObject {
     if (message.isEmpty()) {
       QCOMPARE(editor.answers.errors.size(), 1);
       QVERIFY2(!editor.answers.errors[0].isEmpty(), "the reader's reason");
+      // In the window's language, like the rest of its texts.
+      QVERIFY2(editor.answers.errors[0].contains(QRegularExpression(QStringLiteral("[А-Яа-я]{4,}"))),
+               qPrintable(editor.answers.errors[0]));
     } else {
       QCOMPARE(editor.answers.errors, QStringList());
       QVERIFY(editor.answers.messages.last().text.contains(message));

@@ -1,11 +1,12 @@
-// Small hostile files (tests/data/hostile) read under a memory budget: a
-// reader may take 8 times the bytes of the picture it gives plus 64 MB,
-// whatever its file claims, and a few seconds. Each file is read in a child
-// process (this program run with --read), which measures the address space
-// it took.
+// Small hostile files (tests/data/hostile, and larger ones made when the
+// test runs) read under a memory budget: a reader may take 8 times the bytes
+// of the picture it gives plus 64 MB, whatever its file claims, and a few
+// seconds. Each file is read in a child process (this program run with
+// --read), which measures the address space it took.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "formats/GifRead.h"
+#include "HostileFiles.h"
 #include "formats/Icon.h"
 #include "formats/Jpeg.h"
 #include "formats/ProgramIcons.h"
@@ -29,10 +31,9 @@ namespace {
 
 constexpr uint64_t kMB = uint64_t(1) << 20;
 constexpr uint64_t kBudgetBase = 64 * kMB;
-constexpr uint64_t kBudgetPerPictureByte = 8;
 constexpr qint64 kMaxMilliseconds = 10000;  // with the sanitizers
 
-uint64_t Budget(uint64_t pictureBytes) { return kBudgetPerPictureByte * pictureBytes + kBudgetBase; }
+uint64_t Budget(uint64_t pictureBytes, uint64_t perByte) { return perByte * pictureBytes + kBudgetBase; }
 
 // A field of /proc/self/status in bytes (VmSize: the address space now,
 // VmPeak: the most it ever was).
@@ -107,30 +108,58 @@ class TestHostile : public QObject {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("outcome");  // "error" or "gives", then what the message holds
     QTest::addColumn<qulonglong>("pictureBytes");  // of what the reader gives
+    // The budget's bytes for each byte of the picture: 8, or what the reader
+    // holds itself to (a JPEG decodes into the picture's own pixels).
+    QTest::addColumn<qulonglong>("perByte");
     const qulonglong png4096 = 4096ull * 4096 * 4;
     // 16384 x 16384 pixels over 64 bytes, plain and run-length coded.
-    QTest::newRow("BMP") << "bmp-24bit-16384.bmp" << "bmp" << "error BMP file is truncated" << 0ull;
-    QTest::newRow("RLE8 BMP") << "bmp-rle8-16384.bmp" << "bmp" << "error compressed data can hold" << 0ull;
+    QTest::newRow("BMP") << "bmp-24bit-16384.bmp" << "bmp" << "error BMP file is truncated" << 0ull << 8ull;
+    QTest::newRow("RLE8 BMP") << "bmp-rle8-16384.bmp" << "bmp" << "error compressed data can hold" << 0ull << 8ull;
     // 16384 x 16384 frames over 16 bytes of scan data.
-    QTest::newRow("baseline JPEG") << "jpeg-baseline-16384.jpg" << "jpeg" << "error Damaged JPEG file: its data cannot hold" << 0ull;
-    QTest::newRow("progressive JPEG") << "jpeg-progressive-16384.jpg" << "jpeg" << "error Damaged JPEG file: its data cannot hold" << 0ull;
-    QTest::newRow("four-component JPEG") << "jpeg-cmyk-16384.jpg" << "jpeg" << "error Damaged JPEG file: its data cannot hold" << 0ull;
+    QTest::newRow("baseline JPEG") << "jpeg-baseline-16384.jpg" << "jpeg" << "error Damaged JPEG file: its data cannot hold" << 0ull << 8ull;
+    QTest::newRow("progressive JPEG") << "jpeg-progressive-16384.jpg" << "jpeg" << "error Damaged JPEG file: its data cannot hold" << 0ull << 8ull;
+    QTest::newRow("four-component JPEG") << "jpeg-cmyk-16384.jpg" << "jpeg" << "error Damaged JPEG file: its data cannot hold" << 0ull << 8ull;
     // A 16384 x 16384 screen painted by one 1 x 1 image.
-    QTest::newRow("GIF screen") << "gif-screen-16384.gif" << "gif" << "error Damaged GIF file: its logical screen of 16384 x 16384 pixels is far larger" << 0ull;
+    QTest::newRow("GIF screen") << "gif-screen-16384.gif" << "gif" << "error Damaged GIF file: its logical screen of 16384 x 16384 pixels is far larger" << 0ull << 8ull;
     // Sixteen entries naming one 4096 x 4096 PNG: one image's memory.
-    QTest::newRow("ICO") << "ico-16-same-png.ico" << "icon" << "gives 16 images, the first 4096 x 4096" << png4096;
-    QTest::newRow("ANI") << "ani-16-same-png.ani" << "icon" << "gives 16 images, the first 4096 x 4096" << png4096;
-    QTest::newRow("program") << "exe-16-same-png.exe" << "program" << "gives 16 images, the first 4096 x 4096" << png4096;
+    QTest::newRow("ICO") << "ico-16-same-png.ico" << "icon" << "gives 16 images, the first 4096 x 4096" << png4096 << 8ull;
+    QTest::newRow("ANI") << "ani-16-same-png.ani" << "icon" << "gives 16 images, the first 4096 x 4096" << png4096 << 8ull;
+    QTest::newRow("program") << "exe-16-same-png.exe" << "program" << "gives 16 images, the first 4096 x 4096" << png4096 << 8ull;
     // 16384 x 16384 pixels and no drawing record: drawn smaller, and at once.
-    QTest::newRow("EMF") << "emf-empty-16384.emf" << "metafile" << "gives 3276 x 3276" << 3276ull * 3276 * 4;
-    QTest::newRow("WMF") << "wmf-empty-32767.wmf" << "metafile" << "gives 3276 x 3276" << 3276ull * 3276 * 4;
+    QTest::newRow("EMF") << "emf-empty-16384.emf" << "metafile" << "gives 3276 x 3276" << 3276ull * 3276 * 4 << 8ull;
+    QTest::newRow("WMF") << "wmf-empty-32767.wmf" << "metafile" << "gives 3276 x 3276" << 3276ull * 3276 * 4 << 8ull;
+    // Made when the test runs (a name starting with "+"), megabytes each.
+    const qulonglong frame = 100ull * 100 * 4;
+    // A 16384 x 16384 RLE8 bitmap drawn into 100 x 100: decoded at the size it is drawn at.
+    QTest::newRow("EMF bitmap") << "+emf-rle8-16384-in-100.emf" << "metafile" << "gives 100 x 100" << frame << 8ull;
+    QTest::newRow("WMF bitmap") << "+wmf-rle8-16384-in-100.wmf" << "metafile" << "gives 100 x 100" << frame << 8ull;
+    // Eight 8192 x 8192 pattern brushes that no figure uses: never decoded.
+    QTest::newRow("EMF patterns") << "+emf-8-unused-patterns-8192.emf" << "metafile" << "gives 100 x 100" << frame << 8ull;
+    QTest::newRow("WMF patterns") << "+wmf-8-unused-patterns-8192.wmf" << "metafile" << "gives 100 x 100" << frame << 8ull;
+    // A million crossing points: refused at once rather than filled for a minute.
+    QTest::newRow("EMF polygon") << "+emf-polygon-million-crossings.emf" << "metafile" << "error too complex to fill"
+                                 << 0ull << 8ull;
+    // A true 8192 x 8192 JPEG is decoded into the picture's own pixels (no
+    // second copy of them), and with too little memory for them says so.
+    const qulonglong big = 8192ull * 8192 * 4;
+    QTest::newRow("JPEG 8192") << "+jpeg-valid-8192.jpg" << "jpeg" << "gives 8192 x 8192" << big << 1ull;
+    QTest::newRow("JPEG 8192, little memory") << "+jpeg-valid-8192.jpg" << "jpeg"
+                                              << "error Not enough memory for a 8192 x 8192 picture" << 0ull << 8ull;
+    // Not files at all: a link to an endless device, and a pipe nobody writes.
+    QTest::newRow("link to /dev/zero") << "+zero.emf" << "metafile" << "error it is not a picture file but a device"
+                                       << 0ull << 8ull;
+    QTest::newRow("pipe") << "+pipe.bmp" << "bmp" << "error it is not a picture file but a pipe" << 0ull << 8ull;
   }
   void staysWithinItsBudget() {
     QFETCH(QString, file);
     QFETCH(QString, kind);
     QFETCH(QString, outcome);
     QFETCH(qulonglong, pictureBytes);
-    const uint64_t budget = Budget(pictureBytes);
+    QFETCH(qulonglong, perByte);
+    const uint64_t budget = Budget(pictureBytes, perByte);
+    const QString path = file.startsWith('+') ? QString::fromStdString(MakeLargeHostileFile(
+                                                    file.mid(1).toStdString(), made_.path().toStdString()))
+                                              : QStringLiteral(KV_TEST_DATA "/hostile/") + file;
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Freed memory is given back at once, and a refused allocation is a
@@ -140,7 +169,7 @@ class TestHostile : public QObject {
     env.insert("MALLOC_ARENA_MAX", "1");
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(),
-                {"--read", kind, QStringLiteral(KV_TEST_DATA "/hostile/") + file, QString::number(budget)});
+                {"--read", kind, path, QString::number(budget)});
     QVERIFY(child.waitForFinished(120000));
     const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split('\n');
     QVERIFY2(child.exitCode() == 0 && lines.size() >= 4,
@@ -155,6 +184,9 @@ class TestHostile : public QObject {
     QVERIFY2(peak <= budget, qPrintable(QString("took %1 MB, the budget is %2 MB").arg(peak / kMB).arg(budget / kMB)));
     QVERIFY2(ms <= kMaxMilliseconds, qPrintable(QString("took %1 ms").arg(ms)));
   }
+
+ private:
+  QTemporaryDir made_;
 };
 
 int main(int argc, char** argv) {

@@ -1,8 +1,5 @@
 // The editor: the application, its main window, the message loop.
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QScreen>
-#include <QTranslator>
 #include <csignal>
 
 #include "app/FormMain.h"
@@ -11,6 +8,7 @@
 #include "platform/FontWarmUp.h"
 #include "platform/SessionBusWarmUp.h"
 #include "platform/StartupTrace.h"
+#include "platform/ToolkitLanguage.h"
 
 int main(int argc, char** argv) {
   StartupPhase("main");
@@ -28,12 +26,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Korvelin"));
   QApplication::setOrganizationName(QStringLiteral("Vostrela"));
   QApplication::setStyle(new ShellStyle);
-  // The toolkit's own texts (file dialogs, context menus of the fields) in
-  // Russian, as the editor's own are, when the translation is installed.
-  QTranslator toolkitTexts;
-  if (toolkitTexts.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&toolkitTexts);
+  UseRussianToolkitTexts();
   fonts.UseInstalledInterfaceFace();
   TFormMain form;
   StartupPhase("window built");

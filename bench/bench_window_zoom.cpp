@@ -1,12 +1,14 @@
 // The view of a 6000 x 4000 picture: one scroll step at 900 % (only the
 // strip that comes into view is painted), a full repaint at FIT and at
-// 900 %, and a change of the zoom with its first paint.
+// 900 %, a stroke's repaint at FIT, and a change of the zoom with its
+// first paint.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <algorithm>
 #include <random>
 
 #include "bench/BenchWindow.h"
@@ -49,6 +51,24 @@ void BM_FullRepaintFit(benchmark::State& state) { FullRepaint(state, kZoomBoxFit
 void BM_FullRepaint900(benchmark::State& state) { FullRepaint(state, 9); }
 BENCHMARK(BM_FullRepaintFit)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_FullRepaint900)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// A stroke's step at FIT: a few pixels of the picture written and their
+// part of the view painted again (the reduction made anew there alone).
+void BM_StrokeRepaintFit(benchmark::State& state) {
+  Choose(kZoomBoxFit);
+  form->Image->repaint();
+  Bitmap& picture = form->Image->Picture();
+  int i = 0;
+  for (auto _ : state) {
+    const int x = 100 + (i * 37) % 5000, y = 100 + (i * 23) % 3000;
+    ++i;
+    for (int row = y; row < y + 8; ++row) std::fill_n(picture.Row32(row) + x, 40, 0xFF000000u);
+    const Rect changed{x, y, x + 40, y + 8};
+    form->Image->RepaintRect(changed);
+    form->Image->repaint(form->Image->ViewRect(changed).intersected(form->Image->rect()));
+  }
+}
+BENCHMARK(BM_StrokeRepaintFit)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // Choosing FIT and then 100 % again, each with its first paint.
 void BM_ZoomChangeFitAnd100(benchmark::State& state) {

@@ -8,6 +8,8 @@
 #include <QImageReader>
 #include <QPixmap>
 
+#include "platform/PaintedIcon.h"
+
 // Outside the unnamed namespace: the resource's start-up function is global.
 static void LoadDrawingPictures() {
   // The resources sit in a static library: nothing else would pull them in.
@@ -29,7 +31,7 @@ QIcon CellIcon(int cell) {
     reader.setAutoDetectImageFormat(false);
     return reader.read();
   }();
-  return QIcon(QPixmap::fromImage(sheet.copy(cell * kCell, 0, kCell, kCell)));
+  return PixelIcon(sheet.copy(cell * kCell, 0, kCell, kCell));
 }
 
 }  // namespace

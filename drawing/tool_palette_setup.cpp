@@ -22,6 +22,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/ImageControl.h"
 #include "platform/OptionControls.h"
+#include "platform/PaintedIcon.h"
 
 namespace {
 
@@ -90,42 +91,38 @@ QWidget* Panel(QWidget* parent, QLayout*& layoutOut, bool vertical = true) {
 
 // The pictures of the rhombus set buttons: the quarter of the rhombus each adds.
 QIcon QuarterIcon(int quarter) {
-  QPixmap p(22, 22);
-  p.fill(Qt::transparent);
-  QPainter g(&p);
-  g.setRenderHint(QPainter::Antialiasing, true);
-  g.setPen(QPen(Qt::gray, 1, Qt::DotLine));
-  g.drawPolygon(QPolygon({QPoint(11, 1), QPoint(21, 11), QPoint(11, 21), QPoint(1, 11)}));
-  g.setPen(QPen(Qt::black, 1));
-  g.setBrush(QColor(90, 130, 220));
-  const QPoint c(11, 11);
-  const QPoint top(11, 1), right(21, 11), bottom(11, 21), left(1, 11);
-  switch (quarter) {
-    case 1: g.drawPolygon(QPolygon({top, left, c})); break;      // mirrored across the vertical
-    case 2: g.drawPolygon(QPolygon({top, right, c})); break;     // the triangle S, E, C
-    case 3: g.drawPolygon(QPolygon({bottom, left, c})); break;   // opposite
-    default: g.drawPolygon(QPolygon({bottom, right, c})); break; // mirrored across the horizontal
-  }
-  return QIcon(p);
+  return PaintedIcon(QSize(22, 22), [&](QPainter& g) {
+    g.setRenderHint(QPainter::Antialiasing, true);
+    g.setPen(QPen(Qt::gray, 1, Qt::DotLine));
+    g.drawPolygon(QPolygon({QPoint(11, 1), QPoint(21, 11), QPoint(11, 21), QPoint(1, 11)}));
+    g.setPen(QPen(Qt::black, 1));
+    g.setBrush(QColor(90, 130, 220));
+    const QPoint c(11, 11);
+    const QPoint top(11, 1), right(21, 11), bottom(11, 21), left(1, 11);
+    switch (quarter) {
+      case 1: g.drawPolygon(QPolygon({top, left, c})); break;      // mirrored across the vertical
+      case 2: g.drawPolygon(QPolygon({top, right, c})); break;     // the triangle S, E, C
+      case 3: g.drawPolygon(QPolygon({bottom, left, c})); break;   // opposite
+      default: g.drawPolygon(QPolygon({bottom, right, c})); break; // mirrored across the horizontal
+    }
+  });
 }
 
 QIcon ArrowKindIcon(int kind) {
-  QPixmap p(40, 16);
-  p.fill(Qt::transparent);
-  QPainter g(&p);
-  g.setRenderHint(QPainter::Antialiasing, true);
-  g.setPen(QPen(Qt::black, 1.4));
-  g.drawLine(3, 8, 36, 8);
-  g.setBrush(Qt::black);
-  if (kind == 0) {
-    g.drawLine(36, 8, 28, 3);
-    g.drawLine(36, 8, 28, 13);
-  } else if (kind == 1) {
-    g.drawPolygon(QPolygon({QPoint(37, 8), QPoint(27, 2), QPoint(31, 8), QPoint(27, 14)}));
-  } else {
-    g.drawPolygon(QPolygon({QPoint(37, 8), QPoint(27, 2), QPoint(27, 14)}));
-  }
-  return QIcon(p);
+  return PaintedIcon(QSize(40, 16), [&](QPainter& g) {
+    g.setRenderHint(QPainter::Antialiasing, true);
+    g.setPen(QPen(Qt::black, 1.4));
+    g.drawLine(3, 8, 36, 8);
+    g.setBrush(Qt::black);
+    if (kind == 0) {
+      g.drawLine(36, 8, 28, 3);
+      g.drawLine(36, 8, 28, 13);
+    } else if (kind == 1) {
+      g.drawPolygon(QPolygon({QPoint(37, 8), QPoint(27, 2), QPoint(31, 8), QPoint(27, 14)}));
+    } else {
+      g.drawPolygon(QPolygon({QPoint(37, 8), QPoint(27, 2), QPoint(27, 14)}));
+    }
+  });
 }
 
 

@@ -104,7 +104,12 @@ QStringList RunDialog(const OSDialogInstance& d) {
         if (QFileInfo(path).isFile()) preview->Show(path);
       });
   }
-  if (dialog.exec() != QDialog::Accepted) return {};
+  // The kinds by name alone: the list of every suffix would not fit the box.
+  dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+  PrepareFileDialog(dialog, QStringLiteral("pictures"));
+  const bool confirmed = dialog.exec() == QDialog::Accepted;
+  RememberFileDialog(dialog, QStringLiteral("pictures"));
+  if (!confirmed) return {};
   return dialog.selectedFiles();
 }
 

@@ -11,6 +11,7 @@
 #include "history/engine/UndoHistory.h"
 #include "platform/Controls.h"
 #include "platform/ErrorBox.h"
+#include "platform/WholeLines.h"
 
 namespace {
 constexpr int kShownPictureMs = 400;
@@ -56,6 +57,7 @@ void TFormMain::SetUpHistory() {
   undobox->setObjectName(QStringLiteral("undobox"));
   // Lines of one height: a new line costs the same with thousands listed.
   undobox->setUniformItemSizes(true);
+  ShowLinesWhole(undobox);
   undobox->addItem(QString());
   body->addWidget(undobox, 1);
   outer->addWidget(Panel13Body);

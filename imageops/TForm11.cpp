@@ -7,8 +7,13 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/ErrorBox.h"
+
+namespace {
+constexpr int kBottomMargin = 8;
+}
 
 TForm11::TForm11(TFormMain* owner_) : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), owner(owner_) {
   setWindowOpacity(222.0 / 255.0);
@@ -36,6 +41,7 @@ TForm11::TForm11(TFormMain* owner_) : QDialog(nullptr, Qt::Dialog | Qt::WindowTi
     RGButtons->addButton(b, i);
   }
   RGButtons->button(0)->setChecked(true);
+  RG->setGeometry(272, 0, 140, std::max(100, RG->sizeHint().height()));
   Box1 = new QCheckBox(QStringLiteral("Привязка к делениям"), this);
   Box1->setChecked(true);
   Box1->setGeometry(8, 44, 180, 20);
@@ -77,5 +83,10 @@ void TForm11::SetMode(int mode) {
 
 void TForm11::SetLayoutFor(const QString& caption, int height) {
   setWindowTitle(caption);
-  setFixedHeight(height);
+  // The short forms show no channels: hidden, not half cut off (their
+  // state still applies). Every form ends below its lowest control.
+  const bool channels = height >= 160;
+  for (QCheckBox* c : {R, G, B, Box}) c->setVisible(channels);
+  const int lowest = channels ? Box->geometry().bottom() : std::max(RG->geometry().bottom(), Button1->geometry().bottom());
+  setFixedHeight(std::max(height, lowest + 1 + kBottomMargin));
 }

@@ -18,6 +18,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/FaceBoxes.h"
 #include "platform/ImageControl.h"
+#include "platform/PaintedIcon.h"
 
 namespace {
 
@@ -117,16 +118,14 @@ QToolButton* TextButton(QToolBar* bar, const QString& text, const QString& hint,
 // The stretch button's double arrow, drawn: few interface faces hold the
 // arrow character, and looking for one that does costs a font search.
 QIcon StretchIcon() {
-  QPixmap p(16, 16);
-  p.fill(Qt::transparent);
-  QPainter paint(&p);
-  paint.setRenderHint(QPainter::Antialiasing);
-  paint.setPen(QPen(Qt::black, 1.5));
-  paint.drawLine(QPointF(2, 8), QPointF(14, 8));
-  paint.setBrush(Qt::black);
-  paint.drawPolygon(QPolygonF({QPointF(1, 8), QPointF(5, 4.5), QPointF(5, 11.5)}));
-  paint.drawPolygon(QPolygonF({QPointF(15, 8), QPointF(11, 4.5), QPointF(11, 11.5)}));
-  return QIcon(p);
+  return PaintedIcon(QSize(16, 16), [&](QPainter& paint) {
+    paint.setRenderHint(QPainter::Antialiasing);
+    paint.setPen(QPen(Qt::black, 1.5));
+    paint.drawLine(QPointF(2, 8), QPointF(14, 8));
+    paint.setBrush(Qt::black);
+    paint.drawPolygon(QPolygonF({QPointF(1, 8), QPointF(5, 4.5), QPointF(5, 11.5)}));
+    paint.drawPolygon(QPolygonF({QPointF(15, 8), QPointF(11, 4.5), QPointF(11, 11.5)}));
+  });
 }
 
 QSpinBox* TextSpin(QToolBar* bar, int low, int high, int step, int value, const QString& hint) {
@@ -240,7 +239,8 @@ void TFormMain::SetUpObjects() {
   ComboBox1 = new FaceComboBox;
   ComboBox1->setToolTip(QStringLiteral("Шрифт"));
   ComboBox1->setEditText(QStringLiteral("Arial"));
-  ComboBox1->setFixedWidth(140);
+  // Room for the common names in full ("DejaVu Sans Condensed").
+  ComboBox1->setFixedWidth(ComboBox1->fontMetrics().horizontalAdvance(QStringLiteral("DejaVu Sans Condensed")) + 40);
   ToolBar3->addWidget(ComboBox1);
   AngleLabel = BarLabel(ToolBar3, QStringLiteral(" Наклон "));
   an = TextSpin(ToolBar3, -90, 90, 15, 0, QStringLiteral("Угол наклона текста"));

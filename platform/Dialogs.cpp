@@ -5,9 +5,17 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStringList>
+#include <QTreeView>
+
+#include "platform/FileListColumns.h"
+#include "platform/WindowFit.h"
 
 namespace {
 ShowModalHook& ModalHook() {
@@ -26,9 +34,70 @@ BeepHook& TheBeepHook() {
   static BeepHook hook;
   return hook;
 }
+
+// What the file dialogs looked like when last closed: the next one opens so.
+struct FileDialogLook {
+  QByteArray state;
+  QSize size;
+};
+// One look for each kind of dialog.
+FileDialogLook& LastFileDialogLook(const QString& kind) {
+  static QMap<QString, FileDialogLook> looks;
+  return looks[kind];
+}
+
+// The list shows every column whole: the name takes what the others leave.
+void ShowWholeColumns(QFileDialog& dialog) {
+  auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (!list) return;
+  QHeaderView* header = list->header();
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  for (int column = 1; column < header->count(); ++column)
+    header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
+
+// The first size: room for a long name beside the size, type and date columns.
+QSize FirstFileDialogSize(QFileDialog& dialog) {
+  const QFontMetrics metrics(dialog.font());
+  const int columns = metrics.horizontalAdvance(QStringLiteral("Исходный код C++")) +
+                      metrics.horizontalAdvance(QStringLiteral("1023,9 КБ")) +
+                      metrics.horizontalAdvance(QStringLiteral("04.01.2027 18:57")) + 6 * metrics.averageCharWidth();
+  const int sidebar = metrics.horizontalAdvance(QStringLiteral("Компьютер")) + 60;
+  const int name = metrics.horizontalAdvance(QLatin1Char('M')) * 24;
+  const QSize wanted(sidebar + name + columns + 60, metrics.height() * 26);
+  return wanted.expandedTo(dialog.sizeHint());
+}
 }  // namespace
 
+void PrepareFileDialog(QFileDialog& dialog, const QString& kind) {
+  // Sizes, dates and types in Russian, not in the system's language.
+  dialog.setProxyModel(new FileListColumns(&dialog));
+  dialog.setViewMode(QFileDialog::Detail);
+  const FileDialogLook& look = LastFileDialogLook(kind);
+  // The folder and the name stay the caller's: the state holds only the
+  // list's columns, the side bar and the folders visited.
+  if (!look.state.isEmpty()) {
+    const QDir folder = dialog.directory();
+    const QStringList chosen = dialog.selectedFiles();
+    dialog.restoreState(look.state);
+    dialog.setDirectory(folder);
+    if (!chosen.isEmpty() && !QFileInfo(chosen.first()).isDir()) dialog.selectFile(chosen.first());
+  }
+  ShowWholeColumns(dialog);
+  dialog.resize(look.size.isValid() ? look.size : FirstFileDialogSize(dialog));
+  FitOnScreen(&dialog);
+}
+
+void RememberFileDialog(const QFileDialog& dialog, const QString& kind) {
+  LastFileDialogLook(kind) = {dialog.saveState(), dialog.size()};
+}
+
 int ShowModal(QDialog* dialog) {
+  // A dialog gets room for its title; a tool window, whose size is what it
+  // shows (the metafile window), keeps its size.
+  if (dialog->windowType() != Qt::Tool) RoomForTitle(dialog);
+  FitOnScreen(dialog);
   if (ModalHook()) return ModalHook()(dialog);
   const int r = dialog->exec();
   if (r == QDialog::Accepted) return mrOk;
@@ -108,7 +177,9 @@ bool TOpenDialog::Execute(QWidget* parent) {
     if (!DefaultExt.isEmpty() && !isSave) dialog.setDefaultSuffix(DefaultExt);
     dialog.setDirectory(InitialDir.isEmpty() ? QDir::currentPath() : InitialDir);
     if (!FileName.isEmpty()) dialog.selectFile(FileName);
+    PrepareFileDialog(dialog, QStringLiteral("files"));
     ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    RememberFileDialog(dialog, QStringLiteral("files"));
     if (ok) {
       FileName = dialog.selectedFiles().first();
       const int index = int(list.indexOf(dialog.selectedNameFilter()));

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QDialog;
+class QFileDialog;
 class QWidget;
 
 // Modal results.
@@ -60,6 +61,14 @@ class TSaveDialog : public TOpenDialog {
 // whether the user confirmed.
 using FileDialogHook = std::function<bool(TOpenDialog&)>;
 void SetFileDialogHook(FileDialogHook hook);
+
+// The editor's look of a toolkit file dialog, set up after its folder and
+// file: the list in detail with every column whole and in Russian, the size
+// and columns the last file dialog of its kind was closed with (or, the
+// first time, room for them all), within the screen. Remember the look when
+// it closes.
+void PrepareFileDialog(QFileDialog& dialog, const QString& kind);
+void RememberFileDialog(const QFileDialog& dialog, const QString& kind);
 
 // The default beep.
 void Beep();

@@ -6,13 +6,18 @@
 #include <QComboBox>
 #include <optional>
 
-// An editable face name; its list holds the installed families, each
-// written in its own face.
+// An editable face name; its list holds the installed families once each
+// (and the name the box was given, such as "Arial", which the font system
+// answers with a family of its own), each written in its own face, or in
+// the box's face where that face has symbols in place of letters. The list
+// opens as wide as its longest name.
 class FaceComboBox : public QComboBox {
  public:
   explicit FaceComboBox(QWidget* parent = nullptr);
   void showPopup() override;
   bool FamiliesListed() const { return listed_; }
+  // The face a family's line of the list is written in.
+  QFont LineFace(const QString& family) const;
 
  private:
   void ListFamilies();

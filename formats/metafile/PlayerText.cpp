@@ -211,8 +211,13 @@ void MetaPlayer::TextOut(double x, double y, const QString& text, uint32_t optio
       if (size_t(i) < dy.size()) ypos -= MapHeight(dy[size_t(i)]) * (dy[size_t(i)] < 0 ? -1 : 1);
     }
   }
-  painter_->setRenderHint(QPainter::Antialiasing, true);
-  painter_->fillPath(place.map(glyphs), ToQColor(s_.textColour));
+  // A band fills only the glyphs that reach it (with the pixel of edge
+  // smoothing around them): a text is drawn by every band's player.
+  const QPainterPath placed = place.map(glyphs);
+  if (placed.controlPointRect().adjusted(-2, -2, 2, 2).intersects(QRectF(rows_))) {
+    painter_->setRenderHint(QPainter::Antialiasing, true);
+    painter_->fillPath(placed, ToQColor(s_.textColour));
+  }
   painter_->restore();
   clipDirty_ = true;
   appliedRop_ = -1;

@@ -424,7 +424,7 @@ Bitmap RenderMetafile(const Metafile& metafile, int width, int height, std::stri
   // seeing its band) only past that.
   const int bandW = right - left, height5 = bottom - top;
   const int64_t rowBytes = int64_t(bandW) * 4;
-  auto roundUp = [unit](int64_t rows) { return (rows + unit - 1) / unit * unit; };
+  auto roundUp = [](int64_t rows) { return (rows + unit - 1) / unit * unit; };
   const bool onePiece = metafile.floodFills_ && rowBytes * height5 <= kOnePieceBytes;
   const int64_t budgetRows = std::max<int64_t>(unit, kBandBytes / rowBytes / unit * unit);
   const int bandRows = onePiece ? height5

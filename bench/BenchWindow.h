@@ -10,18 +10,25 @@
 #include <QSize>
 #include <functional>
 #include <QTemporaryDir>
+#include <cstdio>
 
 #include "app/FormMain.h"
+#include "platform/Dialogs.h"
 #include "platform/ImageControl.h"
 
 // A window benchmark's surroundings, made before the application object:
-// the offscreen platform unless another is named, and a working folder of
-// its own for as long as the session lives.
+// the offscreen platform unless another is named, a working folder of its
+// own for as long as the session lives, and a message box that nobody would
+// answer answered "No" (or OK), with a note on stderr, instead of waiting.
 class BenchSession {
  public:
   BenchSession() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("KORVELIN_APP_FOLDER", folder_.path().toUtf8());
+    SetMessageHook([](const MessageRequest& request) {
+      std::fprintf(stderr, "bench: answered the message \"%s\"\n", qPrintable(request.text.simplified()));
+      return (request.buttons & mbNo) ? mrNo : (request.buttons & mbOK) ? mrOk : mrCancel;
+    });
   }
   QString Path() const { return folder_.path(); }
   QString FilePath(const QString& name) const { return folder_.filePath(name); }

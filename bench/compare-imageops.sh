@@ -4,9 +4,11 @@
 # 24-bit BMP, side by side in one run: rotation by 30 degrees (-rotate 30),
 # smoothing with the kernel 1 2 1 / 2 5 2 / 1 2 1 over 17 (-morphology
 # Convolve), a quarter turn (-rotate 90), a mirror (-flop) and inversion
-# (-negate). Each tool's time of the operation itself is its best time with
-# the operation less its best time of reading and writing the same picture
-# without it; the ratio is ImageMagick's over ours. Then the in-process
+# (-negate). Each row holds the whole programs: each tool's best time of
+# reading the picture, the operation and writing it (the operation alone,
+# in process, is bench_imageops's row; the difference of two whole runs is
+# printed for reference only, as it is within the noise for the quick
+# operations). Ratios are ours over ImageMagick's. Then the in-process
 # times of bench_imageops (one colour-correction preview step, a turn, a
 # mirror, inversion) and of one step of the colour correction's slider in
 # the real window (bench_window_imageops).
@@ -71,16 +73,10 @@ side_by_side() {
   im_t=$(best im $3)
   kv_op=$(awk -v a="$kv_t" -v b="$kv_io" 'BEGIN { print (a - b) * 1000 }')
   im_op=$(awk -v a="$im_t" -v b="$im_io" 'BEGIN { print (a - b) * 1000 }')
-  # An operation lost in the noise of reading and writing counts as 1 ms.
-  printf '%-34s korvelin %8.1f ms (whole run %.3f s)  ImageMagick %8.1f ms (whole run %.3f s)  ImageMagick / korvelin %.1f (whole runs %.1f)\n' \
-    "$1" "$kv_op" "$kv_t" "$im_op" "$im_t" "$(awk -v a="$im_op" -v b="$kv_op" 'BEGIN { print a / (b < 1 ? 1 : b) }')" \
-    "$(awk -v a="$im_t" -v b="$kv_t" 'BEGIN { print a / b }')"
-  if awk -v b="$kv_op" 'BEGIN { exit !(b < 1) }'; then
-    printf 'row\t%s, photo %s, whole runs\t%.1f ms\tImageMagick, %s threads\t%.1f ms\n' "$1" "$size" \
-      "$(awk -v a="$kv_t" 'BEGIN { print a * 1000 }')" "$threads" "$(awk -v a="$im_t" 'BEGIN { print a * 1000 }')"
-  else
-    printf 'row\t%s, photo %s\t%.1f ms\tImageMagick, %s threads\t%.1f ms\n' "$1" "$size" "$kv_op" "$threads" "$im_op"
-  fi
+  printf '%-34s korvelin whole run %.3f s (less reading and writing %.1f ms)  ImageMagick whole run %.3f s (%.1f ms)  korvelin / ImageMagick %.2f\n' \
+    "$1" "$kv_t" "$kv_op" "$im_t" "$im_op" "$(awk -v a="$kv_t" -v b="$im_t" 'BEGIN { print a / b }')"
+  printf 'row\t%s, photo %s, whole program\t%.1f ms\tImageMagick, %s threads, whole program\t%.1f ms\n' "$1" "$size" \
+    "$(awk -v a="$kv_t" 'BEGIN { print a * 1000 }')" "$threads" "$(awk -v a="$im_t" 'BEGIN { print a * 1000 }')"
 }
 
 side_by_side "rotation by 30 degrees" "--rotate 30" "-rotate 30"

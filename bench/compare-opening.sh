@@ -5,11 +5,14 @@
 #    the ratio is ours over djpeg's (medians of RUNS);
 #  - a metafile opened at 2000 x 2000 (played at 10000 x 10000 and reduced
 #    by halftone averaging).
+# Both rows are whole operations: the window's opening (read, decode, the
+# picture shown) against djpeg's whole program run.
 #   bench/compare-opening.sh            (RUNS=5, KV_BUILD=build/rel)
 set -eu
-targets="bench_window_open"
 . "$(dirname "$0")/common.sh"
 runs=${RUNS:-5}
+kv_build bench_window_open
+kv_photo
 bench="$build/bench/bench_window_open"
 cmp="$build/opening-compare"
 mkdir -p "$cmp"
@@ -37,5 +40,12 @@ ours=$(echo "$line" | sed -n 's/.*median \([0-9.]*\) ms.*/\1/p')
 first=$(echo "$line" | sed -n 's/first \([0-9.]*\) ms.*/\1/p')
 echo "JPEG 6000 x 4000: djpeg to BMP ${dj} ms; opened into the window: ${line}"
 echo "ratio (median) $(awk "BEGIN { printf \"%.3f\", $ours / $dj }"), ratio (first opening) $(awk "BEGIN { printf \"%.3f\", $first / $dj }")"
+printf 'row\tJPEG 6000 x 4000 opened into the window, median of %s\t%s ms\tdjpeg to BMP, whole program\t%s ms\n' "$runs" "$ours" "$dj"
+printf 'row\tJPEG 6000 x 4000 opened into the window, first opening\t%s ms\tdjpeg to BMP, whole program\t%s ms\n' "$first" "$dj"
 wmf="$top/tests/data/metafiles/drawing.wmf"
-echo "metafile at 2000 x 2000 (5x supersampled): $("$bench" --metafile "$wmf" 2000 2000 "$runs" | tail -1)"
+line=$("$bench" --metafile "$wmf" 2000 2000 "$runs" | tail -1)
+echo "metafile at 2000 x 2000 (5x supersampled): $line"
+wmf_ms=$(echo "$line" | sed -n 's/.*median \([0-9.]*\) ms.*/\1/p')
+if [ -n "$wmf_ms" ]; then
+  printf 'row\tWMF opened into the window at 2000 x 2000, median of %s\t%s ms\t-\t-\n' "$runs" "$wmf_ms"
+fi

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -73,6 +74,11 @@ PatchHeader ParsePatch(const uint8_t* p, size_t available, size_t fileSize, cons
   if (uint64_t(fileSize) != h.pixelsOffset + pixels || available < h.pixelsOffset) Fail(damaged);
   for (uint32_t i = 0; i < paletteCount; ++i) h.palette.push_back(GetWord(p + kHeaderWords * 4 + 4 * i));
   return h;
+}
+
+nlink_t LinkCount(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_nlink : 0;
 }
 
 QByteArray ReadWhole(const QString& path) {
@@ -230,7 +236,7 @@ bool IsSnapshotFileName(const QString& name) {
 bool IsHistoryFileName(const QString& name) {
   // The safe writer's unfinished files are ".<name>.<process>-<count>-<random>.part".
   static const QRegularExpression file(
-      QStringLiteral("^(\\.)?([0-9]+\\.(bmp|patch)|current\\.snapshot)(?(1)\\.[0-9]+-[0-9]+-[0-9]+\\.part)$"));
+      QStringLiteral("^(\\.)?([0-9]+\\.(bmp|patch)|current\\.snapshot(\\.new)?)(?(1)\\.[0-9]+-[0-9]+-[0-9]+\\.part)$"));
   return file.match(name).hasMatch();
 }
 
@@ -353,10 +359,17 @@ bool SnapshotStore::LinkCurrentAs(int step) {
 
 void SnapshotStore::WriteCurrent(const Bitmap& picture, const Plan& plan, int base) {
   const QString path = CurrentPicturePath(folder_);
+  // Linked as a step, the file is that step's snapshot too, and the safe
+  // writer writes a file of several names in place: the new picture goes to
+  // a name of its own, which then takes the current picture's name.
+  const bool linked = QFileInfo(path).exists() && LinkCount(path) > 1;
+  const QString target = linked ? path + QStringLiteral(".new") : path;
   if (plan.patch)
-    WritePatchFile(picture, *plan.patch, base, path);
+    WritePatchFile(picture, *plan.patch, base, target);
   else
-    WriteBmpFile(picture, path.toStdString(), formats::Flush::kToSystem);
+    WriteBmpFile(picture, target.toStdString(), formats::Flush::kToSystem);
+  if (linked && ::rename(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()) != 0)
+    Fail(QStringLiteral("Cannot write ") + path);
   current_ = {Seen::Of(picture), plan.hashes, plan.patch ? base : 0, plan.patch ? plan.patchBytesSinceWhole : 0};
 }
 

@@ -412,7 +412,7 @@ class SavingTest : public QObject {
     editor->Saveas1->trigger();
     ::chmod(folder.toLocal8Bit().constData(), 0755);
     QCOMPARE(editor.answers.errors.size(), 1);
-    QVERIFY2(editor.answers.errors[0].contains("Permission denied"), qPrintable(editor.answers.errors[0]));
+    QVERIFY2(editor.answers.errors[0].contains(QStringLiteral("доступ запрещён")), qPrintable(editor.answers.errors[0]));
     QCOMPARE(ReadTestBmp(path), editor->Picture());
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"picture.bmp"});
   }

@@ -76,7 +76,7 @@ QString Unquoted(const QString& value) {
 QList<WallpaperCommand> WallpaperCommandsFor(const QString& desktop, const QString& absolutePath) {
   const QStringList desktops = desktop.split(QLatin1Char(':'), Qt::SkipEmptyParts);
   if (Has(desktops, {"KDE"}))
-    return {{QStringLiteral("plasma-apply-wallpaperimage"), {absolutePath}}};
+    return {{QStringLiteral("plasma-apply-wallpaperimage"), {absolutePath}, {}, {}}};
   if (Has(desktops, {"XFCE"})) return XfceCommands(absolutePath);
   if (Has(desktops, {"GNOME", "Unity", "Cinnamon", "Budgie", "Pantheon", "MATE"})) {
     const QString uri = QUrl::fromLocalFile(absolutePath).toString(QUrl::FullyEncoded);

@@ -46,7 +46,7 @@ inline QStringList ShowEditorDialog(const QString& which, const std::function<vo
     SetFileDialogHook(nullptr);
     QTimer::singleShot(0, [&] {
       QWidget* shown = nullptr;
-      QTest::qWaitFor([&] { return (shown = QApplication::activeModalWidget()) != nullptr; }, 5000);
+      (void)QTest::qWaitFor([&] { return (shown = QApplication::activeModalWidget()) != nullptr; }, 5000);
       if (!shown) return;
       QTest::qWait(300);  // the folder's list is read on a thread
       look(shown);

@@ -24,10 +24,10 @@ namespace {
 void InspectFileDialog(TOpenDialog& dialog, const std::function<void(QFileDialog&)>& inspect) {
   QTimer::singleShot(0, [&] {
     QFileDialog* shown = nullptr;
-    QTest::qWaitFor([&] { return (shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())); }, 5000);
+    (void)QTest::qWaitFor([&] { return (shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())); }, 5000);
     if (!shown) return;
     auto* list = shown->findChild<QTreeView*>(QStringLiteral("treeView"));
-    QTest::qWaitFor([&] { return list && list->model()->rowCount(list->rootIndex()) >= 2; }, 5000);
+    (void)QTest::qWaitFor([&] { return list && list->model()->rowCount(list->rootIndex()) >= 2; }, 5000);
     QTest::qWait(50);
     inspect(*shown);
     shown->reject();

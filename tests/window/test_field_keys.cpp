@@ -52,8 +52,8 @@ QWidget* Field(TFormMain& f, const QString& name) {
 
 using Keys = QList<QKeyCombination>;
 const QKeyCombination kHome(Qt::Key_Home), kEnd(Qt::Key_End), kLeft(Qt::Key_Left), kDelete(Qt::Key_Delete),
-    kBackspace(Qt::Key_Backspace), kAll(Qt::CTRL | Qt::Key_A), kCopy(Qt::CTRL | Qt::Key_C), kCut(Qt::CTRL | Qt::Key_X),
-    kPaste(Qt::CTRL | Qt::Key_V), kUndo(Qt::CTRL | Qt::Key_Z);
+    kBackspace(Qt::Key_Backspace), kAll(Qt::CTRL | Qt::Key_A), kCut(Qt::CTRL | Qt::Key_X), kPaste(Qt::CTRL | Qt::Key_V),
+    kUndo(Qt::CTRL | Qt::Key_Z);
 
 // What the picture's own commands leave behind: a step, a selection frame,
 // a floating fragment, another picture.
@@ -78,12 +78,13 @@ class TestFieldKeys : public QObject {
     QTest::addColumn<QString>("field");
     QTest::addColumn<Keys>("keys");
     QTest::addColumn<QString>("result");  // "12" at first ("Arial" in the font box)
-    const QString fields[] = {QStringLiteral("Текст"), QStringLiteral("Толщина"), QStringLiteral("Размер"),
+    const QString fields[] = {QStringLiteral("Текст"),  QStringLiteral("Толщина"), QStringLiteral("Размер"),
                               QStringLiteral("Наклон"), QStringLiteral("Кернинг"), QStringLiteral("Шрифт")};
     for (const QString& field : fields) {
       const bool font = field == QStringLiteral("Шрифт");
       auto row = [&](const char* name, const Keys& keys, const QString& number, const QString& face) {
-        QTest::newRow(qPrintable(field + QLatin1Char(' ') + QLatin1String(name))) << field << keys << (font ? face : number);
+        QTest::newRow(qPrintable(field + QLatin1Char(' ') + QLatin1String(name)))
+            << field << keys << (font ? face : number);
       };
       row("Delete", {kHome, kDelete}, QStringLiteral("2"), QStringLiteral("rial"));
       row("Backspace", {kEnd, kBackspace}, QStringLiteral("1"), QStringLiteral("Aria"));

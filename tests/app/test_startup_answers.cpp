@@ -43,6 +43,18 @@ void Stop(QProcess& p) {
   p.waitForFinished(5000);
 }
 
+// An X server ends on a termination signal and takes its lock and socket
+// with it; one that had to be killed leaves them, and they are removed here,
+// so that repeated runs do not use up the display numbers.
+void StopServer(QProcess& server, int display) {
+  if (server.state() != QProcess::NotRunning) {
+    server.terminate();
+    if (!server.waitForFinished(3000)) Stop(server);
+  }
+  QFile::remove(QStringLiteral("/tmp/.X%1-lock").arg(display));
+  QFile::remove(QStringLiteral("/tmp/.X11-unix/X%1").arg(display));
+}
+
 // The processors this test may use.
 std::vector<int> Processors() {
   std::vector<int> cpus;
@@ -115,7 +127,7 @@ QString OneStart(const QString& editor, int display, int cpu) {
     Stop(program);
     if (program.readAll().contains(kWrongThread)) wrong += QStringLiteral(" (") + QString::fromLatin1(kWrongThread) + ')';
     Stop(manager);
-    Stop(server);
+    StopServer(server, display);
     return wrong;
   };
   if (!WaitFor([&] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)); }, 10000)) {

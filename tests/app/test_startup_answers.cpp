@@ -156,38 +156,47 @@ QString OneStart(const QString& editor, int display, int cpu) {
   // Russian layout). The keys work even in a start that freezes later.
   const QStringList before = MappedWindows(x);
   QStringList menus;
-  if (!WaitFor([&] {
-        Output(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window,
-                                           QStringLiteral("key"), QStringLiteral("alt+a")},
-               x);
-        return WaitFor([&] {
-          menus.clear();
-          // A window of a menu has the application's name (the splash, that
-          // may map meanwhile, has its own).
-          for (const QString& w : MappedWindows(x))
-            if (!before.contains(w) && Output(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), w}, x) ==
-                                           QLatin1String("Korvelin"))
-              menus << w;
-          return !menus.isEmpty();
-        }, 3000);
-      }, 40000)) {
+  auto menuShown = [&] {
+    menus.clear();
+    // A window of a menu has the application's name (the splash, that may
+    // map meanwhile, has its own).
+    for (const QString& w : MappedWindows(x))
+      if (!before.contains(w) &&
+          Output(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), w}, x) == QLatin1String("Korvelin"))
+        menus << w;
+    return !menus.isEmpty();
+  };
+  auto openMenu = [&](int ms) {
+    return WaitFor([&] {
+      Output(QStringLiteral("xdotool"),
+             {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window, QStringLiteral("key"),
+              QStringLiteral("alt+a")},
+             x);
+      return WaitFor(menuShown, 3000);
+    }, ms);
+  };
+  if (!openMenu(40000)) {
     wrong = QStringLiteral("the menu did not open");
     return end();
   }
   // Its first item, by the window system's pointer. A click that comes
-  // while the menu is still being laid out is lost, so it is given again; a
-  // window that stopped answering takes none of them.
+  // while the menu is still being laid out is lost (and may close the
+  // menu), so the menu is opened again where needed and the click given
+  // again; a window that stopped answering opens nothing.
   auto dialogShown = [&] {
-    return !Output(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                               QStringLiteral("--name"), QStringLiteral("^Размеры$")},
+    return !Output(QStringLiteral("xdotool"),
+                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                    QStringLiteral("^Размеры$")},
                    x)
                 .isEmpty();
   };
   bool shown = false;
-  for (int attempt = 0; attempt < 4 && !shown; ++attempt) {
+  for (int attempt = 0; attempt < 6 && !shown; ++attempt) {
+    if (attempt > 0 && !menuShown() && !openMenu(10000)) break;
     const QList<int> menu = Geometry(menus.first(), x);
-    Output(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(menu[0] + 40), QString::number(menu[1] + 12),
-                                       QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("click"), QStringLiteral("1")},
+    Output(QStringLiteral("xdotool"),
+           {QStringLiteral("mousemove"), QString::number(menu[0] + 40), QString::number(menu[1] + 12),
+            QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("click"), QStringLiteral("1")},
            x);
     shown = WaitFor(dialogShown, 6000);
   }

@@ -83,7 +83,7 @@ bool DecodeLzw(const ByteReader& r, size_t pos, int minCodeSize, int width, int 
     int code;
     if (!codes.Next(codeWidth, code)) {
       if (done == 0) return false;
-      throw std::runtime_error(std::string(kWhat) + ": the image data is truncated");
+      r.Fail("the image data is truncated");
     }
     if (code == clear) {
       next = clear + 2, codeWidth = minCodeSize + 1, prev = -1;
@@ -91,15 +91,14 @@ bool DecodeLzw(const ByteReader& r, size_t pos, int minCodeSize, int width, int 
     }
     if (code == endCode) {
       if (done == 0) return false;
-      throw std::runtime_error(std::string(kWhat) + ": the image data ends before the picture");
+      r.Fail("the image data ends before the picture");
     }
     int length = 0;
     if (prev < 0) {
-      if (code >= clear) throw std::runtime_error(std::string(kWhat) + ": invalid LZW code");
+      if (code >= clear) r.Fail("invalid LZW code");
       stack[size_t(length++)] = uint16_t(code);
     } else {
-      if (code > next || (code == next && next >= 4096))
-        throw std::runtime_error(std::string(kWhat) + ": invalid LZW code");
+      if (code > next || (code == next && next >= 4096)) r.Fail("invalid LZW code");
       int c = code;
       if (code == next) {
         stack[size_t(length++)] = first[size_t(prev)];
@@ -231,7 +230,7 @@ GifPicture DecodeGif(const uint8_t* data, size_t size) {
   const ByteReader r(data, size, Tr(kWhat));
   if (size < 6 || std::memcmp(data, "GIF", 3) != 0) throw std::runtime_error(Tr("Not a GIF file"));
   if (std::memcmp(data + 3, "87a", 3) != 0 && std::memcmp(data + 3, "89a", 3) != 0)
-    throw std::runtime_error("Unsupported GIF version " + Printable(data + 3, 3));
+    throw std::runtime_error(Tr("GIF files of version {1} cannot be read", {Printable(data + 3, 3)}));
   GifPicture gif;
   const int screenWidth = r.U16(6, "the header is truncated"), screenHeight = r.U16(8, "the header is truncated");
   const uint8_t screenFlags = r.U8(10, "the header is truncated");
@@ -248,7 +247,7 @@ GifPicture DecodeGif(const uint8_t* data, size_t size) {
   for (;;) {
     const uint8_t block = r.U8(pos, "the file ends before its first image");
     ++pos;
-    if (block == 0x3B) throw std::runtime_error(std::string(kWhat) + ": the file holds no image");
+    if (block == 0x3B) r.Fail("the file holds no image");
     if (block == 0x21) {
       const uint8_t label = r.U8(pos, "an extension block is truncated");
       ++pos;
@@ -260,7 +259,7 @@ GifPicture DecodeGif(const uint8_t* data, size_t size) {
       pos = SkipSubBlocks(r, pos);
       continue;
     }
-    if (block != 0x2C) throw std::runtime_error(std::string(kWhat) + ": unknown block type " + std::to_string(block));
+    if (block != 0x2C) r.Fail(Tr("unknown block type {1}", {std::to_string(block)}));
 
     gif.left = r.U16(pos, "the image descriptor is truncated");
     gif.top = r.U16(pos + 2, "the image descriptor is truncated");
@@ -274,12 +273,12 @@ GifPicture DecodeGif(const uint8_t* data, size_t size) {
       table = ReadColourTable(r, pos, entries);
       pos += size_t(entries) * 3;
     }
-    if (table.empty()) throw std::runtime_error(std::string(kWhat) + ": the image has no colour table");
+    if (table.empty()) r.Fail("the image has no colour table");
     const uint64_t area = uint64_t(width) * uint64_t(height);
-    if (area > 0) CheckPictureSize("GIF file", uint64_t(width), uint64_t(height));
+    if (area > 0) CheckPictureSize(Tr("GIF file").c_str(), uint64_t(width), uint64_t(height));
     gif.width = area > 0 ? std::max(screenWidth, gif.left + width) : screenWidth;
     gif.height = area > 0 ? std::max(screenHeight, gif.top + height) : screenHeight;
-    CheckPictureSize("GIF file", uint64_t(gif.width), uint64_t(gif.height));
+    CheckPictureSize(Tr("GIF file").c_str(), uint64_t(gif.width), uint64_t(gif.height));
     // An image of no pixels, or whose data holds none, draws nothing: the
     // screen shows its background.
     gif.frame = Bitmap(0, 0, PixelFormat::pf8bit, table);
@@ -287,8 +286,8 @@ GifPicture DecodeGif(const uint8_t* data, size_t size) {
     const uint64_t screen = uint64_t(gif.width) * uint64_t(gif.height);
     if (screen > kBlankScreenPixels &&
         screen > kScreenPerCoveredPixel * CoveredPixels(r, pos, area, gif.width, gif.height))
-      throw std::runtime_error(std::string(kWhat) + ": its logical screen of " + std::to_string(gif.width) + " x " +
-                               std::to_string(gif.height) + " pixels is far larger than its images");
+      r.Fail(Tr("its logical screen of {1} x {2} pixels is far larger than its images",
+                {std::to_string(gif.width), std::to_string(gif.height)}));
     const bool noData = !r.Has(pos, 2) || r.Data()[pos + 1] == 0;
     if (area == 0 || noData) return gif;
 
@@ -296,12 +295,10 @@ GifPicture DecodeGif(const uint8_t* data, size_t size) {
     ++pos;
     // Up to 11 bits: at 12 the first code after the clear and end codes
     // would already need 13 bits.
-    if (minCodeSize < 1 || minCodeSize > 11)
-      throw std::runtime_error(std::string(kWhat) + ": invalid LZW code size " + std::to_string(minCodeSize));
+    if (minCodeSize < 1 || minCodeSize > 11) r.Fail(Tr("invalid LZW code size {1}", {std::to_string(minCodeSize)}));
     // A picture larger than the rest of the file can hold is refused
     // before its memory is taken.
-    if (area > uint64_t(size - pos) * kMaxPixelsPerByte)
-      throw std::runtime_error(std::string(kWhat) + ": the image data is truncated");
+    if (area > uint64_t(size - pos) * kMaxPixelsPerByte) r.Fail("the image data is truncated");
 
     std::vector<int> rowOf(static_cast<size_t>(height));
     if (flags & 0x40) {

@@ -10,6 +10,7 @@
 
 #include "formats/ByteReader.h"
 #include "formats/FormatLimits.h"
+#include "formats/Png.h"
 #include "picture/Canvas.h"
 
 namespace formats {
@@ -17,11 +18,6 @@ namespace {
 
 // Icons and cursors beyond this size are damage, not pictures.
 constexpr int kMaxIconSide = 4096;
-
-bool IsPng(const uint8_t* data, size_t size) {
-  static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  return size >= 8 && std::memcmp(data, signature, 8) == 0;
-}
 
 uint32_t BigEndian32(const uint8_t* p) {
   return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
@@ -34,7 +30,7 @@ IconImage DecodePng(const uint8_t* data, size_t size, const std::string& what) {
   if (std::memcmp(ihdr + 4, "IHDR", 4) != 0) r.Fail("the PNG image has no header");
   const uint32_t w = BigEndian32(ihdr + 8), h = BigEndian32(ihdr + 12);
   if (w == 0 || h == 0 || w > kMaxIconSide || h > kMaxIconSide)
-    r.Fail("the PNG image has an impossible size (" + std::to_string(w) + " x " + std::to_string(h) + ")");
+    r.Fail(Tr("the PNG image has an impossible size ({1} x {2})", {std::to_string(w), std::to_string(h)}));
   // Every chunk must lie within the stream: a length beyond it is damage,
   // not a reason for the PNG library to allocate gigabytes.
   for (size_t pos = 8;;) {
@@ -44,7 +40,7 @@ IconImage DecodePng(const uint8_t* data, size_t size, const std::string& what) {
     if (std::memcmp(chunk + 4, "IEND", 4) == 0) break;
     pos += 12 + size_t(length);
   }
-  QImage image = QImage::fromData(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)), "PNG");
+  const QImage image = DecodePngImage(data, size);
   if (image.isNull()) r.Fail("the PNG image cannot be decoded");
   IconImage out;
   out.colour = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -89,13 +85,13 @@ IconImage DecodeDib(const uint8_t* data, size_t size, const std::string& what) {
     coloursUsed = r.U32(32, "the image header is truncated");
     r.Need(0, headerSize, "the image header is truncated");
   } else {
-    r.Fail("the image has an unknown header (size " + std::to_string(headerSize) + ")");
+    r.Fail(Tr("the image has an unknown header (size {1})", {std::to_string(headerSize)}));
   }
   const int64_t height = doubledHeight / 2;
   if (width <= 0 || height <= 0 || width > kMaxIconSide || height > kMaxIconSide)
-    r.Fail("the image has an impossible size (" + std::to_string(width) + " x " + std::to_string(doubledHeight) + ")");
+    r.Fail(Tr("the image has an impossible size ({1} x {2})", {std::to_string(width), std::to_string(doubledHeight)}));
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-    r.Fail("the image has an unsupported colour depth of " + std::to_string(bits) + " bits");
+    r.Fail(Tr("the image has an unsupported colour depth of {1} bits", {std::to_string(bits)}));
   size_t pos = headerSize;
   uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};
   if (bits == 32) masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
@@ -107,7 +103,7 @@ IconImage DecodeDib(const uint8_t* data, size_t size, const std::string& what) {
       pos += 12;
     }
   } else if (compression != 0) {
-    r.Fail("the image uses an unsupported compression (" + std::to_string(compression) + ")");
+    r.Fail(Tr("the image uses an unsupported compression ({1})", {std::to_string(compression)}));
   }
 
   std::vector<uint32_t> palette;
@@ -144,10 +140,10 @@ IconImage DecodeDib(const uint8_t* data, size_t size, const std::string& what) {
   IconImage out;
   out.bitCount = bits;
   out.colour = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
-  if (out.colour.isNull()) r.Fail("not enough memory for the image");
+  if (out.colour.isNull()) throw NotEnoughMemory(uint64_t(w), uint64_t(h));
   bool anyInvert = false;
   QImage invert(w, h, QImage::Format_RGB32);
-  if (invert.isNull()) r.Fail("not enough memory for the image");
+  if (invert.isNull()) throw NotEnoughMemory(uint64_t(w), uint64_t(h));
   invert.fill(0xFF000000u);
   for (int y = 0; y < h; ++y) {
     const uint8_t* src = xorData + size_t(h - 1 - y) * xorStride;  // bottom-up
@@ -219,7 +215,7 @@ void DecodeSharedImages(const uint8_t* data, const std::vector<IconImageSpan>& s
   for (size_t i = 0; i < spans.size(); ++i) {
     if (!first.emplace(std::make_pair(spans[i].offset, spans[i].size), i).second) continue;
     pixels += IconImagePixels(data + spans[i].offset, spans[i].size);
-    if (pixels > MaxPixels()) throw std::runtime_error(what + ": its images are too large together");
+    if (pixels > MaxPixels()) throw std::runtime_error(Tr("{1}: its images are too large together", {what}));
   }
   for (size_t i = 0; i < spans.size(); ++i) {
     const size_t f = first.at(std::make_pair(spans[i].offset, spans[i].size));
@@ -245,7 +241,7 @@ Icon DecodeIconFile(const uint8_t* data, size_t size) {
     const uint32_t length = r.U32(entry + 8), offset = r.U32(entry + 12);
     const std::string what = Tr("Damaged icon file: image {1}", {std::to_string(i + 1)});
     if (!r.Has(offset, length) || offset < 6 + size_t(count) * 16)
-      throw std::runtime_error(what + " lies outside the file");
+      throw std::runtime_error(Tr("{1} lies outside the file", {what}));
     spans.push_back({offset, length, what});
   }
   if (icon.cursor) icon.hotspotX = r.U16(6 + 4), icon.hotspotY = r.U16(6 + 6);
@@ -260,7 +256,7 @@ Icon DecodeIconFile(const uint8_t* data, size_t size) {
 Icon DecodeAniFile(const uint8_t* data, size_t size) {
   const ByteReader r(data, size, Tr("Damaged animated cursor"));
   if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "ACON", 4) != 0)
-    throw std::runtime_error("Not an animated cursor (RIFF ACON) file");
+    throw std::runtime_error(Tr("Not an animated cursor (RIFF ACON) file"));
   // The RIFF size often disagrees with the file; the chunks are what count.
   const size_t end = std::min<size_t>(size, size_t(r.U32(4)) + 8);
   bool iconFrames = true;
@@ -281,7 +277,7 @@ Icon DecodeAniFile(const uint8_t* data, size_t size) {
             return DecodeIconFile(frame, subLength);
           Icon icon;
           icon.cursor = true;
-          icon.images.push_back(DecodeIconImage(frame, subLength, "Damaged animated cursor: the first frame"));
+          icon.images.push_back(DecodeIconImage(frame, subLength, Tr("Damaged animated cursor: the first frame")));
           return icon;
         }
         sub += 8 + uint64_t(subLength) + (subLength & 1);
@@ -300,7 +296,7 @@ Icon ReadIconFile(const std::string& path) {
 }
 
 const IconImage& Icon::ImageFor(int w, int h) const {
-  if (images.empty()) throw std::runtime_error("The icon holds no images");
+  if (images.empty()) throw std::runtime_error(Tr("The icon holds no images"));
   const IconImage* best = &images[0];
   auto distance = [w, h](const IconImage& i) { return std::abs(i.Width() - w) + std::abs(i.Height() - h); };
   for (const IconImage& image : images) {
@@ -339,7 +335,7 @@ std::vector<std::vector<Tap>> AreaTaps(int from, int to) {
 QImage AreaScale(const QImage& src, int w, int h) {
   const auto tx = AreaTaps(src.width(), w), ty = AreaTaps(src.height(), h);
   QImage dst(w, h, src.format());
-  if (dst.isNull()) throw std::runtime_error("Not enough memory to scale the icon");
+  if (dst.isNull()) throw NotEnoughMemory(uint64_t(w), uint64_t(h));
   // Per target row: the covered source rows summed (16.16 fixed point per
   // channel), then the covered columns of that sum.
   std::vector<uint64_t> column(size_t(src.width()) * 4);
@@ -365,7 +361,7 @@ QImage AreaScale(const QImage& src, int w, int h) {
 
 QImage NearestScale(const QImage& src, int w, int h) {
   QImage dst(w, h, src.format());
-  if (dst.isNull()) throw std::runtime_error("Not enough memory to scale the icon");
+  if (dst.isNull()) throw NotEnoughMemory(uint64_t(w), uint64_t(h));
   for (int y = 0; y < h; ++y) {
     const auto* s = reinterpret_cast<const uint32_t*>(src.constScanLine(int(int64_t(y) * src.height() / h)));
     auto* d = reinterpret_cast<uint32_t*>(dst.scanLine(y));
@@ -379,7 +375,8 @@ QImage NearestScale(const QImage& src, int w, int h) {
 IconImage Icon::ScaledImage(int w, int h) const {
   const IconImage& image = ImageFor(w, h);
   if (image.Width() == w && image.Height() == h) return image;
-  if (w <= 0 || h <= 0 || w > 65535 || h > 65535) throw std::runtime_error("Invalid icon size");
+  if (w <= 0 || h <= 0 || w > 65535 || h > 65535)
+    throw std::runtime_error(Tr("An icon cannot be drawn at {1} x {2} pixels", {std::to_string(w), std::to_string(h)}));
   IconImage out;
   out.bitCount = image.bitCount;
   out.png = image.png;

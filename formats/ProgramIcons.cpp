@@ -66,7 +66,7 @@ class PeResources {
       directoryCount = r_.U32(optional + 108, "the optional header is truncated");
       directories = optional + 112;
     } else {
-      r_.Fail("unknown optional header (magic " + std::to_string(magic) + ")");
+      r_.Fail(Tr("the optional header is of an unknown kind ({1})", {std::to_string(magic)}));
     }
     const size_t sections = optional + optionalSize;
     r_.Need(sections, size_t(sectionCount) * 40, "the section table is truncated");
@@ -89,18 +89,18 @@ class PeResources {
     IconResources out;
     if (!hasResources_) return out;
     std::set<size_t> path{0};
-    const auto types = Entries(0, "the resource directory");
+    const auto types = Entries(0);
     for (const auto& [id, named, target, isDir] : types) {
       if (named || (id != kIconType && id != kGroupIconType)) continue;
       if (!isDir) r_.Fail("the resource directory is damaged (a type without names)");
       if (path.count(target)) r_.Fail("the resource directory contains a loop");
       path.insert(target);
-      for (const auto& [nameId, nameNamed, nameTarget, nameIsDir] : Entries(target, "the resource directory")) {
+      for (const auto& [nameId, nameNamed, nameTarget, nameIsDir] : Entries(target)) {
         Span data;
         if (nameIsDir) {
           if (path.count(nameTarget)) r_.Fail("the resource directory contains a loop");
           path.insert(nameTarget);
-          const auto languages = Entries(nameTarget, "the resource directory");
+          const auto languages = Entries(nameTarget);
           path.erase(nameTarget);
           // A language entry leading to a directory (itself, as some damaged
           // files have it) holds no resource: the next language serves,
@@ -126,15 +126,15 @@ class PeResources {
   // (id or name offset, named, target offset from the root, target is a directory)
   using Entry = std::tuple<uint32_t, bool, size_t, bool>;
 
-  std::vector<Entry> Entries(size_t dir, const char* what) {
-    if (dir + 16 > limit_) r_.Fail(std::string(what) + " lies outside the resource section");
+  std::vector<Entry> Entries(size_t dir) {
+    if (dir + 16 > limit_) r_.Fail("the resource directory lies outside the resource section");
     const size_t at = root_ + dir;
     const size_t count = size_t(r_.U16(at + 12)) + r_.U16(at + 14);
-    if (dir + 16 + count * 8 > limit_) r_.Fail(std::string(what) + " runs past the resource section");
+    if (dir + 16 + count * 8 > limit_) r_.Fail("the resource directory runs past the resource section");
     // A sound tree reads each entry once, so no more entries than the
     // section holds; directories shared by many entries would multiply the walk.
     entriesRead_ += count;
-    if (entriesRead_ > limit_ / 8) r_.Fail(std::string(what) + " refers to the same entries over and over");
+    if (entriesRead_ > limit_ / 8) r_.Fail("the resource directory refers to the same entries over and over");
     std::vector<Entry> entries;
     entries.reserve(count);
     for (size_t i = 0; i < count; ++i) {
@@ -238,7 +238,7 @@ Icon IconFromGroup(const uint8_t* data, size_t size, const IconResources& res, i
     const uint16_t id = r.U16(6 + i * 14 + 12);
     const auto it = res.images.find(id);
     if (it == res.images.end()) continue;  // an image the program lacks; the others still serve
-    spans.push_back({it->second.offset, it->second.size, what + ", image " + std::to_string(i + 1)});
+    spans.push_back({it->second.offset, it->second.size, Tr("{1}, image {2}", {what, std::to_string(i + 1)})});
     entries.push_back(i);
   }
   if (spans.empty()) r.Fail("none of its images is in the file");
@@ -307,8 +307,8 @@ Icon ExtractIcon(const uint8_t* data, size_t size, int index) {
   } else {
     const IconResources res = ReadProgram(data, size, kind, header);
     if (index < 0 || size_t(index) >= res.groups.size())
-      throw std::runtime_error("The file holds " + std::to_string(res.groups.size()) + " icons; there is no icon " +
-                               std::to_string(index));
+      throw std::runtime_error(Tr("The file holds {1} icons; there is no icon {2}",
+                                  {std::to_string(res.groups.size()), std::to_string(index)}));
     icon = IconFromGroup(data, size, res, index);
   }
   icon.width = icon.height = 32;

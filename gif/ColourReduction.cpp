@@ -1,10 +1,11 @@
 #include "gif/ColourReduction.h"
 
-#include "gif/RefinePalette.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+
+#include "formats/files/Messages.h"
+#include "gif/RefinePalette.h"
 
 // ---------------------------------------------------------------------------
 // Octree quantiser
@@ -319,10 +320,10 @@ Bitmap NewIndexedBitmap(int width, int height, const std::vector<Colour>& palett
   try {
     dst = Bitmap(width, height, PixelFormat::pf8bit, table);
   } catch (const std::exception&) {  // std::bad_alloc, or the bitmap's own out-of-memory error
-    throw std::runtime_error("Failed to allocate memory for GIF DIB");
+    throw std::runtime_error(formats::Tr("Failed to allocate memory for GIF DIB"));
   }
   if ((width > 0 && height > 0) && (dst.Image().isNull() || dst.Width() != width || dst.Height() != height))
-    throw std::runtime_error("Failed to allocate memory for GIF DIB");
+    throw std::runtime_error(formats::Tr("Failed to allocate memory for GIF DIB"));
   return dst;
 }
 

@@ -7,6 +7,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "formats/files/Messages.h"
 #include "formats/files/SafeFile.h"
 #include "gif/Lzw.h"
 
@@ -110,7 +111,7 @@ void TGifPicture::Assign(const Bitmap& source) {
   TGifFrame frame;
   if (!source.IsEmpty()) {
     if (source.Width() > kMaxGifSide || source.Height() > kMaxGifSide)
-      throw std::runtime_error("The picture is too large for GIF: at most 65535 x 65535 pixels");
+      throw std::runtime_error(formats::Tr("The picture is too large for GIF: at most 65535 x 65535 pixels"));
     frame.descriptor.width = source.Width();
     frame.descriptor.height = source.Height();
     if (source.Format() == PixelFormat::pf4bit || source.Format() == PixelFormat::pf8bit)
@@ -123,7 +124,7 @@ void TGifPicture::Assign(const Bitmap& source) {
     try {
       frame.data.resize(size_t(w) * size_t(h));
     } catch (const std::bad_alloc&) {
-      throw std::runtime_error(kAllocationFailed);
+      throw std::runtime_error(formats::Tr(kAllocationFailed));
     }
     for (int y = 0; y < h; ++y) std::memcpy(frame.data.data() + size_t(y) * size_t(w), frame.bitmap.ScanLine(y), size_t(w));
     const int bpp = frame.BitsPerPixel();

@@ -20,7 +20,7 @@ struct WriteLayout {
 
 WriteLayout LayoutFor(const Bitmap& bitmap) {
   if (bitmap.IsEmpty())
-    Fail("An empty picture (" + Num(bitmap.Width()) + " x " + Num(bitmap.Height()) + ") cannot be written as BMP");
+    Fail(Tr("An empty picture ({1} x {2}) cannot be written as BMP", {Num(bitmap.Width()), Num(bitmap.Height())}));
   WriteLayout l;
   l.bpp = int(bitmap.Format());
   l.colours = l.bpp == 4 ? 16 : l.bpp == 8 ? 256 : 0;
@@ -29,7 +29,7 @@ WriteLayout LayoutFor(const Bitmap& bitmap) {
   const uint64_t total = off + stride * uint64_t(bitmap.Height());
   // What the reader refuses is never written: an undo snapshot must read back.
   if (total > 0xFFFFFFFFu || uint64_t(bitmap.Width()) * uint64_t(bitmap.Height()) > kMaxPixels)
-    Fail("Picture of " + Num(bitmap.Width()) + " x " + Num(bitmap.Height()) + " pixels is too large for a BMP file");
+    Fail(Tr("Picture of {1} x {2} pixels is too large for a BMP file", {Num(bitmap.Width()), Num(bitmap.Height())}));
   l.stride = uint32_t(stride);
   l.offBits = uint32_t(off);
   l.fileSize = uint32_t(total);

@@ -37,6 +37,8 @@ class InputFile {
 class NotEnoughMemory : public std::runtime_error {
  public:
   NotEnoughMemory(uint64_t width, uint64_t height);
+  // For memory of another kind than the picture's own, said in `message`.
+  explicit NotEnoughMemory(const std::string& message) : std::runtime_error(message) {}
 };
 
 }  // namespace formats

@@ -21,4 +21,10 @@ std::string Tr(std::string_view english, std::initializer_list<std::string> args
 // The system's reason for an error number (strerror), in the current language.
 std::string SystemReason(int error);
 
+// A reader's or writer's message with the file it is about: the message as
+// it is where it names the file already, else "Cannot open <path>:" (or
+// "Cannot save") on a line before it.
+enum class FileAction { kOpen, kSave };
+std::string AboutFile(FileAction action, const std::string& path, const std::string& message);
+
 }  // namespace formats

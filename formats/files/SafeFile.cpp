@@ -248,9 +248,9 @@ void SafeFile::CommitInPlace() {
   if (error != 0) {
     const int undoError = WriteWhole(fd_, old, toDisk);
     if (undoError != 0)
-      throw std::runtime_error("Cannot write " + path_ + ": " + std::strerror(error) +
-                               "; its old contents could not be put back either (" + std::strerror(undoError) +
-                               "): the file is damaged");
+      throw std::runtime_error(
+          Tr("Cannot write {1}: {2}; its old contents could not be put back either ({3}): the file is damaged",
+             {path_, SystemReason(error), SystemReason(undoError)}));
     Fail(error);
   }
   const int fd = fd_;

@@ -33,13 +33,20 @@ void Open(const RecordReader& r, bool check, Dib* out) {
     out->bottomUp = size.bottomUp;
     if (check) CheckDib(out->parts);
   } catch (const formats::NotEnoughMemory&) {
-    throw;
+    NoMemoryForBitmap(uint64_t(out->width), uint64_t(out->height));
+  } catch (const std::bad_alloc&) {
+    NoMemoryForBitmap(uint64_t(out->width), uint64_t(out->height));
   } catch (const std::exception& e) {
     r.Fail(formats::Tr("its bitmap is damaged ({1})", {e.what()}));
   }
 }
 
 }  // namespace
+
+void NoMemoryForBitmap(uint64_t width, uint64_t height) {
+  throw formats::NotEnoughMemory(formats::Tr("Not enough memory for a bitmap of {1} x {2} pixels in the metafile",
+                                             {std::to_string(width), std::to_string(height)}));
+}
 
 Dib Dib::Of(const QImage& decoded) {
   Dib d;
@@ -53,7 +60,7 @@ Dib Dib::Of(const QImage& decoded) {
 QImage Dib::Pixels(const std::vector<int>& columns, const std::vector<int>& rows, bool alpha) const {
   if (!image.isNull()) {
     QImage out(int(columns.size()), int(rows.size()), QImage::Format_RGB32);
-    if (out.isNull() && !columns.empty() && !rows.empty()) throw formats::NotEnoughMemory(columns.size(), rows.size());
+    if (out.isNull() && !columns.empty() && !rows.empty()) NoMemoryForBitmap(columns.size(), rows.size());
     for (size_t j = 0; j < rows.size(); ++j) {
       const auto* src = reinterpret_cast<const uint32_t*>(image.constScanLine(rows[j]));
       auto* dst = reinterpret_cast<uint32_t*>(out.scanLine(int(j)));
@@ -64,9 +71,9 @@ QImage Dib::Pixels(const std::vector<int>& columns, const std::vector<int>& rows
   try {
     return ReadDibPixels(parts, columns, rows, alpha);
   } catch (const formats::NotEnoughMemory&) {
-    throw;
+    NoMemoryForBitmap(columns.size(), rows.size());
   } catch (const std::bad_alloc&) {
-    throw formats::NotEnoughMemory(columns.size(), rows.size());
+    NoMemoryForBitmap(columns.size(), rows.size());
   } catch (const std::exception& e) {
     throw std::runtime_error(where + ": " + formats::Tr("its bitmap is damaged ({1})", {e.what()}));
   }

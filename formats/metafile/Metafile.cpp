@@ -377,9 +377,9 @@ QSize DefaultMetafileSize(const Metafile& metafile, std::string* note) {
   const double f = std::sqrt(double(limit) / double(pixels));
   const QSize fitted(std::max(1, int(natural.width() * f)), std::max(1, int(natural.height() * f)));
   if (note)
-    *note = "The metafile's natural size of " + std::to_string(natural.width()) + " x " +
-            std::to_string(natural.height()) + " pixels is too large to draw; it is drawn at " +
-            std::to_string(fitted.width()) + " x " + std::to_string(fitted.height());
+    *note = Tr("The metafile's natural size of {1} x {2} pixels is too large to draw; it is drawn at {3} x {4}",
+               {std::to_string(natural.width()), std::to_string(natural.height()), std::to_string(fitted.width()),
+                std::to_string(fitted.height())});
   return fitted;
 }
 

@@ -57,6 +57,10 @@ bool PackedDibRowsFit(const RecordReader& r, uint64_t offset);
 // Whether a DIB's pixels carry alpha that AlphaBlend uses (32 bits, no compression).
 bool DibHasAlpha(const RecordReader& r, uint64_t infoOffset, uint64_t infoSize);
 
+// Refuses a bitmap of the metafile that does not fit in memory: no damage
+// of the file, and said so.
+[[noreturn]] void NoMemoryForBitmap(uint64_t width, uint64_t height);
+
 // The source rectangle of a DIB in image rows from the top.
 QRectF DibSourceRect(const Dib& dib, double x, double y, double w, double h);
 

@@ -87,7 +87,7 @@ QImage ReadBitmap16(const RecordReader& r, uint64_t o, std::optional<uint64_t> b
   const uint64_t bits = bitsAt.value_or(o + 10);
   r.NeedArray(bits, uint64_t(widthBytes), uint64_t(height));
   QImage img(width, height, QImage::Format_RGB32);
-  if (img.isNull()) r.Fail("not enough memory for the bitmap");
+  if (img.isNull()) NoMemoryForBitmap(uint64_t(width), uint64_t(height));
   for (int y = 0; y < height; ++y) {
     const uint8_t* row = r.At(bits + uint64_t(y) * widthBytes, uint64_t(widthBytes));
     QRgb* out = reinterpret_cast<QRgb*>(img.scanLine(y));

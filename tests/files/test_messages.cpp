@@ -2,14 +2,15 @@
 // chosen (as the window chooses it) a damaged file, a file that is no file
 // and a write that fails are reported in Russian, with the file's name;
 // English stays the language of korvelin-convert.
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <sys/stat.h>
-
 #include <functional>
 
+#include "FailureOf.h"
 #include "formats/Jpeg.h"
 #include "formats/ProgramIcons.h"
 #include "formats/bmp/BmpFile.h"
@@ -96,6 +97,24 @@ class TestMessages : public QObject {
     SetMessageLanguage(Language::kEnglish);
     const QString english = ErrorOf(read);
     QVERIFY2(english != message && !english.contains(russian), qPrintable(english));
+  }
+
+  // A folder the user may not write in, and a full disk: the writer's
+  // message names the file and the reason in Russian.
+  void failedWritesAreRussian() {
+    SetMessageLanguage(Language::kRussian);
+    ::chmod(dir_.path().toLocal8Bit().constData(), 0755);  // "nobody" passes through it
+    const QString locked = Path("locked");
+    QVERIFY(QDir().mkpath(locked));
+    QCOMPARE(::chmod(locked.toLocal8Bit().constData(), 0555), 0);
+    const QString inLocked = locked + "/x.bmp";
+    QCOMPARE(FailureOf([&] { WriteBmpFile(Bitmap(4, 4), inLocked.toStdString()); }, ::geteuid() == 0),
+             "Не удалось записать " + inLocked + ": доступ запрещён");
+    if (!QFile::exists("/dev/full")) return;
+    const QString full = Path("full.bmp");
+    QVERIFY(QFile::link("/dev/full", full));
+    QCOMPARE(FailureOf([&] { WriteBmpFile(Bitmap(4, 4), full.toStdString()); }),
+             "Не удалось записать " + full + ": на диске нет места");
   }
 
   // The system's reason of a failed write, in Russian too.

@@ -19,6 +19,7 @@
 #include <functional>
 #include <random>
 
+#include "FailureOf.h"
 #include "formats/Jpeg.h"
 #include "formats/bmp/BmpFile.h"
 #include "formats/files/SafeFile.h"
@@ -50,45 +51,6 @@ Bitmap Noise(int w, int h) {
 QByteArray Contents(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Runs the write, in a child process as the user "nobody" where `asNobody`
-// (root may write into any folder); the error message, empty when written.
-QString FailureOf(const std::function<void()>& write, bool asNobody = false) {
-  if (!asNobody) {
-    try {
-      write();
-    } catch (const std::runtime_error& e) {
-      return e.what();
-    }
-    return {};
-  }
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return "no pipe";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(pipeFds[0]);
-    std::string message;
-    if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
-      message = "cannot become nobody";
-    } else {
-      try {
-        write();
-      } catch (const std::runtime_error& e) {
-        message = e.what();
-      }
-    }
-    (void)!::write(pipeFds[1], message.data(), message.size());
-    ::_exit(0);
-  }
-  ::close(pipeFds[1]);
-  QByteArray got;
-  char buffer[512];
-  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) got.append(buffer, int(n));
-  ::close(pipeFds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return QString::fromUtf8(got);
 }
 
 QStringList FilesIn(const QString& folder) {

@@ -184,6 +184,22 @@ Bytes WmfUnusedPatterns() {
   return Wmf(100, 8, records, largest);
 }
 
+// A pattern brush of an old device-dependent bitmap of 32767 x 2000
+// one-bit pixels (8 MB of rows in the file, 256 MB as a picture).
+Bytes WmfOldBitmapPattern() {
+  Bytes params;
+  Put16(params, 3);  // BS_PATTERN: a Bitmap16 follows
+  Put16(params, 0);
+  for (uint32_t v : {0u, 32767u, 2000u, 4096u}) Put16(params, v);
+  params.push_back(1);  // planes
+  params.push_back(1);  // bits a pixel
+  params.resize(params.size() + size_t(4096) * 2000, 0x5A);
+  Bytes records;
+  uint32_t largest = 0;
+  WmfRecord(records, 0x0142, params, &largest);
+  return Wmf(100, 1, records, largest);
+}
+
 // One POLYGON16 of a million points zigzagging across the frame, every
 // edge crossing hundreds of others.
 Bytes EmfCrossingPolygon() {
@@ -241,6 +257,8 @@ std::string MakeLargeHostileFile(const std::string& name, const std::string& fol
   else if (name == "emf-8-unused-patterns-8192.emf") Write(path, EmfUnusedPatterns());
   else if (name == "wmf-8-unused-patterns-8192.wmf") Write(path, WmfUnusedPatterns());
   else if (name == "emf-polygon-million-crossings.emf") Write(path, EmfCrossingPolygon());
+  else if (name == "wmf-old-bitmap-pattern-32767.wmf")
+    Write(path, WmfOldBitmapPattern());
   else if (name == "jpeg-valid-8192.jpg") WriteBigJpeg(path);
   else if (name == "zero.emf") {
     if (symlink("/dev/zero", path.c_str()) != 0) throw std::runtime_error("cannot link " + path);

@@ -136,6 +136,11 @@ class TestHostile : public QObject {
     // Eight 8192 x 8192 pattern brushes that no figure uses: never decoded.
     QTest::newRow("EMF patterns") << "+emf-8-unused-patterns-8192.emf" << "metafile" << "gives 100 x 100" << frame << 8ull;
     QTest::newRow("WMF patterns") << "+wmf-8-unused-patterns-8192.wmf" << "metafile" << "gives 100 x 100" << frame << 8ull;
+    // An old bitmap larger than the memory there is: said so, not called damage.
+    QTest::newRow("WMF old bitmap, little memory")
+        << "+wmf-old-bitmap-pattern-32767.wmf"
+        << "metafile"
+        << "error Not enough memory for a bitmap of 32767 x 2000 pixels in the metafile" << 0ull << 8ull;
     // A million crossing points: refused at once rather than filled for a minute.
     QTest::newRow("EMF polygon") << "+emf-polygon-million-crossings.emf" << "metafile" << "error too complex to fill"
                                  << 0ull << 8ull;

@@ -10,13 +10,14 @@
 #include "app/FormMain.h"
 #include "fileio/TFormIco.h"
 #include "fileio/TFormWMF.h"
+#include "fileio/engine/FileMessages.h"
 #include "fileio/engine/InsertObject.h"
 #include "fileio/engine/OpenPicture.h"
 #include "formats/GifRead.h"
 #include "formats/ProgramIcons.h"
+#include "objects/SelectionFrame.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
-#include "objects/SelectionFrame.h"
 #include "platform/ImageControl.h"
 
 using fileio::InsertedObject;
@@ -41,10 +42,10 @@ void TFormMain::N34Click() {
     const QString extension = QFileInfo(path).suffix().toLower();
     InsertedObject object;
     if (extension == QLatin1String("gif")) {
-      object = fileio::GifObject(formats::ReadGifFile(file));
+      object = fileio::ReadingFile(path, [&] { return fileio::GifObject(formats::ReadGifFile(file)); });
     } else if (fileio::KindOfPath(path) == fileio::OpenKind::programIcons) {
       iconSourceFile = path;
-      const int count = formats::CountIcons(file);
+      const int count = fileio::ReadingFile(path, [&] { return formats::CountIcons(file); });
       if (count == 0) {
         MessageDlg(QStringLiteral(" Файл не содержит значков "), QString(), MsgDlgType::mtInformation, mbOK, this);
         OpenDialog1->FileName.clear();
@@ -53,22 +54,26 @@ void TFormMain::N34Click() {
       // Several icons: the chooser may also switch to another file.
       const int index = count > 1 ? ChooseIcon(iconSourceFile) : 0;
       if (index < 0) return;
-      object = fileio::ProgramIconObject(
-          formats::ExtractIcon(QFileInfo(iconSourceFile).absoluteFilePath().toStdString(), index));
+      const QString source = QFileInfo(iconSourceFile).absoluteFilePath();
+      object = fileio::ReadingFile(
+          source, [&] { return fileio::ProgramIconObject(formats::ExtractIcon(source.toStdString(), index)); });
     } else if (extension == QLatin1String("ico")) {
       dialogSourceFile = path;
-      FormIco->FormShow(dialogSourceFile, Shape6->GetBrush());
+      fileio::ReadingFile(path, [&] { FormIco->FormShow(dialogSourceFile, Shape6->GetBrush()); });
       ShowModal(FormIco);
-      object = fileio::IconObject(formats::ReadIconFile(file), FormIco->chosenSize);
+      object = fileio::ReadingFile(
+          path, [&] { return fileio::IconObject(formats::ReadIconFile(file), FormIco->chosenSize); });
     } else if (extension == QLatin1String("wmf") || extension == QLatin1String("emf")) {
       dialogSourceFile = path;
-      FormWMF->FormShow(dialogSourceFile);
+      fileio::ReadingFile(path, [&] { FormWMF->FormShow(dialogSourceFile); });
       ShowModal(FormWMF);
       FormWMF->FormClose();
-      object = fileio::MetafileObject(FormWMF->metafile, FormWMF->metafileWidth / kMetafileSupersampling,
+      object = fileio::ReadingFile(path, [&] {
+        return fileio::MetafileObject(FormWMF->metafile, FormWMF->metafileWidth / kMetafileSupersampling,
                                       FormWMF->metafileHeight / kMetafileSupersampling);
+      });
     } else {
-      object = fileio::BitmapObject(path);
+      object = fileio::ReadingFile(path, [&] { return fileio::BitmapObject(path); });
     }
     ShowInsertedObject(object, QPoint(1, 1));
     return;
@@ -79,10 +84,15 @@ void TFormMain::N35Click() {
   OpenDialog2->InitialDir = iconsFolder;
   if (!OpenDialog2->Execute(this)) return;
   dialogSourceFile = QFileInfo(OpenDialog2->FileName).absoluteFilePath();
-  FormIco->FormShow(dialogSourceFile, Shape6->GetBrush());
+  fileio::ReadingFile(dialogSourceFile, [&] { FormIco->FormShow(dialogSourceFile, Shape6->GetBrush()); });
   ShowModal(FormIco);
-  ShowInsertedObject(
-      fileio::IconObject(formats::ReadIconFile(dialogSourceFile.toStdString()), FormIco->chosenSize), QPoint(0, 0));
+  ShowInsertedObject(fileio::ReadingFile(dialogSourceFile,
+                                         [&] {
+                                           return fileio::IconObject(
+                                               formats::ReadIconFile(dialogSourceFile.toStdString()),
+                                               FormIco->chosenSize);
+                                         }),
+                     QPoint(0, 0));
 }
 
 void TFormMain::ShowInsertedObject(const InsertedObject& object, QPoint viewPoint) {

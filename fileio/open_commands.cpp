@@ -15,9 +15,11 @@
 #include "fileio/TFormWMF.h"
 #include "fileio/TOSDialog.h"
 #include "fileio/engine/FileExtension.h"
+#include "fileio/engine/FileMessages.h"
 #include "fileio/engine/OpenPicture.h"
 #include "formats/ProgramIcons.h"
 #include "formats/bmp/BmpFile.h"
+#include "formats/files/Messages.h"
 #include "platform/Captions.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -81,7 +83,8 @@ bool TFormMain::OpenPictureFile(const QString& path, QObject* sender) {
                mbOK, this);
     return false;
   }
-  if (QFileInfo(path).isDir()) throw std::runtime_error((path + QStringLiteral(": это папка, а не файл")).toStdString());
+  if (QFileInfo(path).isDir())
+    throw std::runtime_error(formats::Tr("{1}: it is a folder, not a file", {path.toStdString()}));
   if (!AskToSaveBeforeOpening()) return false;
 
   const std::string file = path.toStdString();
@@ -91,7 +94,7 @@ bool TFormMain::OpenPictureFile(const QString& path, QObject* sender) {
   switch (kind) {
     case OpenKind::bmp: {
       WaitCursor wait;
-      decoded = ReadBmpFile(file);
+      decoded = fileio::ReadingFile(path, [&] { return ReadBmpFile(file); });
       newName = path;
       break;
     }
@@ -99,33 +102,41 @@ bool TFormMain::OpenPictureFile(const QString& path, QObject* sender) {
     case OpenKind::jpeg:
     case OpenKind::pluginPicture: {
       WaitCursor wait;
-      decoded = fileio::InPictureFormat(fileio::ReadPictureFile(kind, file), format);
+      decoded = fileio::InPictureFormat(fileio::ReadingFile(path, [&] { return fileio::ReadPictureFile(kind, file); }),
+                                        format);
       break;
     }
     case OpenKind::metafile: {
       dialogSourceFile = path;
-      FormWMF->FormShow(dialogSourceFile);
+      fileio::ReadingFile(path, [&] { FormWMF->FormShow(dialogSourceFile); });
       ShowModal(FormWMF);
       FormWMF->FormClose();
       WaitCursor wait;
-      decoded = fileio::InPictureFormat(
-          fileio::MetafilePictureOf(FormWMF->metafile, FormWMF->metafileWidth / kMetafileSupersampling,
-                                    FormWMF->metafileHeight / kMetafileSupersampling),
-          format);
+      decoded = fileio::InPictureFormat(fileio::ReadingFile(path,
+                                                            [&] {
+                                                              return fileio::MetafilePictureOf(
+                                                                  FormWMF->metafile,
+                                                                  FormWMF->metafileWidth / kMetafileSupersampling,
+                                                                  FormWMF->metafileHeight / kMetafileSupersampling);
+                                                            }),
+                                        format);
       break;
     }
     case OpenKind::iconFile: {
       dialogSourceFile = path;
       const Brush fill = Shape6->GetBrush();
-      FormIco->FormShow(dialogSourceFile, fill);
+      fileio::ReadingFile(path, [&] { FormIco->FormShow(dialogSourceFile, fill); });
       ShowModal(FormIco);
       const int m = FormIco->chosenSize;
-      decoded = fileio::InPictureFormat(fileio::IconPictureOf(formats::ReadIconFile(file), m, fill), format);
+      decoded = fileio::InPictureFormat(
+          fileio::ReadingFile(path, [&] { return fileio::IconPictureOf(formats::ReadIconFile(file), m, fill); }),
+          format);
       break;
     }
     case OpenKind::programIcons: {
       iconSourceFile = path;
-      if (formats::CountIcons(iconSourceFile.toStdString()) == 0) {
+      const int count = fileio::ReadingFile(path, [&] { return formats::CountIcons(file); });
+      if (count == 0) {
         MessageDlg(QStringLiteral("Файл '") + path + QStringLiteral("' не содержит иконок. \nВыберите другой файл."),
                    kMessageCaption, MsgDlgType::mtInformation, mbOK, this);
         OpenDialog1->FileName.clear();
@@ -136,9 +147,11 @@ bool TFormMain::OpenPictureFile(const QString& path, QObject* sender) {
       // Several icons: the user picks one in the chooser, perhaps of another
       // file. Closed without a choice, the document stays as it was.
       int index = 0;
-      if (formats::CountIcons(iconSourceFile.toStdString()) > 1) index = ChooseIcon(iconSourceFile);
+      if (count > 1) index = ChooseIcon(iconSourceFile);
       if (index < 0) return false;
-      const formats::Icon icon = formats::ExtractIcon(QFileInfo(iconSourceFile).absoluteFilePath().toStdString(), index);
+      const QString source = QFileInfo(iconSourceFile).absoluteFilePath();
+      const formats::Icon icon =
+          fileio::ReadingFile(source, [&] { return formats::ExtractIcon(source.toStdString(), index); });
       decoded = fileio::InPictureFormat(fileio::ProgramIconPictureOf(icon), format);
       break;
     }

@@ -8,6 +8,7 @@
 #include "fileio/TFormJPG.h"
 #include "fileio/WithoutGridMarks.h"
 #include "fileio/engine/FileExtension.h"
+#include "fileio/engine/FileMessages.h"
 #include "fileio/engine/OpenPicture.h"
 #include "fileio/engine/SavePicture.h"
 #include "fileio/osdialog.h"
@@ -53,7 +54,7 @@ QString TFormMain::BmpSaveName() const {
 void TFormMain::WritePictureFile(const QString& path) {
   {
     WithoutGridMarks clean(*this);
-    WriteBmpFile(Picture(), path.toStdString());
+    fileio::WritingFile(path, [&] { WriteBmpFile(Picture(), path.toStdString()); });
   }
   pictureUnchanged = true;
 }
@@ -118,7 +119,7 @@ void TFormMain::SaveAs1Click(QObject* sender) {
   WaitCursor wait;
   {
     WithoutGridMarks clean(*this);
-    fileio::WritePicture(Picture(), *target, settings);
+    fileio::WritingFile(target->path, [&] { fileio::WritePicture(Picture(), *target, settings); });
   }
   // Only BMP holds the picture as it is: after any other format the changes still count as unsaved.
   if (target->format == fileio::SaveFormat::bmp) pictureUnchanged = true;

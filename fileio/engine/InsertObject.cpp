@@ -8,6 +8,7 @@
 #include "fileio/engine/QtPictureFiles.h"
 #include "formats/Jpeg.h"
 #include "formats/bmp/BmpFile.h"
+#include "formats/files/Messages.h"
 
 namespace fileio {
 
@@ -79,7 +80,7 @@ InsertedObject IconObject(formats::Icon icon, int size) {
 InsertedObject ProgramIconObject(formats::Icon icon) { return IconObject(std::move(icon), 32); }
 
 InsertedObject MetafileObject(Metafile metafile, int width, int height) {
-  if (width < 1 || height < 1) throw std::runtime_error("The metafile's size is empty");
+  if (width < 1 || height < 1) throw std::runtime_error(formats::Tr("The metafile's size is empty"));
   InsertedObject o;
   o.source = ObjectSource::metafile;
   o.width = width;
@@ -103,7 +104,7 @@ InsertedObject BitmapObject(const QString& path) {
       break;
     }
     default:
-      throw std::runtime_error((path + QStringLiteral(": this kind of picture cannot be inserted")).toStdString());
+      throw std::runtime_error(formats::Tr("{1}: this kind of picture cannot be inserted", {file}));
   }
   o.width = o.bitmap.Width();
   o.height = o.bitmap.Height();

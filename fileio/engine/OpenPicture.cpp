@@ -3,9 +3,10 @@
 #include <QFileInfo>
 #include <stdexcept>
 
-#include "formats/Jpeg.h"
 #include "fileio/engine/QtPictureFiles.h"
+#include "formats/Jpeg.h"
 #include "formats/bmp/BmpFile.h"
+#include "formats/files/Messages.h"
 
 namespace fileio {
 
@@ -42,7 +43,7 @@ Bitmap ProgramIconPictureOf(const formats::Icon& icon) {
 }
 
 Bitmap MetafilePictureOf(const Metafile& metafile, int width, int height) {
-  if (width < 1 || height < 1) throw std::runtime_error("The metafile's size is empty");
+  if (width < 1 || height < 1) throw std::runtime_error(formats::Tr("The metafile's size is empty"));
   return RenderMetafile(metafile, width, height);
 }
 

@@ -8,7 +8,9 @@
 #include <stdexcept>
 
 #include "formats/FormatLimits.h"
+#include "formats/Png.h"
 #include "formats/files/InputFile.h"
+#include "formats/files/Messages.h"
 #include "formats/files/SafeFile.h"
 
 namespace fileio {
@@ -27,26 +29,45 @@ std::runtime_error Failure(const QString& path, const QString& reason) {
   return std::runtime_error((path + QStringLiteral(": ") + reason).toStdString());
 }
 
-}  // namespace
-
-QStringList ReadableSuffixes() { return Suffixes(QImageReader::supportedImageFormats()); }
-QStringList WritableSuffixes() { return Suffixes(QImageWriter::supportedImageFormats()); }
-
-Bitmap ReadQtPicture(const QString& path) {
-  // A pipe or a device under a picture's name is refused before the
-  // toolkit opens it (and waits on it, or reads it without end).
-  { const formats::InputFile regular(path.toStdString()); }
+// The toolkit's reader of the file's kind; PNG files are read by libpng
+// itself, which then keeps its warnings and errors to us instead of the
+// terminal.
+QImage ReadImage(const QString& path, const std::string& name) {
+  {
+    uint8_t head[8];
+    const formats::InputFile file(path.toStdString());
+    if (formats::IsPng(head, file.ReadAll(head, sizeof head))) {
+      const std::vector<uint8_t> bytes = formats::ReadWholeFile(path.toStdString());
+      QImage image = formats::DecodePngImage(
+          bytes.data(), bytes.size(), [&](uint32_t w, uint32_t h) { formats::CheckPictureSize(name.c_str(), w, h); });
+      if (image.isNull()) throw std::runtime_error(formats::Tr("Damaged PNG file"));
+      return image;
+    }
+  }
   QImageReader reader(path);
   reader.setAutoTransform(true);
   const QSize size = reader.size();
-  if (size.isValid()) formats::CheckPictureSize(QFileInfo(path).fileName().toUtf8().constData(), size.width(), size.height());
+  if (size.isValid()) formats::CheckPictureSize(name.c_str(), size.width(), size.height());
   // The toolkit's own guard against huge pictures, as large as ours (eight
   // bytes a pixel for 16-bit channels).
   const uint64_t megabytes = formats::MaxPixels() * 8 / (1024 * 1024) + 1;
   if (QImageReader::allocationLimit() < int(megabytes)) QImageReader::setAllocationLimit(int(megabytes));
   QImage image = reader.read();
   if (image.isNull()) throw Failure(path, reader.errorString());
-  formats::CheckPictureSize(QFileInfo(path).fileName().toUtf8().constData(), image.width(), image.height());
+  return image;
+}
+
+}  // namespace
+
+QStringList ReadableSuffixes() { return Suffixes(QImageReader::supportedImageFormats()); }
+QStringList WritableSuffixes() { return Suffixes(QImageWriter::supportedImageFormats()); }
+
+Bitmap ReadQtPicture(const QString& path) {
+  // A pipe or a device under a picture's name is refused (by InputFile)
+  // before the toolkit opens it, and waits on it or reads it without end.
+  const std::string name = QFileInfo(path).fileName().toStdString();
+  QImage image = ReadImage(path, name);
+  formats::CheckPictureSize(name.c_str(), image.width(), image.height());
   if (image.hasAlphaChannel()) {
     QImage flat(image.size(), QImage::Format_RGB32);
     flat.fill(Qt::white);
@@ -61,7 +82,7 @@ Bitmap ReadQtPicture(const QString& path) {
 void WriteQtPicture(const Bitmap& picture, const QString& path) {
   const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
   if (!QImageWriter::supportedImageFormats().contains(format))
-    throw Failure(path, QStringLiteral("this kind of picture cannot be written"));
+    throw std::runtime_error(formats::Tr("{1}: this kind of picture cannot be written", {path.toStdString()}));
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);

@@ -11,8 +11,28 @@ bool IsPng(const uint8_t* data, size_t size) {
   return size >= 8 && std::memcmp(data, signature, 8) == 0;
 }
 
+namespace {
+
+// Whether every chunk lies within the stream up to the end chunk: libpng
+// takes a stream cut short for a picture with a warning, its missing rows
+// left black.
+bool Whole(const uint8_t* data, size_t size) {
+  if (!IsPng(data, size)) return false;
+  for (size_t pos = 8; size - pos >= 12;) {
+    const uint32_t length = (uint32_t(data[pos]) << 24) | (uint32_t(data[pos + 1]) << 16) |
+                            (uint32_t(data[pos + 2]) << 8) | uint32_t(data[pos + 3]);
+    if (length > size - pos - 12) return false;
+    if (std::memcmp(data + pos + 4, "IEND", 4) == 0) return true;
+    pos += 12 + size_t(length);
+  }
+  return false;
+}
+
+}  // namespace
+
 QImage DecodePngImage(const uint8_t* data, size_t size,
                       const std::function<void(uint32_t width, uint32_t height)>& checkSize) {
+  if (!Whole(data, size)) return {};
   // libpng's simplified interface keeps its errors and warnings in the
   // image record instead of printing them.
   png_image png;

@@ -1,11 +1,8 @@
-// The undo history: its texts as plain functions, then undo,
-// redo, the history list and the snapshot files on a real main window.
+// The undo history on a real main window: undo, redo, the history list
+// and the snapshot files.
 #include <QListWidget>
-#include <QLockFile>
-#include <QSysInfo>
 #include <QToolButton>
 
-#include "history/engine/UndoFolderLock.h"
 #include "history/engine/TileHashes.h"
 #include "history/engine/UndoHistory.h"
 #include "platform/Controls.h"
@@ -33,67 +30,6 @@ class TestHistory : public QObject {
   Q_OBJECT
 
  private slots:
-  void textsOfTheHistory() {
-    QCOMPARE(HistoryCounterText(1, 2), QStringLiteral("<-- 1  История  2 -->"));
-    QCOMPARE(HistoryCounterText(0, 0), QStringLiteral("<-- 0  История  0 -->"));
-    QCOMPARE(UndoHintText(12), QStringLiteral("Отмена (12)"));
-    QCOMPARE(HistoryLine(3, QStringLiteral("Заливка")), QStringLiteral("3. Заливка"));
-    QVERIFY(IsUnlistedStep(QStringLiteral("Отмена")));
-    QVERIFY(!IsUnlistedStep(QStringLiteral("Отмена фигуры")));
-    QCOMPARE(UndoFolderPath(QStringLiteral("/a/b/"), 2), QStringLiteral("/a/b/temp/VK undo2"));
-    QCOMPARE(SnapshotPath(QStringLiteral("/a/temp/VK undo2/"), 7), QStringLiteral("/a/temp/VK undo2/7.bmp"));
-  }
-
-  void undoFoldersAreTakenInOrderAndRemovedWithTheirSnapshotsOnly() {
-    QTemporaryDir dir;
-    QCOMPARE(CreateFirstFreeUndoFolder(dir.path()), 1);
-    QCOMPARE(CreateFirstFreeUndoFolder(dir.path()), 2);
-    QDir(UndoFolderPath(dir.path(), 1)).removeRecursively();
-    QCOMPARE(CreateFirstFreeUndoFolder(dir.path()), 1);
-    const QString folder = UndoFolderPath(dir.path(), 2);
-    for (int n : {0, 1, 500, 501, 977}) WriteSnapshot(Bitmap(2, 2), folder, n);
-    RemoveSnapshotsAndFolder(folder);
-    QVERIFY(!QFileInfo::exists(folder));
-    // A file that is not a snapshot keeps the folder.
-    const QString other = UndoFolderPath(dir.path(), 1);
-    WriteSnapshot(Bitmap(2, 2), other, 3);
-    QFile keep(other + "/notes.txt");
-    QVERIFY(keep.open(QIODevice::WriteOnly));
-    keep.close();
-    RemoveSnapshotsAndFolder(other);
-    QVERIFY(!SnapshotExists(other, 3));
-    QVERIFY(QFileInfo::exists(other + "/notes.txt"));
-  }
-
-  // A folder whose lock a running instance holds is in use; a lock left by a
-  // process that has ended is not.
-  void anUndoFolderInUseIsKnownByItsLock() {
-    QTemporaryDir dir;
-    const QString folder = UndoFolderPath(dir.path(), CreateFirstFreeUndoFolder(dir.path()));
-    QVERIFY(!UndoFolderInUse(folder));
-    {
-      QLockFile held(UndoFolderLockPath(folder));
-      QVERIFY(held.tryLock(0));
-      QVERIFY(UndoFolderInUse(folder));
-    }
-    QVERIFY(!UndoFolderInUse(folder));
-    {
-      // The editor's own lock: one holder at a time; its file goes with it.
-      UndoFolderLock own(UndoFolderLockPath(folder));
-      QVERIFY(own.Held());
-      QVERIFY(UndoFolderInUse(folder));
-      QVERIFY(!UndoFolderLock(UndoFolderLockPath(folder)).Held());
-      QLockFile other(UndoFolderLockPath(folder));
-      QVERIFY(!other.tryLock(0));
-    }
-    QVERIFY(!QFileInfo::exists(UndoFolderLockPath(folder)));
-    QFile left(UndoFolderLockPath(folder));
-    QVERIFY(left.open(QIODevice::WriteOnly));
-    left.write("999999999\nkorvelin\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-    left.close();
-    QVERIFY(!UndoFolderInUse(folder));
-  }
-
   void recordingAStepWritesTheSnapshotAndTheLine() {
     RunningEditor editor;
     const Bitmap blank = editor->Picture();

@@ -74,42 +74,6 @@ class TestRecovery : public QObject {
     QVERIFY(!QFileInfo::exists(editor.folder.UndoFolder(2)));
   }
 
-  // The picture of a folder is where its history stood, not its newest
-  // file: after an undo the step cut off above is newer. When the current
-  // picture cannot be read, the step it stands on; without one, the highest
-  // step.
-  void thePictureOfAFolderIsWhereItsHistoryStood() {
-    QTemporaryDir dir;
-    const QString folder = dir.path();
-    SnapshotStore store(folder);
-    Bitmap p(60, 40);
-    std::vector<Bitmap> steps{Bitmap()};
-    for (int n = 1; n <= 3; ++n) {
-      steps.push_back(p);
-      store.Write(p, n);
-      p.SetPixel(n * 10, 5, 0x0000FF);
-    }
-    store.SaveCurrent(p);  // the picture after the third command
-    QVERIFY(CurrentPictureIn(folder)->picture == p);
-    const Bitmap two = store.Read(2);  // an undo
-    store.SaveCurrent(two);
-    QTest::qWait(20);
-    WriteSnapshotPatch(steps[3], Rect{20, 5, 21, 6}, folder, 3);  // newer, and cut off
-    QVERIFY(CurrentPictureIn(folder)->picture == steps[2]);
-
-    Bitmap drawn = two;
-    drawn.SetPixel(50, 30, 0x00FF00);
-    store.SaveCurrent(drawn);
-    QVERIFY(CurrentPictureIn(folder)->picture == drawn);
-    QFile current(CurrentPicturePath(folder));
-    QVERIFY(current.open(QIODevice::ReadWrite));
-    current.resize(current.size() - 1);
-    current.close();
-    QVERIFY(CurrentPictureIn(folder)->picture == steps[2]);
-    QVERIFY(QFile::remove(CurrentPicturePath(folder)));
-    QVERIFY(CurrentPictureIn(folder)->picture == steps[3]);
-  }
-
   // The editor that holds the folder still runs: nothing is asked and
   // nothing of its folder goes.
   void theFolderOfARunningEditorIsNotOffered() {

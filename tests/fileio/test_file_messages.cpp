@@ -131,8 +131,8 @@ class FileMessagesTest : public QObject {
     QTest::newRow("PNG, cut") << "open"
                               << "cut.png" << png.left(png.size() - 30) << "Файл PNG повреждён";
     // libpng would give the rows it has and leave the others black.
-    QTest::newRow("PNG, cut after its pixels")
-        << "open" << "end.png" << png.left(png.size() - 12) << "Файл PNG повреждён";
+    QTest::newRow("PNG, cut after its pixels") << "open"
+                                               << "end.png" << png.left(png.size() - 12) << "Файл PNG повреждён";
   }
   void damagedFilesAreToldInRussian() {
     QFETCH(QString, command);

@@ -162,5 +162,4 @@ void TFormMain::CompleteOpening(QObject* sender, const QString& newFileName) {
   PlaceEdgeHandles();
   HideFloatingSelection();
   pictureUnchanged = true;
-  ToggleGridMarks();
 }

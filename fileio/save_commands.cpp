@@ -6,7 +6,6 @@
 
 #include "app/FormMain.h"
 #include "fileio/TFormJPG.h"
-#include "fileio/WithoutGridMarks.h"
 #include "fileio/engine/FileExtension.h"
 #include "fileio/engine/OpenPicture.h"
 #include "fileio/engine/SavePicture.h"
@@ -52,7 +51,6 @@ QString TFormMain::BmpSaveName() const {
 
 void TFormMain::WritePictureFile(const QString& path) {
   {
-    WithoutGridMarks clean(*this);
     WriteBmpFile(Picture(), path.toStdString());
   }
   pictureUnchanged = true;
@@ -117,7 +115,6 @@ void TFormMain::SaveAs1Click(QObject* sender) {
   if (sender == JPEG1) settings.jpegQuality = formats::kJpegMaxQuality;
   WaitCursor wait;
   {
-    WithoutGridMarks clean(*this);
     fileio::WritePicture(Picture(), *target, settings);
   }
   // Only BMP holds the picture as it is: after any other format the changes still count as unsaved.
@@ -130,6 +127,5 @@ void TFormMain::ExportPicture() {
     OSDialogHandle d;
     ~Release() { OSDialogRelease(d); }
   } release{dialog};
-  WithoutGridMarks clean(*this);
   OSDialogRun(dialog, &Picture());
 }

@@ -84,7 +84,6 @@ void TFormMain::StepRecorded(QObject* sender, int step) {
   if (sender != Shape6 && Panel9) Panel9->hide();
   pictureUnchanged = false;
   if (N91) N91->setEnabled(true);
-  ToggleGridMarks();
   EnsureUndoFolder(this);
   Snapshots(this).Write(Picture(), step);
 }
@@ -135,7 +134,6 @@ void TFormMain::LoadSnapshot(int n) {
   SyncFormatMarks();
   FitPictureControl();
   PlaceEdgeHandles();
-  ToggleGridMarks();
 }
 
 // A moment after each command, and right after an undo or a redo, the

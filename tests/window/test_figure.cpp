@@ -206,9 +206,12 @@ void TestFigure::escapeRestoresPicture() {
   const Bitmap before = form->Picture();
   Press(*form, QPoint(30, 30));
   Move(*form, QPoint(90, 70));
-  QVERIFY(!(form->Picture() == before));
+  // The live figure is shown over the picture, never drawn into it.
+  COMPARE_PICTURE(form->Picture(), before);
+  QVERIFY(!form->Image->Overlay().Figure().empty());
   QTest::keyClick(form.get(), Qt::Key_Escape);
   QVERIFY(!form->drawingActive);
+  QVERIFY(form->Image->Overlay().Figure().empty());
   COMPARE_PICTURE(form->Picture(), before);
   // The step of the press can be redone; its line stays.
   QVERIFY(form->currentStep < form->topStep);
@@ -260,7 +263,7 @@ void TestFigure::enterCommitsCopiesWhileDragging() {
     QVERIFY(form->drawingActive);
   }
   Move(*form, ends[3]);
-  // Three copies in the picture, the live figure inverted over them.
+  // Three copies in the picture, the live figure shown inverted over them.
   auto copies = [&](Canvas& c, int n) {
     for (int i = 0; i < n; ++i) c.Rectangle(10, 10, ends[i].x() + 1, ends[i].y() + 1);
   };
@@ -273,7 +276,9 @@ void TestFigure::enterCommitsCopiesWhileDragging() {
     c.pen.mode = PenMode::pmNotXor;
     c.Rectangle(10, 10, ends[3].x() + 1, ends[3].y() + 1);
   }
-  COMPARE_PICTURE(form->Picture(), live);
+  COMPARE_PICTURE(form->Picture(), three);
+  const Bitmap shown = Bitmap::FromQImage(form->Image->RenderView(QRect(0, 0, live.Width(), live.Height())));
+  COMPARE_PICTURE(shown, live);
   Release(*form, ends[3]);
   COMPARE_PICTURE(form->Picture(), Expected(*form, [&](Canvas& c) { copies(c, 4); }));
 }

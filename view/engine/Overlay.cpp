@@ -12,14 +12,19 @@ void Overlay::ApplyToRow(uint32_t* pixels, const int* columns, int count, int ro
   if (gridStep_ > 0 && row % gridStep_ == 0)
     for (int i = 0; i < count; ++i)
       if (columns[i] >= 0 && columns[i] % gridStep_ == 0) pixels[i] ^= kColourBits;
+  if (figure_.empty()) return;
+  // The columns shown rise from left to right between the ones beyond the
+  // picture on either side: each area's screen pixels are found by halving.
+  int first = 0, last = count;
+  while (first < last && columns[first] < 0) ++first;
+  while (last > first && columns[last - 1] < 0) --last;
   for (const InvertedArea& part : figure_) {
     const Rect& a = part.area;
     if (row < a.top || row >= a.bottom) continue;
     const uint32_t* mask = part.mask.Row32(row - a.top);
-    for (int i = 0; i < count; ++i) {
-      const int c = columns[i];
-      if (c >= a.left && c < a.right) pixels[i] ^= mask[c - a.left] & kColourBits;
-    }
+    const int* from = std::lower_bound(columns + first, columns + last, a.left);
+    const int* to = std::lower_bound(from, columns + last, a.right);
+    for (const int* c = from; c < to; ++c) pixels[c - columns] ^= mask[*c - a.left] & kColourBits;
   }
 }
 

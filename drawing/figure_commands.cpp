@@ -119,7 +119,6 @@ void TFormMain::ShowCellLabel(QPoint picturePoint, const QString& text) {
 }
 
 void TFormMain::CommitFigure(QObject* sender, QPoint releasePoint, QPoint releaseView) {
-  const bool reRender = sender == Shape6;
   const bool curve = ToolDown(Curve);
   const bool closed = curve && closeCurve && closeCurve->isChecked();
   Canvas& canvas = PictureCanvas();

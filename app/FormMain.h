@@ -288,9 +288,6 @@ class TFormMain : public QMainWindow {
   void SyncFormatMarks();
   // Edge handles and the size text (status panel 3; view/size_commands.cpp).
   void PlaceEdgeHandles();
-  // The grid dots: takes them out of the picture and puts them back; nothing
-  // while there is no grid (drawing/grid_commands.cpp).
-  void ToggleGridMarks();
   // Hides the rubber band and the floating selection (objects/selection_commands.cpp).
   void HideFloatingSelection();
 
@@ -695,6 +692,10 @@ class TFormMain : public QMainWindow {
   // (picture pixels of the target) in the given pen mode, with the target
   // canvas's pen and brush; repaints what it touched.
   void DrawFigure(PenMode mode, ImageControl* target, QPoint end, QPoint start);
+  // The live figure from startPoint to endPoint with the picture canvas's
+  // pen and brush, shown by the picture control over the picture; or none.
+  void ShowLiveFigure();
+  void HideLiveFigure();
   // The figure of the selected tool with the options of its page now.
   FigureOptions SelectedFigure() const;
   // The checkered rectangle's label "columns X rows", placed at the picture
@@ -711,7 +712,7 @@ class TFormMain : public QMainWindow {
 
   // What the drawing asks of the grid, the pen attributes, the rendering and
   // the brush; each is defined in the folder that owns it.
-  bool GridMarksShown() const;       // the grid dots are in the picture (drawing/grid_commands.cpp)
+  bool GridMarksShown() const;       // the grid dots are shown (drawing/grid_commands.cpp)
   int GridStep() const;              // the grid dialog's step S
   bool GridUsesX() const;            // the grid dialog's axes
   bool GridUsesY() const;
@@ -719,9 +720,13 @@ class TFormMain : public QMainWindow {
   int TransparencyPercent() const;   // TrackBar1
   bool TransparencyWhileDrawing() const;  // "При рисовании"
   void RenderFigureSmoothed(QPoint releaseView);  // drawing/rendering_commands.cpp
+  // Blends what changed in the part of the picture Image4 holds toward it.
   void ApplyTransparency();
-  // Blends a rectangle of the picture toward Image4 by w / 256.
-  void BlendRegion(int x1, int y1, int x2, int y2, int w);
+  // Image4 holds the picture as it is now over `area` (clipped to it).
+  void KeepPictureBefore(const Rect& area);
+  // Image4 holds the picture as it was when first kept, now over `area` too
+  // (a stroke drawn into the picture as the pointer goes).
+  void KeepMoreOfPictureBefore(const Rect& area);
   void FloodFillAt(QPoint picturePoint);          // drawing/fill_commands.cpp
   void GradientBetween(QPoint from, QPoint to, QPoint toView);  // toView: the adjusted release, view pixels
   bool FloatingSelectionShown() const;            // objects/selection_commands.cpp
@@ -754,7 +759,7 @@ class TFormMain : public QMainWindow {
   // and Snap are the shell's.
   void SetUpGrid();
   LazyDialog<TG> G;                 // "Сетка и привязка": the step S and the axes XY
-  bool gridMarksShown = false;      // the dots are in the picture now
+  bool gridMarksShown = false;      // the picture control shows the dots
   QMenu* PopupMenu4 = nullptr;      // the menu of Grid and Snap
   QAction* N92 = nullptr;           // "Отображать сетку", checked; enabled while Grid is ticked
   QAction* Grid1 = nullptr;         // "Настроить..."
@@ -770,8 +775,8 @@ class TFormMain : public QMainWindow {
   void N63Click();
   void Y2Click();
   void SyncAxisMarks();
-  // A copy of the picture taken while the dots are shown loses them.
-  void TakeGridMarksOut(Bitmap& copy) const;
+  // The picture control shows the dots of the step, or none.
+  void ShowGridMarks();
   // ---- end of Drawing ----
 
   // ---- Image operations: flips, turns, rotation, skew, colours (imageops/) ----
@@ -959,10 +964,8 @@ class TFormMain : public QMainWindow {
   // The handles and the work area at the given positions.
   void ShowEdgeHandles(const EdgeHandles& handles);
   // Calls of ApplyZoom into subsystems built later: the floating selection,
-  // the stencil and the text object follow the zoom (objects/selection_commands.cpp);
-  // the grid's marks are placed again (drawing/grid_commands.cpp).
+  // the stencil and the text object follow the zoom (objects/selection_commands.cpp).
   void PlaceFloatingObjects();
-  void PlaceGridMarks();
   // ---- end of View ----
 
   // ---- Stencils and the symbol brush (objects/stencil_*.cpp, objects/brush_commands.cpp) ----

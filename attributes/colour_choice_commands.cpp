@@ -345,5 +345,4 @@ void TFormMain::N78Click() {
   canvas.brush = Shape6->GetBrush();
   canvas.FloodFill(pressPoint.x(), pressPoint.y(), c, FillStyle::fsSurface);
   Image->Invalidate();
-  ToggleGridMarks();
 }

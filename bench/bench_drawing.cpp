@@ -5,7 +5,6 @@
 
 #include "drawing/engine/Blend.h"
 #include "drawing/engine/Gradient.h"
-#include "drawing/engine/Grid.h"
 #include "drawing/engine/Supersampling.h"
 
 namespace {
@@ -89,14 +88,6 @@ void BM_Gradient256Bands(benchmark::State& state) {
 }
 BENCHMARK(BM_Gradient256Bands)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The grid's dots in or out at the smallest step (5) and the default (10).
-void BM_ToggleGridMarks(benchmark::State& state) {
-  Bitmap picture = MakePicture();
-  const int step = int(state.range(0));
-  for (auto _ : state) InvertGridDots(picture, step);
-  SetMegapixels(state, double(kW) * kH);
-}
-BENCHMARK(BM_ToggleGridMarks)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

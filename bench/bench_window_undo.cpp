@@ -174,6 +174,10 @@ void BM_HundredStrokes(benchmark::State& state) {
     state.counters["disk_MB"] = double(disk) / 1e6;
     state.counters["whole_picture_MB"] = 6000.0 * 4000 * 3 / 1e6;
     Report(state, "press", press);
+    // The first press after opening writes the whole picture as its step;
+    // the others record what changed.
+    state.counters["press_first_ms"] = press[0];
+    Report(state, "press_later", std::vector<double>(press.begin() + 1, press.end()));
     Report(state, "release", release);
     Report(state, "undo", undo);
     Report(state, "redo", redo);

@@ -5,7 +5,7 @@
 # starts with, and the peak resident memory (VmHWM) read from /proc. Printed
 # in bytes a pixel of the photograph: in all, and above what the same
 # program holds when started without a picture (its libraries, fonts and
-# windows).
+# windows), and what the strokes add to the peak the opening left.
 #   bench/compare-undo-memory.sh      KV_PHOTO=x.jpg names another photograph
 set -eu
 . "$(dirname "$0")/common.sh"
@@ -85,12 +85,13 @@ measure() {
   stop
   start "$@" "$photo"
   opened=$(kib "$app" VmRSS)
+  openPeak=$(kib "$app" VmHWM)
   strokes
   peak=$(kib "$app" VmHWM)
   stop
-  printf '%s: %s KiB started empty, %s KiB with the photograph open, peak %s KiB after 30 strokes\n' \
-    "$name" "$empty" "$opened" "$peak" >&2
-  echo "$peak $empty"
+  printf '%s: %s KiB started empty, %s KiB with the photograph open (peak %s KiB while opening), peak %s KiB after 30 strokes\n' \
+    "$name" "$empty" "$opened" "$openPeak" "$peak" >&2
+  echo "$peak $empty $openPeak"
 }
 
 export KORVELIN_APP_FOLDER="$tmp/korvelin"
@@ -103,11 +104,13 @@ mt=$(measure mtPaint mtpaint)
 
 perpixel() { awk -v k="$1" -v p="$pixels" 'BEGIN { printf "%.2f", k * 1024 / p }'; }
 set -- $kv
-kv_peak=$(perpixel "$1"); kv_above=$(perpixel $(($1 - $2)))
+kv_peak=$(perpixel "$1"); kv_above=$(perpixel $(($1 - $2))); kv_drawing=$(perpixel $(($1 - $3)))
 set -- $mt
-mt_peak=$(perpixel "$1"); mt_above=$(perpixel $(($1 - $2)))
+mt_peak=$(perpixel "$1"); mt_above=$(perpixel $(($1 - $2))); mt_drawing=$(perpixel $(($1 - $3)))
 printf 'photo %s (%s pixels); undo steps the editor recorded: %s\n' "$photo" "$pixels" "$steps"
 printf 'peak after 30 strokes: korvelin %s B/px (%s above its start), mtPaint %s B/px (%s above its start)\n' \
   "$kv_peak" "$kv_above" "$mt_peak" "$mt_above"
 printf 'row\tpeak memory, 30 strokes on the photograph\t%s B/px\tmtPaint\t%s B/px\n' "$kv_peak" "$mt_peak"
 printf 'row\tpeak memory above start, 30 strokes\t%s B/px\tmtPaint\t%s B/px\n' "$kv_above" "$mt_above"
+# What the strokes themselves add to the peak the opening left.
+printf 'row\tpeak memory the 30 strokes add\t%s B/px\tmtPaint\t%s B/px\n' "$kv_drawing" "$mt_drawing"

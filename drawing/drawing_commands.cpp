@@ -2,6 +2,7 @@
 // keys that act on the live figure.
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QSpinBox>
 
 #include "app/FormMain.h"
 #include "drawing/engine/FigureGeometry.h"
@@ -24,6 +25,22 @@ void ShowHelpPanel(TFormMain& f) {
   }
   f.Panel12->show();
   f.Panel12->raise();
+}
+
+QSize PictureSize(TFormMain& f) { return QSize(f.Picture().Width(), f.Picture().Height()); }
+
+// A stroke drawn into the picture as the pointer goes (the curve, the
+// brush) keeps the pixels it is about to cover, for its transparency.
+void KeepStrokeBefore(TFormMain& f, const Rect& area) {
+  if (f.TransparencyPercent() > 0) f.KeepMoreOfPictureBefore(area);
+}
+
+// A brush mark at a view point: the symbol lies about its size around it.
+void StampBrush(TFormMain& f, QPoint v) {
+  const int size = f.Size1 ? f.Size1->value() : 0;
+  const QPoint p(f.ViewToPicture(v.x()), f.ViewToPicture(v.y()));
+  KeepStrokeBefore(f, Rect{p.x(), p.y(), p.x() + 1, p.y() + 1}.Inflated(2 * size + 8));
+  f.StampBrushMark(v.x(), v.y());
 }
 
 }  // namespace
@@ -62,12 +79,10 @@ void TFormMain::FormMouseDown(QObject* sender, Qt::MouseButton button, Qt::Keybo
   }
   // With the picker the press only begins the pick; the release takes the colour.
   if (ColourPicking()) return;
-  Image4->SetPicture(Picture());
-  TakeGridMarksOut(Image4->Picture());  // the figure is blended against the picture without them
+  drag.kept = {};
   if (Image->CursorIndex() == crFill) UNDO(sender, QStringLiteral("Заливка"));
   if (ToolDown(Fill) && Image->CursorIndex() != crPipette) {
     FloodFillAt(QPoint(ViewToPicture(x), ViewToPicture(y)));
-    ToggleGridMarks();
     return;
   }
   // The stencil is dragged and inserted by its own pointer: a press beside
@@ -112,11 +127,9 @@ void TFormMain::FormMouseDown(QObject* sender, Qt::MouseButton button, Qt::Keybo
 
   if (ToolDown(Txt)) {
     UNDO(sender, QStringLiteral("Рисование кистью"));
-    ToggleGridMarks();
     drag.pressStepRecorded = true;
   } else if (button == Qt::LeftButton) {
     UNDO(sender, QStringLiteral("Рисование"));
-    ToggleGridMarks();
     drag.pressStepRecorded = true;
   }
 
@@ -135,12 +148,14 @@ void TFormMain::FormMouseDown(QObject* sender, Qt::MouseButton button, Qt::Keybo
   }
 
   drag.liveFigureDrawn = true;
-  DrawFigure(PenMode::pmNotXor, Image, endPoint, startPoint);
   if (ToolDown(Curve)) {
+    KeepStrokeBefore(*this, SegmentDirtyRect(startPoint, startPoint, PictureCanvas().pen.width, PictureSize(*this)));
     DrawFigure(PenMode::pmCopy, Image, endPoint, startPoint);
     PictureCanvas().MoveTo(startPoint.x(), startPoint.y());
+  } else {
+    ShowLiveFigure();
   }
-  if (ToolDown(Txt)) StampBrushMark(v.x(), v.y());
+  if (ToolDown(Txt)) StampBrush(*this, v);
   if (!ToolDown(Curve))
     StatusBar1->SetText(0, QStringLiteral("Начальная точка: (%1, %2)").arg(startPoint.x()).arg(startPoint.y()));
 }
@@ -181,7 +196,7 @@ void TFormMain::FormMouseMove(QObject* sender, Qt::MouseButtons buttons, Qt::Key
       DrawRubberBand(v.x(), v.y());
     } else if (left) {
       if (ToolDown(Txt)) {
-        StampBrushMark(v.x(), v.y());
+        StampBrush(*this, v);
       } else if (!ToolDown(Pic)) {
         if ((shift & Qt::ShiftModifier) || ToolDown(ButtonD)) v = DiagonalLock(v, pressPoint, zoomFactor);
         if (ToolDown(Curve)) {
@@ -191,17 +206,18 @@ void TFormMain::FormMouseMove(QObject* sender, Qt::MouseButtons buttons, Qt::Key
           canvas.pen.mode = PenMode::pmCopy;
           const QPoint from = canvas.PenPos();
           const QPoint to(ViewToPicture(v.x()), ViewToPicture(v.y()));
+          const Rect segment = SegmentDirtyRect(from, to, canvas.pen.width, PictureSize(*this));
+          KeepStrokeBefore(*this, segment);
           canvas.LineTo(to.x(), to.y());
-          Image->RepaintRect(SegmentDirtyRect(from, to, canvas.pen.width, QSize(Picture().Width(), Picture().Height())));
+          Image->RepaintRect(segment);
         } else {
-          if (!figureReopened) DrawFigure(PenMode::pmNotXor, Image, endPoint, startPoint);
           if (moveFigureMode) {
             pressPoint = MovedFigureStart(v, zoomFactor, moveOriginStart, moveOriginEnd);
             startPoint = pressPoint;
             startPointScaled = SupersampledPoint(startPoint);
           }
           endPoint = QPoint(ViewToPicture(v.x()), ViewToPicture(v.y()));
-          DrawFigure(PenMode::pmNotXor, Image, endPoint, startPoint);
+          ShowLiveFigure();
           drag.liveFigureDrawn = true;
         }
       }
@@ -268,16 +284,14 @@ bool TFormMain::DrawingKeyDown(QKeyEvent* event) {
       if (!drawingActive || !drag.liveFigureDrawn) return false;
       // A copy of the live figure goes into the picture; the same figure
       // stays live under the pointer.
-      DrawFigure(PenMode::pmNotXor, Image, endPoint, startPoint);
       RenderLastFigure();
       // The rest of the drag draws onto a step that holds the copy, as it
       // drew onto the press's step before: a nudge, a re-render or ESC takes
       // back the live figure only and every copy stays.
       UNDO(this, QStringLiteral("Рисование"));
-      ToggleGridMarks();
       drag.pressStepRecorded = true;
       drawingActive = true;
-      DrawFigure(PenMode::pmNotXor, Image, endPoint, startPoint);
+      ShowLiveFigure();
       ShowHelpPanel(*this);
       return true;
     case Qt::Key_Escape: {
@@ -287,7 +301,7 @@ bool TFormMain::DrawingKeyDown(QKeyEvent* event) {
       if (!drawingActive) return false;
       // Only what this drag put there is taken away: a right drag shows no
       // live figure and recorded no step, so the last command stays.
-      if (drag.liveFigureDrawn) DrawFigure(PenMode::pmNotXor, Image, endPoint, startPoint);
+      HideLiveFigure();
       drawingActive = false;
       moveFigureMode = false;
       if (Panel12) Panel12->hide();

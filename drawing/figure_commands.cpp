@@ -3,6 +3,7 @@
 #include "app/FormMain.h"
 #include "drawing/engine/FigureGeometry.h"
 #include "drawing/engine/FigureMove.h"
+#include "drawing/engine/LiveFigure.h"
 #include "drawing/engine/Supersampling.h"
 #include "drawing/ToolIcons.h"
 #include "platform/Controls.h"
@@ -10,6 +11,7 @@
 #include "platform/ImageControl.h"
 #include "platform/OptionControls.h"
 #include <QComboBox>
+#include <cmath>
 #include <QSpinBox>
 
 namespace {
@@ -81,6 +83,30 @@ void TFormMain::DrawFigure(PenMode mode, ImageControl* target, QPoint end, QPoin
   }
 }
 
+namespace {
+
+// The picture pixels the work area shows of the picture control.
+Rect ShownPart(const ImageControl& image, float zoom) {
+  const QRect v = image.visibleRegion().boundingRect();
+  if (v.isEmpty()) return {};
+  return {int(std::floor(v.left() / zoom)), int(std::floor(v.top() / zoom)), int(std::ceil((v.right() + 1) / zoom)),
+          int(std::ceil((v.bottom() + 1) / zoom))};
+}
+
+}  // namespace
+
+void TFormMain::ShowLiveFigure() {
+  const Canvas& canvas = PictureCanvas();
+  FigureOptions o = SelectedFigure();
+  o.target = QSize(Picture().Width(), Picture().Height());
+  LiveFigure live = DrawLiveFigure(o, endPoint, startPoint, canvas.pen, canvas.brush, ShownPart(*Image, zoomFactor));
+  if (!live.drawn.status.isEmpty()) StatusBar1->SetText(2, live.drawn.status);
+  if (live.drawn.cells) ShowCellLabel(live.drawn.cellOrigin, live.drawn.cellText);
+  Image->SetLiveFigure(std::move(live.areas));
+}
+
+void TFormMain::HideLiveFigure() { Image->ClearLiveFigure(); }
+
 void TFormMain::ShowCellLabel(QPoint picturePoint, const QString& text) {
   if (!Label18) return;
   if (Label18->isHidden()) {
@@ -93,33 +119,37 @@ void TFormMain::ShowCellLabel(QPoint picturePoint, const QString& text) {
 }
 
 void TFormMain::CommitFigure(QObject* sender, QPoint releasePoint, QPoint releaseView) {
-  const bool reRender = sender == Shape6;
   const bool curve = ToolDown(Curve);
   const bool closed = curve && closeCurve && closeCurve->isChecked();
   Canvas& canvas = PictureCanvas();
 
   if (Image->CursorIndex() == crDrag) Image->SetCursorIndex(crFigure);
   if (closed) {
+    if (TransparencyPercent() > 0)
+      KeepMoreOfPictureBefore(SegmentDirtyRect(startPoint, releasePoint, std::max(canvas.pen.width, currentPen.width),
+                                               QSize(Picture().Width(), Picture().Height())));
     canvas.pen.mode = PenMode::pmNotXor;
     canvas.MoveTo(startPoint.x(), startPoint.y());
     canvas.LineTo(releasePoint.x(), releasePoint.y());
   }
-  // The live figure leaves the picture. It stands where the last move drew
-  // it, which is not always the release point; a figure just re-opened by
-  // CTRL+press has not been drawn yet.
-  if (!reRender && !curve && !figureReopened) DrawFigure(PenMode::pmNotXor, Image, endPoint, startPoint);
+  HideLiveFigure();
   figureReopened = false;
   endPoint = releasePoint;
-  Image->Invalidate();
-  ToggleGridMarks();
   const bool rendering = RenderingTicked() && !curve;
-  if (rendering) Image4->SetPicture(Picture());
 
   canvas.brush = Shape6->GetBrush();
   canvas.pen = currentPen;
   const bool degenerate = releasePoint == startPoint && !curve;
   if (degenerate) Undo1Click(sender);
 
+  // A figure is blended toward the picture under it, which is still the
+  // picture as it was: the live figure was never drawn into it. The brush's
+  // marks are in the picture already: their part was kept as they came.
+  if (!curve && !ToolDown(Txt) && !rendering && TransparencyWhileDrawing() && TransparencyPercent() > 0) {
+    FigureOptions o = SelectedFigure();
+    const QSize size(Picture().Width(), Picture().Height());
+    KeepPictureBefore(FigureDirtyRect(o, releasePoint, startPoint, canvas.pen.width, size));
+  }
   if (!ToolDown(Grad)) {
     if (rendering) {
       RenderFigureSmoothed(releaseView);
@@ -127,7 +157,6 @@ void TFormMain::CommitFigure(QObject* sender, QPoint releasePoint, QPoint releas
       if (!curve || closed) DrawFigure(PenMode::pmCopy, Image, releasePoint, startPoint);
       if (curve) {
         if (TransparencyPercent() > 0) ApplyTransparency();
-        ToggleGridMarks();
         drawingActive = false;
         return;
       }
@@ -139,7 +168,6 @@ void TFormMain::CommitFigure(QObject* sender, QPoint releasePoint, QPoint releas
   if (releasePoint != startPoint) {
     if (!RenderingTicked() && TransparencyWhileDrawing()) ApplyTransparency();
     if (!GridMarksShown()) ShowNudgePanel(QStringLiteral("fig"));
-    ToggleGridMarks();
   }
   drawingActive = false;
 }

@@ -122,8 +122,16 @@ void TFormMain::GradientBetween(QPoint from, QPoint to, QPoint toView) {
   shape.down = GRadio->ItemIndex() == 1;
   shape.triangle = GradT->ItemIndex() == 1;
   shape.bands = st->isChecked() ? sts->value() : 256;
-  if (plan.blend) MakeBlendTrueColour();
+  if (plan.blend) {
+    // The bands fade into the picture under them, kept before they are laid.
+    Rect covered;
+    for (const GradientRun& run : plan.runs) covered = covered.United(Rect{run.x1, run.y1, run.x2, run.y2}.Normalized());
+    KeepPictureBefore(covered);
+    MakeBlendTrueColour();
+  }
   Canvas& canvas = PictureCanvas();
-  for (const GradientRun& run : plan.runs) GradientBands(canvas, plan.blend ? &Image4->Picture() : nullptr, run, shape);
+  const QPoint origin(drag.kept.left, drag.kept.top);
+  for (const GradientRun& run : plan.runs)
+    GradientBands(canvas, plan.blend ? &Image4->Picture() : nullptr, run, shape, origin);
   Image->Invalidate();
 }

@@ -1,4 +1,4 @@
-// The grid and snapping: the dots in the picture, the check boxes "Сетка"
+// The grid and snapping: the dots over the picture, the check boxes "Сетка"
 // and "Привязка", their menu and the grid dialog.
 #include <QActionGroup>
 #include <algorithm>
@@ -7,7 +7,6 @@
 
 #include "app/FormMain.h"
 #include "drawing/TG.h"
-#include "drawing/engine/Grid.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorBox.h"
 #include "platform/ImageControl.h"
@@ -68,56 +67,38 @@ int TFormMain::GridStep() const { return G.IfBuilt() ? G.IfBuilt()->S->value() :
 bool TFormMain::GridUsesX() const { return !G.IfBuilt() || G.IfBuilt()->XY->ItemIndex() != 2; }
 bool TFormMain::GridUsesY() const { return !G.IfBuilt() || G.IfBuilt()->XY->ItemIndex() != 1; }
 
-void TFormMain::ToggleGridMarks() {
-  if (!gridMarksShown) return;
-  if (Picture().Format() != PixelFormat::pf24bit) {
-    Picture().SetFormat(PixelFormat::pf24bit);
-    SyncFormatMarks();
-  }
-  InvertGridDots(Picture(), GridStep());
-  Image->Invalidate();
-}
-
-// The dots are in the bitmap, whatever the zoom: nothing to place.
-void TFormMain::PlaceGridMarks() {}
-
-void TFormMain::TakeGridMarksOut(Bitmap& copy) const {
-  if (!gridMarksShown || copy.Format() != PixelFormat::pf24bit) return;
-  InvertGridDots(copy, GridStep());
-}
+// The dots are painted by the picture control over the picture, at the zoom:
+// the picture itself, its steps, copies and files never hold them.
+void TFormMain::ShowGridMarks() { Image->SetGridDots(gridMarksShown ? GridStep() : 0); }
 
 void TFormMain::GridClick() {
   N16->setEnabled(Grid->isChecked());
   N92->setEnabled(Grid->isChecked());
-  gridMarksShown = true;
-  if (N92->isChecked()) ToggleGridMarks();
   gridMarksShown = N92->isChecked() && Grid->isChecked();
+  ShowGridMarks();
 }
 
 void TFormMain::N92Click() {
-  gridMarksShown = true;
-  ToggleGridMarks();
   gridMarksShown = N92->isChecked() && Grid->isChecked();
+  ShowGridMarks();
 }
 
 void TFormMain::Grid1Click() {
-  ToggleGridMarks();  // the dots of the old step go
   ShowModal(G);
   Grid->setText(QStringLiteral("Сетка(%1)").arg(G->S->value()));
   Grid->setChecked(true);
   N92->setEnabled(true);
   N16->setEnabled(true);
   gridMarksShown = N92->isChecked();
-  ToggleGridMarks();
+  ShowGridMarks();
   SyncAxisMarks();
 }
 
 void TFormMain::NGDefClick() {
-  ToggleGridMarks();
   G->S->setValue(10);
   G->XY->SetItemIndex(0);
   Grid->setText(QStringLiteral("Сетка(10)"));
-  ToggleGridMarks();
+  ShowGridMarks();
   SyncAxisMarks();
 }
 

@@ -24,16 +24,39 @@ void TFormMain::MakeBlendTrueColour() {
 
 void TFormMain::ApplyTransparency() {
   const int p = TransparencyPercent();
-  if (p > 0) {
+  if (p > 0 && !drag.kept.IsEmpty()) {
     MakeBlendTrueColour();
-    BlendTowards(Picture(), Image4->Picture(), Picture().Bounds(), TransparencyWeight(p));
+    BlendTowards(Picture(), Image4->Picture(), drag.kept, TransparencyWeight(p), QPoint(drag.kept.left, drag.kept.top));
+    Image->RepaintRect(drag.kept);
   }
-  Image->Invalidate();
 }
 
-void TFormMain::BlendRegion(int x1, int y1, int x2, int y2, int w) {
-  MakeBlendTrueColour();
-  BlendTowards(Picture(), Image4->Picture(), Rect{x1, y1, x2, y2}, Weight256(w));
+// Only the part a command can change is kept: a copy of the whole picture
+// would double the memory of a large photograph at every stroke.
+void TFormMain::KeepPictureBefore(const Rect& area) {
+  const Rect part = area.Normalized().Intersected(Picture().Bounds());
+  Bitmap copy(std::max(part.Width(), 0), std::max(part.Height(), 0));
+  if (!part.IsEmpty()) Canvas(copy).CopyRect(copy.Bounds(), Picture(), part);
+  Image4->SetPicture(copy);
+  drag.kept = part.IsEmpty() ? Rect{} : part;
+}
+
+void TFormMain::KeepMoreOfPictureBefore(const Rect& area) {
+  const Rect wanted = area.Normalized().Intersected(Picture().Bounds());
+  const Rect old = drag.kept;
+  if (wanted.IsEmpty() || (!old.IsEmpty() && old.Intersected(wanted) == wanted)) return;
+  if (old.IsEmpty()) return KeepPictureBefore(wanted);
+  // The part grows with room to spare, so that a long stroke copies a few
+  // times rather than at every segment.
+  const int room = std::max(64, std::max(old.Width(), old.Height()) / 4);
+  const Rect grown = old.United(wanted.Inflated(room)).Intersected(Picture().Bounds());
+  Bitmap copy(grown.Width(), grown.Height());
+  Canvas canvas(copy);
+  canvas.CopyRect(copy.Bounds(), Picture(), grown);
+  // What was kept is older than the picture there: the stroke has drawn on it.
+  canvas.CopyRect(old.Translated(-grown.left, -grown.top), Image4->Picture(), Image4->Picture().Bounds());
+  Image4->SetPicture(copy);
+  drag.kept = grown;
 }
 
 void TFormMain::RenderFigureSmoothed(QPoint releaseView) {

@@ -175,5 +175,4 @@ void TFormMain::CompleteOpening(QObject* sender, const QString& newFileName) {
   PlaceEdgeHandles();
   HideFloatingSelection();
   pictureUnchanged = true;
-  ToggleGridMarks();
 }

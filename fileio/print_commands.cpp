@@ -3,13 +3,11 @@
 
 #include "app/FormMain.h"
 #include "fileio/Printing.h"
-#include "fileio/WithoutGridMarks.h"
 #include "fileio/engine/FileExtension.h"
 #include "formats/bmp/BmpFile.h"
 #include "platform/Wallpaper.h"
 
 void TFormMain::Print1Click(QObject*) {
-  WithoutGridMarks clean(*this);
   PrintOnDefaultPrinter(Picture(), PrintJobName(pictureFileName));
 }
 
@@ -22,7 +20,6 @@ void TFormMain::N20Click(QObject*) {
   // goes into the program's folder.
   if (fileio::ExtensionOf(bmp) != QLatin1String("bmp") || !QFileInfo(bmp).isFile()) {
     bmp = bmp.isEmpty() ? AppPath(QStringLiteral("wallpaper.bmp")) : fileio::WithExtension(bmp, QStringLiteral("bmp"));
-    WithoutGridMarks clean(*this);
     WriteBmpFile(Picture(), bmp.toStdString());
   }
   SetDesktopWallpaper(bmp);

@@ -6,7 +6,6 @@
 
 #include "app/FormMain.h"
 #include "fileio/TFormJPG.h"
-#include "fileio/WithoutGridMarks.h"
 #include "fileio/engine/FileExtension.h"
 #include "fileio/engine/FileMessages.h"
 #include "fileio/engine/OpenPicture.h"
@@ -53,7 +52,6 @@ QString TFormMain::BmpSaveName() const {
 
 void TFormMain::WritePictureFile(const QString& path) {
   {
-    WithoutGridMarks clean(*this);
     fileio::WritingFile(path, [&] { WriteBmpFile(Picture(), path.toStdString()); });
   }
   pictureUnchanged = true;
@@ -118,7 +116,6 @@ void TFormMain::SaveAs1Click(QObject* sender) {
   if (sender == JPEG1) settings.jpegQuality = formats::kJpegMaxQuality;
   WaitCursor wait;
   {
-    WithoutGridMarks clean(*this);
     fileio::WritingFile(target->path, [&] { fileio::WritePicture(Picture(), *target, settings); });
   }
   // Only BMP holds the picture as it is: after any other format the changes still count as unsaved.
@@ -131,6 +128,5 @@ void TFormMain::ExportPicture() {
     OSDialogHandle d;
     ~Release() { OSDialogRelease(d); }
   } release{dialog};
-  WithoutGridMarks clean(*this);
   OSDialogRun(dialog, &Picture());
 }

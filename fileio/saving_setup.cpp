@@ -3,24 +3,14 @@
 // wallpaper.
 #include "app/FormMain.h"
 #include "fileio/TFormJPG.h"
-#include "fileio/WithoutGridMarks.h"
 #include "platform/Dialogs.h"
 
 void TFormMain::SetUpSaving() {
   SaveDialog1 = new TSaveDialog;
   SaveDialog1->DefaultExt = QStringLiteral("bmp");
   SaveDialog1->Filter = QStringLiteral("BMP|*.bmp|JPEG|*.jpg|GIF|*.gif");
-  // The settings window compresses the picture as it will be written: without the grid dots.
-  FormJPG.BuildWith([this] {
-    return new TFormJPG(
-        [this] {
-          WithoutGridMarks clean(*this);
-          Bitmap copy = Picture();
-          copy.Image().detach();  // its own pixels, before the dots go back
-          return copy;
-        },
-        this);
-  });
+  // The settings window compresses the picture as it will be written.
+  FormJPG.BuildWith([this] { return new TFormJPG([this] { return Picture(); }, this); });
 
   EnableCommand(Save1, [this] { Save1Click(Save1); });
   EnableCommand(ToolButton4, [this] { Save1Click(ToolButton4); });

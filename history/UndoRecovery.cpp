@@ -39,7 +39,6 @@ void TFormMain::RecoverStaleUndoFolders() {
     PlaceEdgeHandles();
     HideFloatingSelection();
     pictureUnchanged = false;
-    ToggleGridMarks();
   }
   for (auto& claim : claimed) {
     const QString lock = claim->Path();

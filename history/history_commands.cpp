@@ -84,7 +84,6 @@ void TFormMain::StepRecorded(QObject* sender, int step) {
   if (sender != Shape6 && Panel9) Panel9->hide();
   pictureUnchanged = false;
   if (N91) N91->setEnabled(true);
-  ToggleGridMarks();
   EnsureUndoFolder(this);
   Snapshots(this).Write(Picture(), step);
 }
@@ -135,13 +134,12 @@ void TFormMain::LoadSnapshot(int n) {
   SyncFormatMarks();
   FitPictureControl();
   PlaceEdgeHandles();
-  ToggleGridMarks();
 }
 
 // A moment after each command, and right after an undo or a redo, the
 // picture as shown goes to the undo folder beside the snapshots: a crash
-// then loses nothing the user saw. Not while a drag draws (the live figure
-// lies in the picture) nor while a long command works on the picture with
+// then loses nothing the user saw. Not while a drag draws (a stroke may be
+// half drawn into the picture) nor while a long command works on it with
 // its wait window up. A failure (a full disk) is left to the next step,
 // whose own write reports it.
 void TFormMain::SaveShownPicture() {

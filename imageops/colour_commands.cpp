@@ -54,7 +54,6 @@ void TFormMain::OpenColourCorrection(QObject* sender, int mode) {
     else
       Image->SetPicture(Image4->Picture());
   }
-  if (!selection) ToggleGridMarks();
   // The palette strip keeps the picture's format from before: an indexed
   // picture is corrected in 24 bits and reduced to its palette again.
   Image->SetPicture(Picture().Converted(Image2->Picture().Format()));
@@ -122,7 +121,6 @@ void TFormMain::N41Click(QObject* sender) {
   UNDO(sender, QStringLiteral("Инверсия"));
   imageops::Invert(Picture());
   Image->update();
-  ToggleGridMarks();
 }
 
 void TFormMain::N8bit1Click(QObject* sender) {
@@ -172,7 +170,6 @@ void TFormMain::ReplaceColourAt(QObject* sender, int viewX, int viewY) {
       Image->SetPicture(wide.Converted(format));
     }
   }
-  ToggleGridMarks();
   CancelColourReplace();
   Image->update();
 }
@@ -181,5 +178,4 @@ void TFormMain::N67Click(QObject* sender) {
   UNDO(sender, QStringLiteral("Сглаживание"));
   Image4->SetPicture(Picture());
   Image->SetPicture(imageops::Smoothed(Image4->Picture()));
-  ToggleGridMarks();
 }

@@ -60,7 +60,6 @@ static void Mirror(TFormMain& f, QObject* sender, bool leftRight) {
   }
   f.UNDO(sender, QStringLiteral("Отражение рисунка"));
   TakePicture(f, mirror(f.Picture()));
-  f.ToggleGridMarks();
 }
 
 void TFormMain::PVerClick(QObject* sender) { Mirror(*this, sender, true); }
@@ -105,7 +104,6 @@ void TFormMain::MenuItem9Click(QObject* sender) {
                 return imageops::QuarterTurned(Picture(), clockwise, progress);
               }));
   PlaceEdgeHandles();
-  ToggleGridMarks();
 }
 
 void TFormMain::N24Click(QObject* sender) {
@@ -132,7 +130,6 @@ void TFormMain::N24Click(QObject* sender) {
                 return imageops::Rotated(source, degrees, progress);
               }));
   PlaceEdgeHandles();
-  ToggleGridMarks();
 }
 
 void TFormMain::N10Click(QObject* sender) {
@@ -152,5 +149,4 @@ void TFormMain::N10Click(QObject* sender) {
   UNDO(sender, QStringLiteral("Наклон рисунка"));
   TakePicture(*this, imageops::Skewed(source, h, v));
   PlaceEdgeHandles();
-  ToggleGridMarks();
 }

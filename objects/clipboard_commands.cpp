@@ -32,11 +32,7 @@ void TFormMain::Copy1Click() {
     clipboard->setImage(objects::ClipboardImageOf(Image1->Picture()));
     return;
   }
-  ToggleGridMarks();
-  // The clipboard shares the pixels; the grid dots going back make the
-  // picture a copy of its own.
   clipboard->setImage(objects::ClipboardImageOf(Picture()));
-  ToggleGridMarks();
 }
 
 void TFormMain::Cut1Click() {

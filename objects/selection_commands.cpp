@@ -100,9 +100,7 @@ void TFormMain::MakeSelectionFromBand(int x, int y) {
   Shape3->setGeometry(Image->x() + s.frameTopLeft.x(), Image->y() + s.frameTopLeft.y(), r.Width() + 2,
                       r.Height() + 2);
   Bitmap fragment(selectionSize.width(), selectionSize.height());
-  ToggleGridMarks();
   Canvas(fragment).CopyRect({0, 0, selectionSize.width(), selectionSize.height()}, Picture(), s.source);
-  ToggleGridMarks();
   Image1->SetPicture(fragment);
   Shape3->show();
   Image1->show();
@@ -178,7 +176,7 @@ void TFormMain::InsertFloatingSelection() { Image1DblClick(Image1); }
 void TFormMain::Image1DblClick(QObject* sender) {
   UNDO(sender, QStringLiteral("Вставка"));
   if (sender != Shape6) insertPoint = InsertPointOf(Image1->pos(), Image->pos(), zoomFactor);
-  Image4->SetPicture(Picture());
+  if (CheckBox2 && CheckBox2->isChecked()) KeepPictureBefore(Picture().Bounds());  // for its transparency
   Rect drawn;
   switch (objectSource) {
     case SelectionSource::icon:
@@ -210,7 +208,6 @@ void TFormMain::Image1DblClick(QObject* sender) {
   }
   ShowNudgePanel(QStringLiteral("sel"));
   if (CheckBox2 && CheckBox2->isChecked()) ApplyTransparency();
-  ToggleGridMarks();
   Image->RepaintRect(drawn);
   if (!N14->isChecked()) HideFloatingSelection();
 }
@@ -245,7 +242,6 @@ void TFormMain::DelClick() {
     canvas.CopyRect(area, Picture(), area);
     canvas.copyMode = CopyMode::cmSrcCopy;
   }
-  ToggleGridMarks();
   Image->RepaintRect(area);
 }
 
@@ -258,15 +254,12 @@ void TFormMain::N2Click() {
   if (picture.IsEmpty()) return;
   Image->SetPicture(picture);
   FitPictureControl();
-  ToggleGridMarks();
   PlaceEdgeHandles();
   HideFloatingSelection();
 }
 
 void TFormMain::N19Click() {
-  ToggleGridMarks();
   Image1->SetPicture(Picture());
-  ToggleGridMarks();
   objectSource = SelectionSource::bitmap;
   selectionFromPicture = true;
   Image1->SetZoom(zoomFactor);

@@ -193,8 +193,7 @@ void TFormMain::Image3DblClick(QObject* sender) {
   const SymbolLook look{Box2->Face().family(), Size2->value(), Bold1->isChecked(), SwatchFillColour()};
   SymbolLook drawn = look;
   if (RadioGroup1->ItemIndex() == 1) drawn.face = SGrid->font().family();
-  Image4->SetPicture(Picture());
-  TakeGridMarksOut(Image4->Picture());
+  if (CheckBox2 && CheckBox2->isChecked()) KeepPictureBefore(Picture().Bounds());  // for its transparency
   if (sender != Shape6)
     insertPoint = QPoint(int(float(Image3->x()) / zoomFactor - float(Image->x()) / zoomFactor),
                          int(float(Image3->y()) / zoomFactor - float(Image->y()) / zoomFactor));
@@ -203,6 +202,5 @@ void TFormMain::Image3DblClick(QObject* sender) {
   Image->RepaintRect(changed);
   ShowNudgePanel(QStringLiteral("pic"));
   if (CheckBox2 && CheckBox2->isChecked()) ApplyTransparency();
-  ToggleGridMarks();
   if (!N14 || !N14->isChecked()) Image3->hide();
 }

@@ -99,7 +99,7 @@ void TFormMain::TextDblClick(QObject* sender) {
   }
   canvas.font = CanvasFont(textLogFont, fillColour);
   canvas.brush = N54->isChecked() ? Brush::Solid(lineColour) : Brush::Clear();
-  Image4->SetPicture(Picture());
+  if (CheckBox2 && CheckBox2->isChecked()) KeepPictureBefore(Picture().Bounds());  // for its transparency
   canvas.charExtra = CharacterSpacing(SIZE->value(), Kern->value());
   // Measured unturned, as the preview was.
   const Font turned = canvas.font;
@@ -112,7 +112,6 @@ void TFormMain::TextDblClick(QObject* sender) {
   canvas.brush = remembered;
   ShowNudgePanel(QStringLiteral("txt"));
   if (CheckBox2 && CheckBox2->isChecked()) ApplyTransparency();
-  ToggleGridMarks();
   const QPoint corner = insertPoint - box.start;
   Image->RepaintRect(Rect{corner.x(), corner.y(), corner.x() + box.size.width(), corner.y() + box.size.height()}
                          .Inflated(H + 2));

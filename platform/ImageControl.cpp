@@ -68,6 +68,25 @@ void ImageControl::RepaintRect(const Rect& pictureRect) {
   update(ViewRect(pictureRect).intersected(rect()));
 }
 
+void ImageControl::SetGridDots(int step) {
+  if (step == overlay_.GridStep()) return;
+  overlay_.SetGridStep(step);
+  reduced_.Forget(picture_.Bounds());
+  update();
+}
+
+void ImageControl::SetLiveFigure(std::vector<view::InvertedArea> areas) {
+  auto repaint = [this] {
+    for (const view::InvertedArea& a : overlay_.Figure()) {
+      reduced_.Forget(a.area);
+      update(ViewRect(a.area).intersected(rect()));
+    }
+  };
+  repaint();
+  overlay_.SetFigure(std::move(areas));
+  repaint();
+}
+
 void ImageControl::SetCursorIndex(int slot) {
   cursorIndex_ = slot;
   setCursor(CursorSlot(slot));
@@ -97,7 +116,7 @@ QImage ImageControl::RenderView(const QRect& viewRect, qreal pixelRatio) {
   const QSize pictureSize(::PictureToView(picture_.Width(), deviceZoom), ::PictureToView(picture_.Height(), deviceZoom));
   QImage out;
   if (Averaging(deviceZoom) && !area.isEmpty()) {
-    const QImage& reduced = reduced_.Ready(picture_, pictureSize, device);
+    const QImage& reduced = reduced_.Ready(picture_, pictureSize, device, &overlay_);
     out = QImage(device.size(), QImage::Format_RGB32);
     out.fill(kBackground);
     const QRect shown = device.intersected(reduced.rect());
@@ -160,6 +179,7 @@ QImage ImageControl::NearestPixels(const QRect& area, float deviceZoom) const {
         dst[i] = c < 0 ? background : (src[c] | 0xFF000000u);
       }
     }
+    if (!overlay_.Empty()) overlay_.ApplyToRow(dst, columns.data(), area.width(), row);
     if (key_)
       for (int i = 0; i < area.width(); ++i)
         if (dst[i] == keyPixel) dst[i] = 0;

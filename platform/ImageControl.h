@@ -7,6 +7,7 @@
 #include "picture/Bitmap.h"
 #include "picture/Canvas.h"
 #include "picture/Rect.h"
+#include "view/engine/Overlay.h"
 #include "view/engine/ReducedView.h"
 
 class QMouseEvent;
@@ -58,6 +59,14 @@ class ImageControl : public PointerWidget {
     reduced_.Damage(picture_.Bounds());
     update();
   }
+  // The grid's dots and the live figure, painted over the picture at the
+  // zoom (inverting what is under them) and never written into it.
+  void SetGridDots(int step);
+  // The live figure's areas replace the last ones; both are repainted.
+  void SetLiveFigure(std::vector<view::InvertedArea> areas);
+  void ClearLiveFigure() { SetLiveFigure({}); }
+  const view::Overlay& Overlay() const { return overlay_; }
+
   // The view rectangle that shows a picture rectangle.
   QRect ViewRect(const Rect& pictureRect) const;
 
@@ -84,4 +93,5 @@ class ImageControl : public PointerWidget {
   int cursorIndex_ = 0;
   bool averaged_ = false;
   view::ReducedView reduced_;
+  view::Overlay overlay_;
 };

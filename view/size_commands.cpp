@@ -52,9 +52,6 @@ void TFormMain::PlaceEdgeHandles() {
 
 void TFormMain::New1Click(QObject* sender) {
   edgeDragActive = false;
-  // The grid dots are off the picture while the dialog is open, through the
-  // step and the change, and come back at the end whatever the result.
-  ToggleGridMarks();
   TNewBMPForm& d = *NewBMPForm;
   d.bitmapWidth = Picture().Width();
   d.bitmapHeight = Picture().Height();
@@ -66,9 +63,7 @@ void TFormMain::New1Click(QObject* sender) {
   const int width = d.WidthEdit->value(), height = d.HeightEdit->value();
   if ((result == mrOk || result == mrYes || result == mrIgnore) && !SizeAccepted(*this, width, height))
     result = mrCancel;
-  // UNDO takes the dots off itself: they are put back for it first.
   auto record = [&](const QString& description) {
-    ToggleGridMarks();
     UNDO(sender, description);
     HideFloatingSelection();
   };
@@ -94,7 +89,6 @@ void TFormMain::New1Click(QObject* sender) {
     FitPictureControl();
   }
   PlaceEdgeHandles();
-  ToggleGridMarks();
 }
 
 // ---- the edge handles ----
@@ -206,7 +200,6 @@ void TFormMain::CORNERMouseUp(QObject* sender, Qt::MouseButton button, Qt::Keybo
   ThroughScratchFile(*this);
   BOT->setToolTip(QStringLiteral("Высота: ") + QString::number(pictureHeight));
   RIGHT->setToolTip(QStringLiteral("Ширина: ") + QString::number(pictureWidth));
-  ToggleGridMarks();
   StatusBar1->SetText(3, EdgeSizeText(pictureWidth, pictureHeight));
 }
 

@@ -82,7 +82,6 @@ void TFormMain::ApplyZoom() {
   Image->SetZoom(zoomFactor);
   Image->resize(PictureToView(pictureWidth), PictureToView(pictureHeight));
   PlaceFloatingObjects();
-  PlaceGridMarks();
   ZBox->setCurrentIndex(ZoomBoxRowAfterLayout(ZBox->currentIndex(), zoomFactor));
   PlaceEdgeHandles();
 }

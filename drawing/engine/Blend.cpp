@@ -53,14 +53,20 @@ class LazyMixTable {
 
 int Bands(const Rect& a) { return std::max(1, std::min<int>(UsableCores(), int(int64_t(a.Width()) * a.Height() / 500000))); }
 
+// The part of the picture `before` covers.
+Rect Covered(const Bitmap& before, QPoint origin) {
+  return before.Bounds().Translated(origin.x(), origin.y());
+}
+
 // Rows [from, to) of `a` by w / 256, exact in integers, two channels a multiply.
-void BlendRows256(uint8_t* base, size_t stride, const Bitmap& before, const Rect& a, int from, int to, uint32_t w) {
+void BlendRows256(uint8_t* base, size_t stride, const Bitmap& before, QPoint origin, const Rect& a, int from, int to,
+                  uint32_t w) {
   const uint32_t k = 256 - w;
   for (int y = from; y < to; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(base + size_t(y) * stride);
-    const uint32_t* old = before.Row32(y);
+    const uint32_t* old = before.Row32(y - origin.y());
     for (int x = a.left; x < a.right; ++x) {
-      const uint32_t n = row[x], o = old[x];
+      const uint32_t n = row[x], o = old[x - origin.x()];
       if (!((n ^ o) & 0xFFFFFF)) continue;
       const uint32_t rb = (((n & 0xFF00FF) * k + (o & 0xFF00FF) * w) >> 8) & 0xFF00FF;
       const uint32_t g = (((n & 0xFF00) * k + (o & 0xFF00) * w) >> 8) & 0xFF00;
@@ -74,8 +80,8 @@ void BlendRows256(uint8_t* base, size_t stride, const Bitmap& before, const Rect
 float TransparencyWeight(int percent) { return float(percent * 0.01); }
 float Weight256(int w) { return float(w * 0.00390625); }
 
-void BlendTowards(Bitmap& picture, const Bitmap& before, const Rect& area, float weight) {
-  const Rect a = area.Normalized().Intersected(picture.Bounds()).Intersected(before.Bounds());
+void BlendTowards(Bitmap& picture, const Bitmap& before, const Rect& area, float weight, QPoint origin) {
+  const Rect a = area.Normalized().Intersected(picture.Bounds()).Intersected(Covered(before, origin));
   if (a.IsEmpty()) return;
   const double keep = 1.0 - double(weight), back = double(weight);
   const double w256 = double(weight) * 256.0;
@@ -85,7 +91,7 @@ void BlendTowards(Bitmap& picture, const Bitmap& before, const Rect& area, float
     uint8_t* const base = picture.ScanLine(0);
     const size_t stride = size_t(picture.BytesPerLine());
     ForEachRowBand(a.Height(), Bands(a), [&](int from, int to) {
-      BlendRows256(base, stride, before, a, a.top + from, a.top + to, uint32_t(w256));
+      BlendRows256(base, stride, before, origin, a, a.top + from, a.top + to, uint32_t(w256));
     });
     return;
   }
@@ -95,9 +101,9 @@ void BlendTowards(Bitmap& picture, const Bitmap& before, const Rect& area, float
     LazyMixTable table(keep, back);
     for (int y = a.top; y < a.bottom; ++y) {
       uint32_t* row = picture.Row32(y);
-      const uint32_t* old = before.Row32(y);
+      const uint32_t* old = before.Row32(y - origin.y());
       for (int x = a.left; x < a.right; ++x)
-        if ((row[x] ^ old[x]) & 0xFFFFFF) row[x] = table.Mix(row[x], old[x]);
+        if ((row[x] ^ old[x - origin.x()]) & 0xFFFFFF) row[x] = table.Mix(row[x], old[x - origin.x()]);
     }
     return;
   }
@@ -107,18 +113,18 @@ void BlendTowards(Bitmap& picture, const Bitmap& before, const Rect& area, float
   ForEachRowBand(a.Height(), Bands(a), [&](int from, int to) {
     for (int y = a.top + from; y < a.top + to; ++y) {
       auto* row = reinterpret_cast<uint32_t*>(base + size_t(y) * stride);
-      const uint32_t* old = before.Row32(y);
+      const uint32_t* old = before.Row32(y - origin.y());
       for (int x = a.left; x < a.right; ++x)
-        if ((row[x] ^ old[x]) & 0xFFFFFF) row[x] = table.Mix(row[x], old[x]);
+        if ((row[x] ^ old[x - origin.x()]) & 0xFFFFFF) row[x] = table.Mix(row[x], old[x - origin.x()]);
     }
   });
 }
 
-void BlendTowards256(Bitmap& picture, const Bitmap& before, const std::vector<WeightedRect>& parts) {
+void BlendTowards256(Bitmap& picture, const Bitmap& before, const std::vector<WeightedRect>& parts, QPoint origin) {
   std::vector<WeightedRect> inside;
   int64_t pixels = 0;
   for (const WeightedRect& p : parts) {
-    const Rect a = p.area.Normalized().Intersected(picture.Bounds()).Intersected(before.Bounds());
+    const Rect a = p.area.Normalized().Intersected(picture.Bounds()).Intersected(Covered(before, origin));
     if (a.IsEmpty()) continue;
     inside.push_back({a, std::clamp(p.w256, 0, 256)});
     pixels += int64_t(a.Width()) * a.Height();
@@ -130,7 +136,7 @@ void BlendTowards256(Bitmap& picture, const Bitmap& before, const std::vector<We
   ForEachRowBand(int(inside.size()), threads, [&](int from, int to) {
     for (int i = from; i < to; ++i) {
       const WeightedRect& p = inside[size_t(i)];
-      BlendRows256(base, stride, before, p.area, p.area.top, p.area.bottom, uint32_t(p.w256));
+      BlendRows256(base, stride, before, origin, p.area, p.area.top, p.area.bottom, uint32_t(p.w256));
     }
   });
 }

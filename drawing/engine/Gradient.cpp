@@ -52,7 +52,8 @@ GradientPlan PlanGradient(Colour fill, bool fillNone, Colour line, bool lineNone
   return plan;
 }
 
-void GradientBands(Canvas& canvas, const Bitmap* before, const GradientRun& r, const GradientShape& shape) {
+void GradientBands(Canvas& canvas, const Bitmap* before, const GradientRun& r, const GradientShape& shape,
+                   QPoint beforeOrigin) {
   const int n = std::max(2, shape.bands);
   const Brush brush = canvas.brush;
   if (canvas.brush.style == BrushStyle::bsClear) canvas.brush.style = BrushStyle::bsSolid;
@@ -81,9 +82,9 @@ void GradientBands(Canvas& canvas, const Bitmap* before, const GradientRun& r, c
     if (before) blends.push_back({area, w});
   }
   if (inRange) {
-    if (!blends.empty()) BlendTowards256(canvas.Target(), *before, blends);
+    if (!blends.empty()) BlendTowards256(canvas.Target(), *before, blends, beforeOrigin);
   } else {
-    for (const WeightedRect& b : blends) BlendTowards(canvas.Target(), *before, b.area, Weight256(b.w256));
+    for (const WeightedRect& b : blends) BlendTowards(canvas.Target(), *before, b.area, Weight256(b.w256), beforeOrigin);
   }
   canvas.brush.colour = brush.colour;
   canvas.brush.style = brush.style;

@@ -37,5 +37,7 @@ GradientPlan PlanGradient(Colour fill, bool fillNone, Colour line, bool lineNone
 
 // Fills one run band by band with the canvas's brush (a hatch stays a
 // hatch, a clear brush becomes solid) in the band's colour; with `before`
-// given, each band is blended toward it by its weight.
-void GradientBands(Canvas& canvas, const Bitmap* before, const GradientRun& run, const GradientShape& shape);
+// given (the picture's pixels from `beforeOrigin` on), each band is blended
+// toward it by its weight.
+void GradientBands(Canvas& canvas, const Bitmap* before, const GradientRun& run, const GradientShape& shape,
+                   QPoint beforeOrigin = {});

@@ -38,6 +38,14 @@ double Distance(QPoint a, QPoint b, int x, int y) {
 
 }  // namespace
 
+// Pixel (x, y) of `drawn` pulled toward `old` by w / 256.
+static Colour BlendedByHand(const Bitmap& drawn, const Bitmap& old, int x, int y, int w) {
+  const Colour n = drawn.Pixel(x, y), o = old.Pixel(x, y);
+  if (n == o) return n;
+  auto mix = [&](int a, int b) { return (a * (256 - w) + b * w) >> 8; };
+  return RGB(mix(RedOf(n), RedOf(o)), mix(GreenOf(n), GreenOf(o)), mix(BlueOf(n), BlueOf(o)));
+}
+
 class TestBlend : public QObject {
   Q_OBJECT
  private slots:
@@ -79,6 +87,41 @@ class TestBlend : public QObject {
     // Weights outside 0 ... 256 stay within a byte.
     BlendTowards(picture, old, picture.Bounds(), Weight256(-256));
     QCOMPARE(picture.Pixel(0, 0), RGB(0, 0, 0));
+  }
+
+  // The picture as it was kept for a part only: the blend inside the part
+  // is the blend against the whole, and nothing outside it changes.
+  void blendAgainstAKeptPart_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("whole 256ths") << 50 << 25;
+    QTest::newRow("few pixels") << 50 << 30;
+    QTest::newRow("many pixels") << 700 << 30;
+  }
+  void blendAgainstAKeptPart() {
+    QFETCH(int, width);
+    QFETCH(int, percent);
+    const int height = 400;
+    Bitmap old(width, height), drawn(width, height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        old.SetPixel(x, y, RGB(x & 0xFF, y & 0xFF, 90));
+        drawn.SetPixel(x, y, (x + y) % 3 ? RGB(250, 10, (x * y) & 0xFF) : old.Pixel(x, y));
+      }
+    const Rect kept{7, 11, width - 5, height - 20};
+    Bitmap part(kept.Width(), kept.Height());
+    Canvas(part).CopyRect(part.Bounds(), old, kept);
+    Bitmap whole = drawn, fromPart = drawn;
+    BlendTowards(whole, old, drawn.Bounds(), TransparencyWeight(percent));
+    BlendTowards(fromPart, part, drawn.Bounds(), TransparencyWeight(percent), QPoint(kept.left, kept.top));
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        QCOMPARE(fromPart.Pixel(x, y), (kept.Contains(x, y) ? whole : drawn).Pixel(x, y));
+    Bitmap bands = drawn;
+    BlendTowards256(bands, part, {{{0, 0, width, 200}, 64}, {{0, 200, width, height}, 192}}, QPoint(kept.left, kept.top));
+    QCOMPARE(bands.Pixel(kept.left, kept.top), BlendedByHand(drawn, old, kept.left, kept.top, 64));
+    QCOMPARE(bands.Pixel(kept.left, 300), BlendedByHand(drawn, old, kept.left, 300, 192));
+    QCOMPARE(bands.Pixel(kept.left - 1, 300), drawn.Pixel(kept.left - 1, 300));
   }
 
   void smoothedLineLeavesGreyEdgesOnly() {

@@ -1,10 +1,12 @@
 // The geometry of each figure kind with its options: where its pixels land,
-// the status and cell texts, and that the live figure (drawn twice in the
-// inverting mode) leaves the picture as it was.
+// the status and cell texts, that the live figure (drawn twice in the
+// inverting mode) leaves the picture as it was, and that the live figure the
+// view shows inverts the very pixels drawing it into the picture would.
 #include <QTest>
 #include <functional>
 
 #include "drawing/engine/FigureGeometry.h"
+#include "drawing/engine/LiveFigure.h"
 #include "drawing/engine/Luminance.h"
 
 using Setup = std::function<void(FigureOptions&)>;
@@ -37,6 +39,15 @@ int Changed(const Bitmap& b, Colour background = kWhite) {
   for (int y = 0; y < b.Height(); ++y)
     for (int x = 0; x < b.Width(); ++x) n += b.Pixel(x, y) != background;
   return n;
+}
+
+// The picture with the live figure's areas laid over it, as the view shows it.
+Bitmap Shown(Bitmap picture, const LiveFigure& live) {
+  for (const view::InvertedArea& a : live.areas)
+    for (int y = a.area.top; y < a.area.bottom; ++y)
+      for (int x = a.area.left; x < a.area.right; ++x)
+        picture.Row32(y)[x] ^= a.mask.Row32(y - a.area.top)[x - a.area.left] & 0xFFFFFF;
+  return picture;
 }
 
 FigureOptions Kind(FigureKind k) {
@@ -234,6 +245,8 @@ class TestFigureKinds : public QObject {
     row("3D rounded", [](FigureOptions& o) { o.kind = FigureKind::Rectangle; o.d3 = o.d3Round = true; o.d3Depth = 4; });
     row("3D lit from below", [](FigureOptions& o) { o.kind = FigureKind::Rectangle; o.d3 = o.lightBottomRight = true; });
     row("checkered stripe", [](FigureOptions& o) { o.kind = FigureKind::Rectangle; o.checkered = o.stripe = true; });
+    row("plain rectangle", [](FigureOptions& o) { o.kind = FigureKind::Rectangle; });
+    row("plain line", [](FigureOptions& o) { o.kind = FigureKind::Line; });
   }
   void liveFigureLeavesNothing() {
     QFETCH(Setup, setup);
@@ -251,8 +264,18 @@ class TestFigureKinds : public QObject {
     c.pen = Pen::Extended(PS_GEOMETRIC | PS_JOIN_MITER, 3, 0);
     c.pen.mode = PenMode::pmNotXor;
     const QPoint start(60, 45), end(95, 25);
-    DrawFigureOn(c, o, end, start);
+    const FigureDrawn drawn = DrawFigureOn(c, o, end, start);
     QVERIFY(!(b == before));
+    // The view's live figure: the same pixels, the same texts; of a part
+    // shown, that part alone.
+    const LiveFigure live = DrawLiveFigure(o, end, start, c.pen, c.brush, {0, 0, 120, 90});
+    QVERIFY(Shown(before, live) == b);
+    QCOMPARE(live.drawn.status, drawn.status);
+    QCOMPARE(live.drawn.cellText, drawn.cellText);
+    const Rect part{70, 20, 100, 40};
+    const Bitmap partly = Shown(before, DrawLiveFigure(o, end, start, c.pen, c.brush, part));
+    for (int y = 0; y < 90; ++y)
+      for (int x = 0; x < 120; ++x) QCOMPARE(partly.Pixel(x, y), (part.Contains(x, y) ? b : before).Pixel(x, y));
     const Rect dirty = FigureDirtyRect(o, end, start, 3, QSize(120, 90));
     for (int y = 0; y < 90; ++y)
       for (int x = 0; x < 120; ++x)

@@ -297,7 +297,7 @@ class SavingTest : public QObject {
     editor->Grid->click();
     QVERIFY(editor->GridMarksShown());
     const Bitmap dotted = editor->Picture();
-    QVERIFY(dotted != clean);
+    QVERIFY(dotted == clean);  // the control shows the dots over the picture
     QAction* action = command == "BMP1" ? editor->BMP1 : command == "SGif" ? editor->SGif : editor->Saveas1;
 
     dialog.answers = {{QString(), filter}};  // cancelled

@@ -368,10 +368,10 @@ void TestSelectionWindow::copyWithoutSelectionTakesTheWholePicture() {
   TFormMain& f = *editor;
   PaintPattern(f);
   const Bitmap plain = f.Picture();
-  // The grid's dots lie in the picture while it is shown; the copy has none.
+  // The grid's dots are shown over the picture, never in it; the copy has none.
   f.Grid->click();
   QVERIFY(f.GridMarksShown());
-  QVERIFY(!(f.Picture() == plain));
+  QVERIFY(f.Picture() == plain);
   f.Copy1->trigger();
   const QImage copied = QApplication::clipboard()->image();
   QCOMPARE(copied.size(), QSize(f.pictureWidth, f.pictureHeight));

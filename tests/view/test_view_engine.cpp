@@ -6,6 +6,7 @@
 #include "picture/Canvas.h"
 #include "picture/Coordinates.h"
 #include "view/engine/EdgeHandles.h"
+#include "view/engine/Overlay.h"
 #include "view/engine/PictureSize.h"
 #include "view/engine/ReducedView.h"
 #include "view/engine/Zoom.h"
@@ -16,6 +17,9 @@ class TestViewEngine : public QObject {
   void theReducedViewIsTheHalftoneStretch_data();
   void theReducedViewIsTheHalftoneStretch();
   void theReducedViewFollowsChanges();
+  void theOverlayInvertsItsPixelsOnly();
+  void theReducedViewShowsTheOverlay_data();
+  void theReducedViewShowsTheOverlay();
   void zoomSteps_data();
   void zoomSteps();
   void fitOfBigAndTinyPictures();
@@ -41,6 +45,31 @@ Bitmap Noise(int w, int h, unsigned seed) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) b.Row32(y)[x] = 0xFF000000u | (rng() & 0xFFFFFF);
   return b;
+}
+
+// Dots every 10 pixels and a live figure of two areas: a frame's top edge
+// and a block whose mask inverts every other pixel, the red only.
+view::Overlay SampleOverlay(int step) {
+  view::Overlay o;
+  o.SetGridStep(step);
+  Bitmap edge(60, 2);
+  edge.Fill(0xFFFFFF);
+  Bitmap block(9, 7);
+  block.Fill(0);
+  for (int y = 0; y < 7; ++y)
+    for (int x = (y & 1); x < 9; x += 2) block.SetPixel(x, y, 0x0000FF);
+  std::vector<view::InvertedArea> areas;
+  areas.push_back({{5, 3, 65, 5}, edge});
+  areas.push_back({{31, 40, 40, 47}, block});
+  o.SetFigure(std::move(areas));
+  return o;
+}
+
+// What the picture would hold with the overlay drawn into it.
+Bitmap WithOverlay(Bitmap picture, const view::Overlay& o) {
+  picture.SetFormat(PixelFormat::pf24bit);
+  o.ApplyTo(picture, 0, 0);
+  return picture;
 }
 }  // namespace
 
@@ -398,6 +427,76 @@ void TestViewEngine::theReducedViewFollowsChanges() {
   // Another size is another reduction.
   QCOMPARE(reduced.Ready(picture, QSize(200, 150), {0, 0, 1, 1}).size(), QSize(200, 150));
   QCOMPARE(reduced.Valid(), QRegion(0, 0, 1, 1));
+}
+
+// The dots fall on multiples of the step in picture coordinates whatever
+// part of the picture is at hand; the figure's masks flip their own bits
+// and nothing else; a row of the screen at any zoom shows the same.
+void TestViewEngine::theOverlayInvertsItsPixelsOnly() {
+  const Bitmap picture = Noise(80, 60, 3);
+  const view::Overlay o = SampleOverlay(10);
+  const Bitmap whole = WithOverlay(picture, o);
+  int changed = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 80; ++x) {
+      const Colour before = picture.Pixel(x, y), after = whole.Pixel(x, y);
+      const bool dot = x % 10 == 0 && y % 10 == 0;
+      const bool edge = x >= 5 && x < 65 && y >= 3 && y < 5;
+      const bool block = x >= 31 && x < 40 && y >= 40 && y < 47 && ((x - 31) & 1) == ((y - 40) & 1);
+      const Colour flip = (dot ? 0xFFFFFFu : 0) ^ (edge ? 0xFFFFFFu : 0) ^ (block ? 0x0000FFu : 0);
+      QCOMPARE(after, before ^ flip);
+      changed += after != before;
+    }
+  QVERIFY(changed > 100);
+  // A part with its own origin.
+  Bitmap part(23, 31);
+  Canvas(part).CopyRect(part.Bounds(), picture, {7, 13, 30, 44});
+  o.ApplyTo(part, 7, 13);
+  for (int y = 0; y < 31; ++y)
+    for (int x = 0; x < 23; ++x) QCOMPARE(part.Pixel(x, y), whole.Pixel(x + 7, y + 13));
+  // A screen row at 3 x, with columns beyond the picture on both sides.
+  for (int row : {0, 4, 10, 41, 59}) {
+    std::vector<int> columns;
+    std::vector<uint32_t> pixels;
+    for (int v = -2; v < 80 * 3 + 4; ++v) {
+      const int c = v >= 0 && v / 3 < 80 ? v / 3 : -1;
+      columns.push_back(c);
+      pixels.push_back(c < 0 ? 0xFF123456u : picture.Row32(row)[c]);
+    }
+    o.ApplyToRow(pixels.data(), columns.data(), int(pixels.size()), row);
+    for (size_t i = 0; i < pixels.size(); ++i)
+      QCOMPARE(pixels[i], columns[i] < 0 ? 0xFF123456u : whole.Row32(row)[columns[i]]);
+  }
+}
+
+void TestViewEngine::theReducedViewShowsTheOverlay_data() {
+  QTest::addColumn<int>("format");
+  QTest::addColumn<int>("step");
+  QTest::newRow("24 bits, dots and figure") << 24 << 10;
+  QTest::newRow("8 bits, dots and figure") << 8 << 10;
+  QTest::newRow("24 bits, figure only") << 24 << 0;
+}
+
+// Below full size the view averages the picture as if it held the overlay,
+// piece by piece as the screen asks for it; a changed overlay is shown once
+// its areas are forgotten.
+void TestViewEngine::theReducedViewShowsTheOverlay() {
+  QFETCH(int, format);
+  QFETCH(int, step);
+  Bitmap picture = Noise(300, 210, 8);
+  picture.SetFormat(PixelFormat(format));
+  const QSize size(77, 53);
+  view::Overlay o = SampleOverlay(step);
+  const Bitmap expected = StretchedPicture(WithOverlay(picture, o), size.width(), size.height());
+  view::ReducedView reduced;
+  const QRect all(0, 0, size.width(), size.height());
+  for (const QRect& part : {QRect(0, 0, 20, 9), QRect(5, 5, 40, 40), all})
+    QVERIFY(SameRows(reduced.Ready(picture, size, part, &o), expected, part));
+  o.ClearFigure();
+  reduced.Forget({5, 3, 65, 5});
+  reduced.Forget({31, 40, 40, 47});
+  const Bitmap without = StretchedPicture(WithOverlay(picture, o), size.width(), size.height());
+  QVERIFY(SameRows(reduced.Ready(picture, size, all, &o), without, all));
 }
 
 QTEST_APPLESS_MAIN(TestViewEngine)

@@ -30,6 +30,12 @@ void Click(TFormMain& f, QPoint p) {
   Send(f, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, p);
 }
 
+Bitmap Filled(int width, int height, Colour c) {
+  Bitmap b(width, height);
+  b.Fill(c);
+  return b;
+}
+
 void SetPicture(TFormMain& f, const Bitmap& b) {
   f.Image->SetPicture(b);
   f.FitPictureControl();
@@ -57,6 +63,29 @@ class TestDrawingTools : public QObject {
     Drag(*editor, QPoint(40, 5), QPoint(55, 30));
     QCOMPARE(editor->Picture().Pixel(40, 5), Colour(0xFFFFFF));
     QCOMPARE(editor->undobox->count(), 3);
+  }
+
+  // Half transparent, a curve drawn as the pointer goes and a gradient laid
+  // at the release each blend toward the picture as it was under them, from
+  // the first segment to the last of a stroke longer than any part kept at
+  // once, and leave the rest alone.
+  void transparentStrokesBlendWhereTheyGo() {
+    RunningEditor editor;
+    SetPicture(*editor, Bitmap(400, 60));
+    editor->TrackBar1->setValue(50);
+    editor->CheckBox1->setChecked(true);
+    editor->Curve->click();
+    Send(*editor, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(5, 10));
+    for (int x = 25; x <= 385; x += 20) Send(*editor, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(x, 10));
+    Send(*editor, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(385, 10));
+    for (int x : {6, 150, 380}) QCOMPARE(editor->Picture().Pixel(x, 10), RGB(127, 127, 127));
+    QCOMPARE(editor->Picture().Pixel(200, 40), Colour(0xFFFFFF));
+    editor->SetFillColour(RGB(255, 0, 0));
+    editor->SetLineColour(RGB(255, 0, 0));
+    editor->Grad->click();
+    Drag(*editor, QPoint(100, 30), QPoint(199, 49));
+    QCOMPARE(editor->Picture().Pixel(150, 40), RGB(255, 127, 127));
+    QCOMPARE(editor->Picture().Pixel(250, 40), Colour(0xFFFFFF));
   }
 
   // The live checkered rectangle shows its cell count; the commit hides it.
@@ -179,45 +208,75 @@ class TestDrawingTools : public QObject {
     QVERIFY(!editor->center->isEnabled());
   }
 
-  // The dots come and go with the box and the menu, and never reach a
-  // snapshot, a saved file or the before-copy a blend compares against.
-  void gridDotsStayOutOfEverythingElse() {
+  // The dots come and go with the box, the menu and the dialog; the
+  // control paints them over the picture, which never holds them.
+  void gridDotsAreShownNotHeld() {
     RunningEditor editor;
-    Bitmap b(25, 25);
-    b.Fill(RGB(10, 20, 30));
+    const Colour paint = RGB(10, 20, 30), dot = RGB(245, 235, 225);
+    const Bitmap b = Filled(25, 25, paint);
     SetPicture(*editor, b);
+    auto shownDots = [&](int step) {
+      const QImage shown = editor->Image->RenderView(QRect(0, 0, 25, 25));
+      for (int y = 0; y < 25; ++y)
+        for (int x = 0; x < 25; ++x) {
+          const bool onDot = step > 0 && x % step == 0 && y % step == 0;
+          if ((shown.pixel(x, y) & 0xFFFFFF) != (ColourToPixel32(onDot ? dot : paint) & 0xFFFFFF)) return false;
+        }
+      return editor->Picture() == b;
+    };
+    QVERIFY(shownDots(0));
     editor->Grid->click();
     QVERIFY(editor->GridMarksShown() && editor->N92->isEnabled() && editor->N16->isEnabled());
-    int dots = 0;
-    for (int y = 0; y < 25; ++y)
-      for (int x = 0; x < 25; ++x) dots += editor->Picture().Pixel(x, y) != RGB(10, 20, 30);
-    QCOMPARE(dots, 9);
-    QCOMPARE(editor->Picture().Pixel(20, 10), RGB(245, 235, 225));
+    QVERIFY(shownDots(10));
     editor->UNDO(nullptr, QStringLiteral("Проверка"));
     QVERIFY(editor->SnapshotBitmap(1) == b);
-    QCOMPARE(editor->Picture().Pixel(20, 10), RGB(10, 20, 30));  // out while the step is made
-    editor->ToggleGridMarks();
     // "Отображать сетку" unticked: the dots go, the grid still snaps.
     editor->N92->trigger();
-    QVERIFY(editor->Picture() == b);
+    QVERIFY(shownDots(0));
     editor->N92->trigger();
-    QCOMPARE(editor->Picture().Pixel(10, 10), RGB(245, 235, 225));
-    // A new step in the dialog: no dot of the old one stays.
+    QVERIFY(shownDots(10));
     SetShowModalHook([&](QDialog*) {
       editor->G->S->setValue(20);
       return mrOk;
     });
     editor->Grid1->trigger();
     QCOMPARE(editor->Grid->text(), QStringLiteral("Сетка(20)"));
-    QCOMPARE(editor->Picture().Pixel(10, 10), RGB(10, 20, 30));
-    QCOMPARE(editor->Picture().Pixel(20, 20), RGB(245, 235, 225));
+    QVERIFY(shownDots(20));
     editor->NGDef->trigger();
     QCOMPARE(editor->Grid->text(), QStringLiteral("Сетка(10)"));
-    QCOMPARE(editor->Picture().Pixel(20, 20), RGB(245, 235, 225));
-    QCOMPARE(editor->Picture().Pixel(10, 10), RGB(245, 235, 225));
+    QVERIFY(shownDots(10));
     editor->Grid->click();
     QVERIFY(!editor->GridMarksShown());
+    QVERIFY(shownDots(0));
+  }
+
+  // While a rectangle is dragged over the grid the control shows the dots
+  // and the inverted band; the picture and the press's step hold neither,
+  // and the release draws the figure alone.
+  void theDragShowsTheBandOverThePicture() {
+    RunningEditor editor;
+    const Colour paint = RGB(10, 20, 30), inverted = RGB(245, 235, 225);
+    const Bitmap b = Filled(60, 40, paint);
+    SetPicture(*editor, b);
+    editor->Grid->click();
+    editor->RectangleButton->click();
+    Send(*editor, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(12, 12));
+    Send(*editor, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(25, 20));
+    Send(*editor, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(38, 28));  // (10, 10) - (40, 30)
     QVERIFY(editor->Picture() == b);
+    QVERIFY(editor->SnapshotBitmap(editor->currentStep) == b);
+    const QImage shown = editor->Image->RenderView(QRect(0, 0, 60, 40));
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 60; ++x) {
+        const bool band = (x == 10 || x == 39 || y == 10 || y == 29) && x >= 10 && x < 40 && y >= 10 && y < 30;
+        const bool dot = x % 10 == 0 && y % 10 == 0;
+        QCOMPARE(shown.pixel(x, y) & 0xFFFFFF, ColourToPixel32(band != dot ? inverted : paint) & 0xFFFFFF);
+      }
+    Send(*editor, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(38, 28));
+    QVERIFY(editor->Image->Overlay().Figure().empty());
+    QCOMPARE(editor->Picture().Pixel(10, 10), Colour(0));
+    QCOMPARE(editor->Picture().Pixel(50, 30), paint);  // a dot's place: the picture's own colour
+    QCOMPARE(editor->Picture().Pixel(0, 0), paint);
   }
 
   void transparentFigureOverTheGridLeavesNoDots() {

@@ -198,9 +198,12 @@ void TestFigure::escapeRestoresPicture() {
   const Bitmap before = editor->Picture();
   Press(*editor, QPoint(30, 30));
   Move(*editor, QPoint(90, 70));
-  QVERIFY(!(editor->Picture() == before));
+  // The live figure is shown over the picture, never drawn into it.
+  COMPARE_PICTURE(editor->Picture(), before);
+  QVERIFY(!editor->Image->Overlay().Figure().empty());
   QTest::keyClick(editor.form.get(), Qt::Key_Escape);
   QVERIFY(!editor->drawingActive);
+  QVERIFY(editor->Image->Overlay().Figure().empty());
   COMPARE_PICTURE(editor->Picture(), before);
   // The step of the press can be redone; its line stays.
   QVERIFY(editor->currentStep < editor->topStep);
@@ -248,7 +251,7 @@ void TestFigure::enterCommitsCopiesWhileDragging() {
     QVERIFY(editor->drawingActive);
   }
   Move(*editor, ends[3]);
-  // Three copies in the picture, the live figure inverted over them.
+  // Three copies in the picture, the live figure shown inverted over them.
   auto copies = [&](Canvas& c, int n) {
     for (int i = 0; i < n; ++i) c.Rectangle(10, 10, ends[i].x() + 1, ends[i].y() + 1);
   };
@@ -261,7 +264,9 @@ void TestFigure::enterCommitsCopiesWhileDragging() {
     c.pen.mode = PenMode::pmNotXor;
     c.Rectangle(10, 10, ends[3].x() + 1, ends[3].y() + 1);
   }
-  COMPARE_PICTURE(editor->Picture(), live);
+  COMPARE_PICTURE(editor->Picture(), three);
+  const Bitmap shown = Bitmap::FromQImage(editor->Image->RenderView(QRect(0, 0, live.Width(), live.Height())));
+  COMPARE_PICTURE(shown, live);
   Release(*editor, ends[3]);
   COMPARE_PICTURE(editor->Picture(), Expected(*editor, [&](Canvas& c) { copies(c, 4); }));
 }

@@ -13,7 +13,7 @@ int FloorScaled(int64_t a, int64_t to, int64_t from) { return int(a * to / from)
 int CeilScaled(int64_t b, int64_t to, int64_t from) { return int((b * to + from - 1) / from); }
 }  // namespace
 
-const QImage& ReducedView::Ready(const Bitmap& picture, QSize size, const QRect& needed) {
+const QImage& ReducedView::Ready(const Bitmap& picture, QSize size, const QRect& needed, const Overlay* overlay) {
   if (picture.IsEmpty() || size.isEmpty()) {
     Release();
     return image_;
@@ -37,20 +37,35 @@ const QImage& ReducedView::Ready(const Bitmap& picture, QSize size, const QRect&
   damageTold_ = false;
   damage_ = QRegion();
   const QRegion missing = QRegion(needed.intersected(image_.rect())).subtracted(valid_);
-  for (const QRect& part : missing) Compute(picture, part);
+  for (const QRect& part : missing) {
+    if (overlay && !overlay->Empty())
+      ComputeWith(picture, part, *overlay);
+    else
+      Compute(picture, part);
+  }
   valid_ += missing;
   return image_;
 }
 
-void ReducedView::Damage(const Rect& pictureRect) {
-  damageTold_ = true;
-  if (image_.isNull() || sourceSize_.isEmpty()) return;
+QRect ReducedView::Covering(const Rect& pictureRect) const {
+  if (image_.isNull() || sourceSize_.isEmpty()) return {};
   const Rect r = pictureRect.Normalized().Intersected({0, 0, sourceSize_.width(), sourceSize_.height()});
-  if (r.IsEmpty()) return;
+  if (r.IsEmpty()) return {};
   const int w = sourceSize_.width(), h = sourceSize_.height();
   const int W = image_.width(), H = image_.height();
-  damage_ += QRect(QPoint(FloorScaled(r.left, W, w), FloorScaled(r.top, H, h)),
-                   QPoint(CeilScaled(r.right, W, w) - 1, CeilScaled(r.bottom, H, h) - 1));
+  return QRect(QPoint(FloorScaled(r.left, W, w), FloorScaled(r.top, H, h)),
+               QPoint(CeilScaled(r.right, W, w) - 1, CeilScaled(r.bottom, H, h) - 1));
+}
+
+void ReducedView::Damage(const Rect& pictureRect) {
+  damageTold_ = true;
+  const QRect r = Covering(pictureRect);
+  if (!r.isEmpty()) damage_ += r;
+}
+
+void ReducedView::Forget(const Rect& pictureRect) {
+  const QRect r = Covering(pictureRect);
+  if (!r.isEmpty()) valid_ -= r;
 }
 
 void ReducedView::Release() {
@@ -80,6 +95,34 @@ void ReducedView::Compute(const Bitmap& picture, const QRect& part) {
   }
   for (int y = 0; y < part.height(); ++y)
     std::memcpy(image_.scanLine(part.top() + y) + size_t(part.left()) * 4, band.Row32(y), size_t(part.width()) * 4);
+}
+
+// The same from a copy of the pixels under the part with the overlay laid
+// in, a strip at a time, so that a view of a large picture copies little.
+void ReducedView::ComputeWith(const Bitmap& picture, const QRect& part, const Overlay& overlay) {
+  const int w = picture.Width(), h = picture.Height();
+  const int W = image_.width(), H = image_.height();
+  const int c0 = FloorScaled(part.left(), w, W);
+  const int c1 = std::min(w, CeilScaled(int64_t(part.right()) + 1, w, W));
+  const int64_t rowsPerLine = std::max<int64_t>(1, (int64_t(h) + H - 1) / H);
+  const int64_t budget = int64_t(1) << 21;  // pixels of one strip's copy
+  const int lines = int(std::clamp<int64_t>(budget / std::max<int64_t>(1, int64_t(c1 - c0) * rowsPerLine), 1, part.height()));
+  for (int top = part.top(); top <= part.bottom(); top += lines) {
+    const QRect strip(part.left(), top, part.width(), std::min(lines, part.bottom() + 1 - top));
+    const int s0 = FloorScaled(strip.top(), h, H);
+    const int s1 = std::min(h, CeilScaled(int64_t(strip.bottom()) + 1, h, H));
+    Bitmap source(c1 - c0, s1 - s0);
+    Canvas(source).CopyRect(source.Bounds(), picture, {c0, s0, c1, s1});
+    overlay.ApplyTo(source, c0, s0);
+    Bitmap band(strip.width(), strip.height());
+    Canvas canvas(band);
+    canvas.stretchMode = StretchMode::smHalftone;
+    const Rect whole{-strip.left(), -strip.top(), W - strip.left(), H - strip.top()};
+    canvas.CopyRect(whole, source, {-c0, -s0, w - c0, h - s0});
+    for (int y = 0; y < strip.height(); ++y)
+      std::memcpy(image_.scanLine(strip.top() + y) + size_t(strip.left()) * 4, band.Row32(y),
+                  size_t(strip.width()) * 4);
+  }
 }
 
 }  // namespace view

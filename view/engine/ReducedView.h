@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "picture/Bitmap.h"
+#include "view/engine/Overlay.h"
 
 namespace view {
 
@@ -16,13 +17,18 @@ class ReducedView {
   // The reduction of `picture` to `size` pixels (RGB32) with at least the
   // part `needed` up to date. A picture changed with no Damage told since
   // the last call (its pixels were written) is reduced anew as a whole.
-  const QImage& Ready(const Bitmap& picture, QSize size, const QRect& needed);
+  // What `overlay` inverts is inverted before the averaging, as if the
+  // picture held it.
+  const QImage& Ready(const Bitmap& picture, QSize size, const QRect& needed, const Overlay* overlay = nullptr);
 
   // The view pixels over these picture pixels are computed again when next
   // needed, if the picture's pixels were written since the last call (a
   // repaint of the live figure over the picture costs nothing).
   void Damage(const Rect& pictureRect);
   void DamageAll() { valid_ = QRegion(); }
+  // The view pixels over these picture pixels are computed again when next
+  // needed, whether or not the pixels were written (the overlay changed).
+  void Forget(const Rect& pictureRect);
   // Frees the reduction (a zoom of 100 % or more needs none).
   void Release();
 
@@ -31,6 +37,8 @@ class ReducedView {
 
  private:
   void Compute(const Bitmap& picture, const QRect& part);
+  void ComputeWith(const Bitmap& picture, const QRect& part, const Overlay& overlay);
+  QRect Covering(const Rect& pictureRect) const;
 
   QImage image_;
   QRegion valid_;

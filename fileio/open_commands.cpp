@@ -16,12 +16,14 @@
 #include "fileio/TOSDialog.h"
 #include "fileio/engine/FileExtension.h"
 #include "fileio/engine/OpenPicture.h"
+#include "fileio/engine/PictureReadAhead.h"
 #include "formats/ProgramIcons.h"
 #include "formats/bmp/BmpFile.h"
 #include "platform/Captions.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/ImageControl.h"
+#include "platform/StartupTrace.h"
 
 using fileio::OpenKind;
 
@@ -88,10 +90,15 @@ bool TFormMain::OpenPictureFile(const QString& path, QObject* sender) {
   const PixelFormat format = Picture().Format();
   QString newName = fileio::WithExtension(path, QStringLiteral("bmp"));
   Bitmap decoded;
+  std::optional<Bitmap> readAhead;
+  if (commandLineReadAhead) {
+    WaitCursor wait;
+    readAhead = std::exchange(commandLineReadAhead, nullptr)->Take(file);
+  }
   switch (kind) {
     case OpenKind::bmp: {
       WaitCursor wait;
-      decoded = ReadBmpFile(file);
+      decoded = readAhead ? *std::move(readAhead) : ReadBmpFile(file);
       newName = path;
       break;
     }
@@ -99,7 +106,7 @@ bool TFormMain::OpenPictureFile(const QString& path, QObject* sender) {
     case OpenKind::jpeg:
     case OpenKind::pluginPicture: {
       WaitCursor wait;
-      decoded = fileio::InPictureFormat(fileio::ReadPictureFile(kind, file), format);
+      decoded = fileio::InPictureFormat(readAhead ? *std::move(readAhead) : fileio::ReadPictureFile(kind, file), format);
       break;
     }
     case OpenKind::metafile: {
@@ -144,9 +151,11 @@ bool TFormMain::OpenPictureFile(const QString& path, QObject* sender) {
     }
     case OpenKind::unknown: return false;
   }
+  StartupPhase("picture decoded");
   Image->SetPicture(decoded);
   if (kind == OpenKind::jpeg) jpegSourceName = path;
   CompleteOpening(sender, newName);
+  StartupPhase("picture opened");
   return true;
 }
 

@@ -14,6 +14,8 @@
 
 #include "WindowTestSupport.h"
 #include "app/ShellWindows.h"
+#include "fileio/engine/PictureReadAhead.h"
+#include "formats/Jpeg.h"
 #include "history/engine/SnapshotStore.h"
 
 namespace {
@@ -178,6 +180,44 @@ class TestWindowShell : public QObject {
     QCOMPARE(form.Picture().Width(), 40);
     QCOMPARE(form.windowTitle(), QStringLiteral("Vostrela's KORVELIN  ") + path);
     QVERIFY(form.close());
+  }
+
+  // The command line's picture is decoded while the window is built; the
+  // opening takes it as if it had read the file: a JPEG gets its .bmp name,
+  // a file the reader refuses says why and leaves the blank picture.
+  void theCommandLinePictureReadAheadOpensAsTheFileWould() {
+    AppFolder folder;
+    Answers answers;
+    const QString jpeg = folder.Path("photo.jpg");
+    Bitmap picture(30, 20);
+    picture.SetPixel(5, 5, 0x102030);
+    formats::WriteJpegFile(picture, jpeg.toStdString(), 95);
+    const QString damaged = folder.Path("damaged.bmp");
+    QVERIFY(WriteDamagedBmp(damaged));
+    for (const QString& path : {jpeg, damaged}) {
+      answers.errors.clear();
+      fileio::PictureReadAhead ahead(path);
+      TFormMain form;
+      form.commandLineFile = path;
+      form.commandLineReadAhead = &ahead;
+      form.show();
+      QTRY_VERIFY(form.startedUp);
+      QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall);
+      if (path == jpeg) {
+        QVERIFY(answers.errors.isEmpty());
+        QCOMPARE(form.pictureFileName, folder.Path("photo.bmp"));
+        QVERIFY(form.Picture() == formats::ReadJpegFile(jpeg.toStdString()));
+        QVERIFY(form.pictureUnchanged);
+        QCOMPARE(form.currentStep, 0);
+      } else {
+        QCOMPARE(answers.errors.size(), 1);
+        QVERIFY(answers.errors.first().contains(damaged));
+        QCOMPARE(form.Picture().Width(), 225);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Vostrela's KORVELIN"));
+      }
+      QVERIFY(!form.commandLineReadAhead);
+      QVERIFY(form.close());
+    }
   }
 
   // The option pages of the tools not down at start are built once the

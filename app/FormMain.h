@@ -87,7 +87,7 @@ namespace formats { class Icon; }
 class Metafile;
 class TGifPicture;
 namespace formats { struct GifPicture; }
-namespace fileio { struct InsertedObject; }
+namespace fileio { struct InsertedObject; class PictureReadAhead; }
 class TPreview;
 class TFormShell;
 class TG;
@@ -351,6 +351,9 @@ class TFormMain : public QMainWindow {
   // The completion steps after a picture took the document's place.
   void CompleteOpening(QObject* sender, const QString& newFileName);
   bool saveQuestionAnswered = false;   // the question was answered in this opening already
+  // The command line's picture, decoded while the window was built; the
+  // first opening takes it (main owns it).
+  fileio::PictureReadAhead* commandLineReadAhead = nullptr;
   // ---- end of File input ----
 
   // ---- File input: inserting pictures and icons from files (fileio/) ----

@@ -1,9 +1,11 @@
 // The editor: the application, its main window, the message loop.
+#include <QFileInfo>
 #include <QScreen>
 #include <csignal>
 
 #include "app/FormMain.h"
 #include "app/ShellIcons.h"
+#include "fileio/engine/PictureReadAhead.h"
 #include "platform/ErrorBox.h"
 #include "platform/FontWarmUp.h"
 #include "platform/SessionBusWarmUp.h"
@@ -20,6 +22,11 @@ int main(int argc, char** argv) {
   // answering at the first modal window).
   FontWarmUp fonts;
   KorvelinApplication app(argc, argv);
+  // The first argument is the picture to open: read on its own thread while
+  // the window is built.
+  const QStringList args = QApplication::arguments();
+  const QString commandLineFile = args.size() > 1 ? QFileInfo(args.at(1)).absoluteFilePath() : QString();
+  fileio::PictureReadAhead commandLinePicture(commandLineFile);
   SessionBusWarmUp bus;
   fonts.ApplicationReady();
   StartupPhase("application");
@@ -30,9 +37,10 @@ int main(int argc, char** argv) {
   fonts.UseInstalledInterfaceFace();
   TFormMain form;
   StartupPhase("window built");
-  const QStringList args = QApplication::arguments();
-  // The first argument is the picture to open.
-  if (args.size() > 1) form.commandLineFile = args.at(1);
+  if (args.size() > 1) {
+    form.commandLineFile = args.at(1);
+    form.commandLineReadAhead = &commandLinePicture;
+  }
   // Without a window manager "maximized" means nothing: take the screen.
   if (QScreen* screen = QGuiApplication::primaryScreen()) form.setGeometry(screen->availableGeometry());
   form.showMaximized();

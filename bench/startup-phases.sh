@@ -6,7 +6,10 @@
 # time in it. A phase much longer than its CPU time waited: for the X
 # server, the fonts read on their thread, the session bus. "mapped" is the
 # main window's map as bench/map-timer.py sees it, the figure that
-# bench/compare-startup.sh compares with mtPaint.
+# bench/compare-startup.sh compares with mtPaint. With KV_STARTUP_FILE
+# naming a picture, the editor opens it from the command line, and
+# "mapped" is the moment its title names the picture ("picture decoded" and
+# "picture opened" are the phases of its opening).
 #   bench/startup-phases.sh [BUILD_DIR] [RUNS]   (BUILD_DIR defaults to $KV_BUILD, then build/rel)
 set -eu
 default_runs=11
@@ -14,11 +17,14 @@ default_runs=11
 work="$build/startup-phases"
 mkdir -p "$work"
 : >"$work/all.txt"
+file=${KV_STARTUP_FILE:-}
+[ -z "$file" ] || file=$(cd "$(dirname "$file")" && pwd)/$(basename "$file")
 start() {
   rm -rf "$work/app" "$work/trace.txt"
   mkdir -p "$work/app"
   env KORVELIN_APP_FOLDER="$work/app" KORVELIN_STARTUP_TRACE="$work/trace.txt" QT_QPA_PLATFORM=xcb \
-    python3 "$top/bench/map-timer.py" --clock -- "$build/korvelin"
+    python3 "$top/bench/map-timer.py" --clock ${file:+--title "$(basename "$file" | sed 's/\.[^.]*$//')"} \
+    -- "$build/korvelin" ${file:+"$file"}
 }
 start >/dev/null  # one untimed start: the caches are warm for every timed one
 i=0

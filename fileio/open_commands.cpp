@@ -17,6 +17,7 @@
 #include "fileio/engine/FileExtension.h"
 #include "fileio/engine/FileMessages.h"
 #include "fileio/engine/OpenPicture.h"
+#include "fileio/engine/PictureReadAhead.h"
 #include "formats/ProgramIcons.h"
 #include "formats/bmp/BmpFile.h"
 #include "formats/files/Messages.h"
@@ -24,6 +25,7 @@
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/ImageControl.h"
+#include "platform/StartupTrace.h"
 
 using fileio::OpenKind;
 
@@ -91,10 +93,15 @@ bool TFormMain::OpenPictureFile(const QString& path, QObject* sender) {
   const PixelFormat format = Picture().Format();
   QString newName = fileio::WithExtension(path, QStringLiteral("bmp"));
   Bitmap decoded;
+  std::optional<Bitmap> readAhead;
+  if (commandLineReadAhead) {
+    WaitCursor wait;
+    readAhead = std::exchange(commandLineReadAhead, nullptr)->Take(file);
+  }
   switch (kind) {
     case OpenKind::bmp: {
       WaitCursor wait;
-      decoded = fileio::ReadingFile(path, [&] { return ReadBmpFile(file); });
+      decoded = readAhead ? *std::move(readAhead) : fileio::ReadingFile(path, [&] { return ReadBmpFile(file); });
       newName = path;
       break;
     }
@@ -102,8 +109,10 @@ bool TFormMain::OpenPictureFile(const QString& path, QObject* sender) {
     case OpenKind::jpeg:
     case OpenKind::pluginPicture: {
       WaitCursor wait;
-      decoded = fileio::InPictureFormat(fileio::ReadingFile(path, [&] { return fileio::ReadPictureFile(kind, file); }),
-                                        format);
+      decoded = fileio::InPictureFormat(
+          readAhead ? *std::move(readAhead)
+                    : fileio::ReadingFile(path, [&] { return fileio::ReadPictureFile(kind, file); }),
+          format);
       break;
     }
     case OpenKind::metafile: {
@@ -157,9 +166,11 @@ bool TFormMain::OpenPictureFile(const QString& path, QObject* sender) {
     }
     case OpenKind::unknown: return false;
   }
+  StartupPhase("picture decoded");
   Image->SetPicture(decoded);
   if (kind == OpenKind::jpeg) jpegSourceName = path;
   CompleteOpening(sender, newName);
+  StartupPhase("picture opened");
   return true;
 }
 

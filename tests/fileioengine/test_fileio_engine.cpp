@@ -10,8 +10,10 @@
 #include "fileio/engine/FolderCursor.h"
 #include "fileio/engine/InsertObject.h"
 #include "fileio/engine/OpenPicture.h"
+#include "fileio/engine/PictureReadAhead.h"
 #include "fileio/engine/QtPictureFiles.h"
 #include "fileio/engine/SavePicture.h"
+#include "formats/Jpeg.h"
 #include "formats/bmp/BmpFile.h"
 
 using fileio::OpenKind;
@@ -224,6 +226,70 @@ class FileioEngineTest : public QObject {
     QFile g(old);
     QVERIFY(g.open(QIODevice::ReadOnly));
     QCOMPARE(g.readAll(), before);
+  }
+
+  // The picture read ahead goes to the first opening of its own file, once.
+  void aPictureReadAheadGoesOnceToItsOwnFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("BMP") << "a.bmp";
+    QTest::newRow("JPEG") << "a.jpg";
+  }
+  void aPictureReadAheadGoesOnceToItsOwnFile() {
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(name).toStdString();
+    Bitmap picture(7, 5);
+    picture.SetPixel(3, 2, 0x2040C0);
+    if (name.endsWith(u".bmp"))
+      WriteBmpFile(picture, path);
+    else
+      formats::WriteJpegFile(picture, path, 90);
+    const Bitmap expected = fileio::ReadPictureFile(fileio::KindOfPath(dir.filePath(name)), path);
+    {
+      fileio::PictureReadAhead ahead(dir.filePath(name));
+      const std::optional<Bitmap> taken = ahead.Take(path);
+      QVERIFY(taken);
+      QVERIFY(*taken == expected);
+      QVERIFY(!ahead.Take(path));  // a later opening reads the file as it is then
+    }
+    {
+      // Another file opened first: the picture read ahead is let go.
+      fileio::PictureReadAhead ahead(dir.filePath(name));
+      QVERIFY(!ahead.Take(dir.filePath(QStringLiteral("other.bmp")).toStdString()));
+      QVERIFY(!ahead.Take(path));
+    }
+  }
+
+  // What cannot be read ahead is read by the opening itself, which tells why.
+  void whatCannotBeReadAheadIsLeftToTheOpening_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("damaged BMP") << "d.bmp" << QByteArray("BM this is not a picture");
+    QTest::newRow("damaged JPEG") << "d.jpg" << QByteArray("\xFF\xD8\xFF\xE0 cut short");
+    QTest::newRow("missing file") << "missing.bmp" << QByteArray();
+    QTest::newRow("a metafile waits for its size") << "d.wmf" << QByteArray("any");
+    QTest::newRow("a file of no picture kind") << "d.txt" << QByteArray("text");
+  }
+  void whatCannotBeReadAheadIsLeftToTheOpening() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (!bytes.isEmpty()) {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(bytes);
+    }
+    fileio::PictureReadAhead ahead(path);
+    QVERIFY(!ahead.Take(path.toStdString()));
+  }
+
+  // A window closed before its opening: the thread is waited for.
+  void aPictureReadAheadNeverTakenIsLetGo() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.bmp"));
+    WriteBmpFile(Bitmap(2000, 1500), path.toStdString());
+    fileio::PictureReadAhead ahead(path);
   }
 };
 

@@ -14,6 +14,8 @@
 
 #include "WindowTestSupport.h"
 #include "app/ShellWindows.h"
+#include "fileio/engine/PictureReadAhead.h"
+#include "formats/Jpeg.h"
 #include "history/engine/SnapshotStore.h"
 
 namespace {
@@ -169,6 +171,43 @@ class TestWindowShell : public QObject {
     QCOMPARE(form.Picture().Width(), 40);
     QCOMPARE(form.windowTitle(), QStringLiteral("Vostrela's KORVELIN  ") + path);
     QVERIFY(form.close());
+  }
+
+  // The command line's picture is decoded while the window is built; the
+  // opening takes it as if it had read the file: a JPEG gets its .bmp name,
+  // a file the reader refuses says why and leaves the blank picture.
+  void theCommandLinePictureReadAheadOpensAsTheFileWould() {
+    RunningEditor editor(kStartLater);
+    const QString jpeg = editor.folder.Path("photo.jpg");
+    Bitmap picture(30, 20);
+    picture.SetPixel(5, 5, 0x102030);
+    formats::WriteJpegFile(picture, jpeg.toStdString(), 95);
+    const QString damaged = editor.folder.Path("damaged.bmp");
+    QVERIFY(WriteDamagedBmp(damaged));
+    for (const QString& path : {jpeg, damaged}) {
+      editor.answers.errors.clear();
+      fileio::PictureReadAhead ahead(path);
+      TFormMain& form = editor.Make(path);
+      form.commandLineReadAhead = &ahead;
+      form.show();
+      QTRY_VERIFY(form.startedUp);
+      QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall);
+      if (path == jpeg) {
+        QVERIFY(editor.answers.errors.isEmpty());
+        QCOMPARE(form.pictureFileName, editor.folder.Path("photo.bmp"));
+        QVERIFY(form.Picture() == formats::ReadJpegFile(jpeg.toStdString()));
+        QVERIFY(form.pictureUnchanged);
+        QCOMPARE(form.currentStep, 0);
+      } else {
+        QCOMPARE(editor.answers.errors.size(), 1);
+        QVERIFY(editor.answers.errors.first().contains(damaged));
+        QCOMPARE(form.Picture().Width(), 225);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Vostrela's KORVELIN"));
+      }
+      QVERIFY(!form.commandLineReadAhead);
+      QVERIFY(form.close());
+      editor.form.reset();  // before the picture read ahead goes
+    }
   }
 
   // The option pages of the tools not down at start are built once the

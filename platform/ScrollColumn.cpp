@@ -1,6 +1,8 @@
 #include "platform/ScrollColumn.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QLayout>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -15,6 +17,8 @@ ScrollColumn::ScrollColumn(QWidget* column, QWidget* parent) : QScrollArea(paren
   column->setAutoFillBackground(false);
   setWidget(column);
   column->installEventFilter(this);
+  verticalScrollBar()->installEventFilter(this);
+  if (QWidget* holder = verticalScrollBar()->parentWidget(); holder && holder != this) holder->installEventFilter(this);
   FitWidth();
 }
 
@@ -31,20 +35,41 @@ QSize ScrollColumn::minimumSizeHint() const {
 void ScrollColumn::FitWidth() {
   QWidget* column = widget();
   if (!column) return;
-  // The viewport's height does not follow the width (no bar across): no
-  // back and forth.
-  const bool scrolls = column->minimumSizeHint().height() > viewport()->height();
+  // The bar shows while the column is higher than the room it has; the
+  // width does not change that height: no back and forth.
+  const bool scrolls = verticalScrollBar()->isVisibleTo(this);
   const int bar = verticalScrollBar()->sizeHint().width();
   const int want = std::max(column->minimumWidth(), column->minimumSizeHint().width()) + (scrolls ? bar : 0);
   if (width() != want || minimumWidth() != want) setFixedWidth(want);
+  // The panel holding the column takes the width as its own: a size hint
+  // changed while the panel's layout runs is not seen by the one above it.
+  if (QWidget* holder = parentWidget(); holder && !holder->isWindow()) {
+    const QMargins around = holder->layout() ? holder->layout()->contentsMargins() : QMargins();
+    const int panel = want + around.left() + around.right();
+    if (holder->minimumWidth() != panel || holder->maximumWidth() != panel) holder->setFixedWidth(panel);
+  }
+}
+
+void ScrollColumn::FitWidthLater() {
+  // Once the layout under way is done: a size hint that changes while a
+  // layout sets the geometries is not asked for again.
+  QMetaObject::invokeMethod(this, [this] { FitWidth(); }, Qt::QueuedConnection);
 }
 
 void ScrollColumn::resizeEvent(QResizeEvent* event) {
   QScrollArea::resizeEvent(event);
-  FitWidth();
+  FitWidthLater();
 }
 
 bool ScrollColumn::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == widget() && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)) FitWidth();
+  const QEvent::Type type = event->type();
+  // The bar shows and hides in a holder of its own.
+  const bool bar = watched == verticalScrollBar() || watched == verticalScrollBar()->parentWidget();
+  if (bar && (type == QEvent::Show || type == QEvent::Hide)) FitWidthLater();
+  if (watched == widget() && type == QEvent::LayoutRequest) {
+    // A page built late changes the column's height: the bar is decided again.
+    QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+    FitWidthLater();
+  }
   return QScrollArea::eventFilter(watched, event);
 }

@@ -8,7 +8,8 @@
 class ScrollColumn : public QScrollArea {
   Q_OBJECT
  public:
-  // `column` keeps its width; the area takes it over.
+  // `column` keeps its width; the area takes it over, and so does the
+  // panel the area is put in (a widget of its own, around it only).
   explicit ScrollColumn(QWidget* column, QWidget* parent = nullptr);
 
   QSize sizeHint() const override;
@@ -20,4 +21,5 @@ class ScrollColumn : public QScrollArea {
 
  private:
   void FitWidth();
+  void FitWidthLater();
 };

@@ -84,7 +84,10 @@ QImage Halved(const QImage& image) {
     for (int x = 0; x < half.width(); ++x) {
       int sum[4] = {};
       for (QRgb c : {p.pixel(2 * x, 2 * y), p.pixel(2 * x + 1, 2 * y), p.pixel(2 * x, 2 * y + 1), p.pixel(2 * x + 1, 2 * y + 1)}) {
-        sum[0] += qRed(c), sum[1] += qGreen(c), sum[2] += qBlue(c), sum[3] += qAlpha(c);
+        sum[0] += qRed(c);
+        sum[1] += qGreen(c);
+        sum[2] += qBlue(c);
+        sum[3] += qAlpha(c);
       }
       half.setPixel(x, y, qRgba((sum[0] + 2) / 4, (sum[1] + 2) / 4, (sum[2] + 2) / 4, (sum[3] + 2) / 4));
     }
@@ -95,14 +98,14 @@ QString Describe(int cell, const Apart& d) {
   return QStringLiteral("picture %1: mean %2, worst %3").arg(cell).arg(d.mean, 0, 'f', 1).arg(d.worst);
 }
 
-// What of `window` a person could not reach: a control cut by a panel it
-// lies in, unless the panel scrolls.
+// What of `window` a person could not reach: a control or a scrolling panel
+// cut by a panel it lies in, unless that one scrolls.
 QStringList Unreachable(QWidget* window) {
   QStringList cut;
   for (QWidget* w : window->findChildren<QWidget*>()) {
     if (!w->isVisibleTo(window) || w->isWindow()) continue;
     if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QAbstractSpinBox*>(w) && !qobject_cast<QComboBox*>(w) &&
-        !qobject_cast<QLabel*>(w))
+        !qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractScrollArea*>(w))
       continue;
     QRect r = w->geometry();
     for (QWidget* parent = w->parentWidget(); parent && parent != window; parent = parent->parentWidget()) {

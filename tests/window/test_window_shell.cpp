@@ -78,7 +78,7 @@ class TestWindowShell : public QObject {
     QCOMPARE(form->Image->parentWidget(), form->ScrollBox1->widget());
     QCOMPARE(form->Image->pos(), QPoint(0, 0));
     QVERIFY(form->minimumSize() == QSize(790, 555));
-    // The tool pictures are resources of a static library: linked in, not dropped.
+    // The tool pictures are there.
     for (QToolButton* tool : {form->Curve, form->LineButton, form->RectangleButton, form->EllipseButton})
       QVERIFY(!tool->icon().pixmap(20, 20).isNull());
     QVERIFY(!form->ToolButton15->icon().pixmap(20, 20).isNull());

@@ -20,13 +20,15 @@
 #include "platform/ImageControl.h"
 #include "platform/OnScreen.h"
 #include "platform/StartupTrace.h"
+#include "platform/WindowFit.h"
 
 TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
   formats::SetMessageLanguage(formats::Language::kRussian);  // the readers' and writers' messages, like ours
   Instances().append(this);
   setWindowTitle(kWindowCaption);
   setAcceptDrops(true);
-  setMinimumSize(790, 555);
+  // Smaller where the screen is (a small one, or one that doubles every size).
+  setMinimumSize(MinimumWithinScreen(this, QSize(790, 555)));
   CreateMenus();
   StartupPhase("menus");
   CreateLayout();

@@ -12,6 +12,7 @@
 #include "platform/Controls.h"
 #include "platform/ErrorBox.h"
 #include "platform/ImageControl.h"
+#include "platform/ScrollColumn.h"
 #include "platform/WrapLayout.h"
 
 namespace {
@@ -61,12 +62,16 @@ void TFormMain::CreateLayout() {
   workRow->setSpacing(0);
   column->addLayout(workRow, 1);
 
-  // The tool panel.
+  // The tool panel: its column scrolls in a window too low for it.
   auto* toolPanel = new ClickPanel;
   Panel11 = toolPanel;
   Panel11->setObjectName(QStringLiteral("Panel11"));
-  Panel11->setFixedWidth(156);
-  auto* tools = new QVBoxLayout(Panel11);
+  auto* toolColumn = new QWidget;
+  toolColumn->setFixedWidth(156);
+  auto* panel = new QVBoxLayout(Panel11);
+  panel->setContentsMargins(0, 0, 0, 0);
+  panel->addWidget(new ScrollColumn(toolColumn));
+  auto* tools = new QVBoxLayout(toolColumn);
   tools->setContentsMargins(3, 3, 3, 3);
   tools->setSpacing(4);
   ToolBar2 = new QWidget;

@@ -32,14 +32,3 @@ QIcon PaintedIcon(QSize size, const std::function<void(QPainter&)>& paint) {
 QPixmap PaintedPicture(QSize size, const std::function<void(QPainter&)>& paint, const QColor& background) {
   return PaintAt(size, qApp ? qApp->devicePixelRatio() : 1.0, paint, background);
 }
-
-QIcon PixelIcon(const QImage& picture) {
-  QIcon icon;
-  for (qreal d : Densities()) {
-    const QSize size(int(std::lround(picture.width() * d)), int(std::lround(picture.height() * d)));
-    QPixmap p = QPixmap::fromImage(d == 1 ? picture : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-    p.setDevicePixelRatio(d);
-    icon.addPixmap(p);
-  }
-  return icon;
-}

@@ -13,8 +13,3 @@ QIcon PaintedIcon(QSize size, const std::function<void(QPainter&)>& paint);
 
 // The same as a picture for the screen the application shows on.
 QPixmap PaintedPicture(QSize size, const std::function<void(QPainter&)>& paint, const QColor& background = Qt::transparent);
-
-// An icon of a picture drawn pixel for pixel (a sheet of small pictures):
-// on a denser screen each of its pixels is a block of device pixels, never
-// a blur.
-QIcon PixelIcon(const QImage& picture);

@@ -6,13 +6,34 @@
 #include <QWidget>
 #include <algorithm>
 
-void FitOnScreen(QWidget* window) {
+namespace {
+
+// The frame the window manager adds is not known before the window maps.
+const QSize kFrame(16, 40);
+
+QScreen* ScreenOf(const QWidget* window) {
   const QWidget* anchor = window->parentWidget() ? window->parentWidget()->window() : window;
-  QScreen* screen = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
+  return anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
+}
+
+}  // namespace
+
+QSize MinimumWithinScreen(const QWidget* window, QSize design) {
+  const QScreen* screen = ScreenOf(window);
+  if (!screen) return design;
+  // A size the screen holds stays, as it was designed; only one it cannot
+  // hold shrinks, with room for the frame.
+  const QSize room = screen->availableGeometry().size();
+  const QSize most = room - kFrame;
+  return {design.width() <= room.width() ? design.width() : most.width(),
+          design.height() <= room.height() ? design.height() : most.height()};
+}
+
+void FitOnScreen(QWidget* window) {
+  QScreen* screen = ScreenOf(window);
   if (!screen) return;
   const QRect room = screen->availableGeometry();
-  // The frame the window manager adds is not known before the window maps.
-  const QSize frame(16, 40);
+  const QSize frame = kFrame;
   const QSize most = room.size() - frame;
   // A window not sized yet opens at its layout's size.
   const bool sized = window->isVisible() || window->testAttribute(Qt::WA_Resized);

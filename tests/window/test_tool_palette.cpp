@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 
 #include "WindowTestSupport.h"
@@ -102,11 +104,26 @@ class TestToolPalette : public QObject {
     // Every page fits the panel's width.
     for (int i = 0; i < form->Tab->count(); ++i)
       QVERIFY2(form->Tab->widget(i)->minimumSizeHint().width() <= form->Tab->width(), qPrintable(QString::number(i)));
+    // A window of room enough shows the whole panel at its width, no scroll
+    // bar beside it; a low one scrolls it, widened by the bar.
+    auto* column = form->Panel11->findChild<QScrollArea*>();
+    QVERIFY(column);
+    for (int round = 0; round < 2; ++round) {
+      form->resize(form->width(), 800);
+      QTest::qWait(20);
+      QVERIFY(!column->verticalScrollBar()->isVisible());
+      QCOMPARE(form->Panel11->width(), 156);
+      form->resize(form->width(), form->minimumHeight());
+      QTest::qWait(20);
+      QVERIFY(column->verticalScrollBar()->isVisible());
+      QCOMPARE(form->Panel11->width(), 156 + column->verticalScrollBar()->width());
+      QCOMPARE(form->Tab->width(), 150);
+    }
     QVERIFY(form->close());
   }
 
-  // Every tool, re-render and copy picture is a cell of its own, whole; a
-  // kind of object without a picture of its own shows the figure's.
+  // Every tool, re-render and copy picture is a picture of its own; a kind
+  // of object without a picture of its own shows the figure's.
   void everyPictureIsACellOfItsOwn() {
     QList<QImage> pictures;
     for (int i = 0; i < 12; ++i) pictures << DrawingToolIcon(i).pixmap(20, 20).toImage();

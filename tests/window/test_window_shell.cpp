@@ -76,7 +76,7 @@ class TestWindowShell : public QObject {
     QCOMPARE(editor->Image->parentWidget(), editor->ScrollBox1->widget());
     QCOMPARE(editor->Image->pos(), QPoint(0, 0));
     QVERIFY(editor->minimumSize() == QSize(790, 555));
-    // The tool pictures are resources of a static library: linked in, not dropped.
+    // The tool pictures are there.
     for (QToolButton* tool : {editor->Curve, editor->LineButton, editor->RectangleButton, editor->EllipseButton})
       QVERIFY(!tool->icon().pixmap(20, 20).isNull());
     QVERIFY(!editor->ToolButton15->icon().pixmap(20, 20).isNull());

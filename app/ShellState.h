@@ -7,7 +7,6 @@
 
 #include "platform/LazyDialog.h"
 
-class QCheckBox;
 class QHBoxLayout;
 class QLabel;
 class QTabWidget;
@@ -30,8 +29,6 @@ struct ShellState {
   QWidget* Panel11 = nullptr;     // the tool panel
   QWidget* ToolBar2 = nullptr;    // tool buttons: a QGridLayout, filled by the tools
   QTabWidget* Tab = nullptr;      // tool option pages (top at 142 in the panel)
-  QCheckBox* Grid = nullptr;      // "Сетка"
-  QCheckBox* Snap = nullptr;      // "Привязка"
   QLabel* Label12 = nullptr;      // "< < < < <": hides the tool panel
   QWidget* Panel15 = nullptr;     // ">": shows the tool panel again
   QHBoxLayout* workRow = nullptr; // Panel11 | Panel15 | ScrollBox1 | the right-hand panels (added by their owners)

@@ -4,10 +4,13 @@
 #include "platform/LazyDialog.h"
 
 class QAction;
+class QCheckBox;
 class QMenu;
 class TG;
 
 struct GridState {
+  QCheckBox* Grid = nullptr;        // "Сетка", under the option pages of the tool panel
+  QCheckBox* Snap = nullptr;        // "Привязка"
   LazyDialog<TG> G;                 // "Сетка и привязка": the step S and the axes XY
   bool gridMarksShown = false;      // the dots are in the picture now
   QMenu* PopupMenu4 = nullptr;      // the menu of Grid and Snap

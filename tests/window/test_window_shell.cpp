@@ -75,6 +75,10 @@ class TestWindowShell : public QObject {
     QVERIFY(attributes.bottom() < status.top());
     QVERIFY(at(form->Shape6).intersects(attributes));
     QVERIFY(at(form->PenWidth).intersects(attributes));
+    // The grid's check boxes lie under the option pages, above "< < < < <".
+    const QRect pages = at(form->Tab), grid = at(form->Grid), snap = at(form->Snap), hide = at(form->Label12);
+    QVERIFY(tools.contains(grid) && tools.contains(snap) && tools.contains(hide));
+    QVERIFY(pages.bottom() < grid.top() && grid.bottom() < snap.top() && snap.bottom() < hide.top());
     QCOMPARE(form->Image->parentWidget(), form->ScrollBox1->widget());
     QCOMPARE(form->Image->pos(), QPoint(0, 0));
     QVERIFY(form->minimumSize() == QSize(790, 555));

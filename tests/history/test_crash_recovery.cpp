@@ -70,12 +70,11 @@ const std::map<QString, Steps>& Scenarios() {
 // scenario's commands, the picture as shown written beside the folder; a
 // second later it says so and waits to be killed.
 int RunChild(const QString& scenario, const QString& shownPath) {
-  Answers answers;
-  auto form = StartEditor();
-  Scenarios().at(scenario)(*form);
-  WriteTestBmp(form->Picture(), shownPath);
+  RunningEditor editor(kInheritedFolder);
+  Scenarios().at(scenario)(*editor);
+  WriteTestBmp(editor->Picture(), shownPath);
   QTest::qWait(1000);
-  std::printf("ready %lld\n", static_cast<long long>(answers.errors.size()));
+  std::printf("ready %lld\n", static_cast<long long>(editor.answers.errors.size()));
   std::fflush(stdout);
   for (;;) QTest::qWait(1000);
 }
@@ -91,8 +90,8 @@ class TestCrashRecovery : public QObject {
   }
   void thePictureAsLastShownComesBack() {
     QFETCH(QString, scenario);
-    AppFolder folder;
-    const QString shown = folder.Path("shown.bmp");
+    RunningEditor editor(kStartLater);
+    const QString shown = editor.folder.Path("shown.bmp");
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), {"--child", scenario, shown});
@@ -104,19 +103,18 @@ class TestCrashRecovery : public QObject {
     child.kill();  // SIGKILL: nothing of the editor's own closing runs
     QVERIFY(child.waitForFinished());
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-    QVERIFY(QFileInfo::exists(folder.UndoFolder(1)));
+    QVERIFY(QFileInfo::exists(editor.folder.UndoFolder(1)));
 
-    Answers answers;
-    answers.replies = {mrYes};
-    auto form = StartEditor();
-    QCOMPARE(answers.messages.size(), 1);
+    editor.answers.replies = {mrYes};
+    editor.Start();
+    QCOMPARE(editor.answers.messages.size(), 1);
     const Bitmap expected = ReadTestBmp(shown);
-    QCOMPARE(form->Picture().Format(), expected.Format());
-    QCOMPARE(form->Picture().Width(), expected.Width());
-    QVERIFY(form->Picture() == expected);
-    QVERIFY(!QFileInfo::exists(folder.UndoFolder(1)));
-    answers.replies = {mrNo};
-    QVERIFY(form->close());
+    QCOMPARE(editor->Picture().Format(), expected.Format());
+    QCOMPARE(editor->Picture().Width(), expected.Width());
+    QVERIFY(editor->Picture() == expected);
+    QVERIFY(!QFileInfo::exists(editor.folder.UndoFolder(1)));
+    editor.answers.replies = {mrNo};
+    QVERIFY(editor->close());
   }
 };
 

@@ -41,117 +41,79 @@ class TestRecovery : public QObject {
   }
   void restoreOrNot() {
     QFETCH(int, answer);
-    AppFolder folder;
-    Answers answers;
-    const LeftFolder left(folder.UndoFolder(1));
-    answers.replies = {answer};
-    auto form = StartEditor();
-    QCOMPARE(answers.messages.size(), 1);
-    QCOMPARE(answers.messages[0].text, QStringLiteral("Восстановить рисунок, не сохранённый при аварийном завершении ?"));
-    QCOMPARE(answers.messages[0].caption, QStringLiteral("VK Korvelin"));
-    QCOMPARE(answers.messages[0].type, MsgDlgType::mtConfirmation);
-    QCOMPARE(answers.messages[0].buttons, mbYes | mbNo);
+    RunningEditor editor(kStartLater);
+    const LeftFolder left(editor.folder.UndoFolder(1));
+    editor.answers.replies = {answer};
+    editor.Start();
+    QCOMPARE(editor.answers.messages.size(), 1);
+    QCOMPARE(editor.answers.messages[0].text,
+             QStringLiteral("Восстановить рисунок, не сохранённый при аварийном завершении ?"));
+    QCOMPARE(editor.answers.messages[0].caption, QStringLiteral("VK Korvelin"));
+    QCOMPARE(editor.answers.messages[0].type, MsgDlgType::mtConfirmation);
+    QCOMPARE(editor.answers.messages[0].buttons, mbYes | mbNo);
     // The folder is gone either way; this editor has one of its own.
-    QVERIFY(!QFileInfo::exists(folder.UndoFolder(1)));
-    QCOMPARE(form->undoFolderNumber, QStringLiteral("2"));
-    QCOMPARE(FindStaleUndoFolders(folder.Path(QString())), QStringList());
+    QVERIFY(!QFileInfo::exists(editor.folder.UndoFolder(1)));
+    QCOMPARE(editor->undoFolderNumber, QStringLiteral("2"));
+    QCOMPARE(FindStaleUndoFolders(editor.folder.Path(QString())), QStringList());
     if (answer == mrYes) {
-      QVERIFY(form->Picture() == left.newest);
-      QCOMPARE(form->pictureWidth, 120);
-      QCOMPARE(form->windowTitle(), kWindowCaption);
-      QVERIFY(form->pictureFileName.isEmpty());
-      QVERIFY(!form->pictureUnchanged);
+      QVERIFY(editor->Picture() == left.newest);
+      QCOMPARE(editor->pictureWidth, 120);
+      QCOMPARE(editor->windowTitle(), kWindowCaption);
+      QVERIFY(editor->pictureFileName.isEmpty());
+      QVERIFY(!editor->pictureUnchanged);
       // Saving asks for a file name.
-      form->Save1Click(form->Save1);
-      QCOMPARE(answers.fileDialogs, 1);
+      editor->Save1Click(editor->Save1);
+      QCOMPARE(editor.answers.fileDialogs, 1);
     } else {
-      QVERIFY(form->Picture() == Bitmap(225, 217));
-      QVERIFY(form->pictureUnchanged);
+      QVERIFY(editor->Picture() == Bitmap(225, 217));
+      QVERIFY(editor->pictureUnchanged);
     }
-    answers.replies = {mrNo};
-    QVERIFY(form->close());
-    QVERIFY(!QFileInfo::exists(folder.UndoFolder(1)));
-    QVERIFY(!QFileInfo::exists(folder.UndoFolder(2)));
-  }
-
-  // The picture of a folder is where its history stood, not its newest
-  // file: after an undo the step cut off above is newer. When the current
-  // picture cannot be read, the step it stands on; without one, the highest
-  // step.
-  void thePictureOfAFolderIsWhereItsHistoryStood() {
-    QTemporaryDir dir;
-    const QString folder = dir.path();
-    SnapshotStore store(folder);
-    Bitmap p(60, 40);
-    std::vector<Bitmap> steps{Bitmap()};
-    for (int n = 1; n <= 3; ++n) {
-      steps.push_back(p);
-      store.Write(p, n);
-      p.SetPixel(n * 10, 5, 0x0000FF);
-    }
-    store.SaveCurrent(p);  // the picture after the third command
-    QVERIFY(CurrentPictureIn(folder)->picture == p);
-    const Bitmap two = store.Read(2);  // an undo
-    store.SaveCurrent(two);
-    QTest::qWait(20);
-    WriteSnapshotPatch(steps[3], Rect{20, 5, 21, 6}, folder, 3);  // newer, and cut off
-    QVERIFY(CurrentPictureIn(folder)->picture == steps[2]);
-
-    Bitmap drawn = two;
-    drawn.SetPixel(50, 30, 0x00FF00);
-    store.SaveCurrent(drawn);
-    QVERIFY(CurrentPictureIn(folder)->picture == drawn);
-    QFile current(CurrentPicturePath(folder));
-    QVERIFY(current.open(QIODevice::ReadWrite));
-    current.resize(current.size() - 1);
-    current.close();
-    QVERIFY(CurrentPictureIn(folder)->picture == steps[2]);
-    QVERIFY(QFile::remove(CurrentPicturePath(folder)));
-    QVERIFY(CurrentPictureIn(folder)->picture == steps[3]);
+    editor.answers.replies = {mrNo};
+    QVERIFY(editor->close());
+    QVERIFY(!QFileInfo::exists(editor.folder.UndoFolder(1)));
+    QVERIFY(!QFileInfo::exists(editor.folder.UndoFolder(2)));
   }
 
   // The editor that holds the folder still runs: nothing is asked and
   // nothing of its folder goes.
   void theFolderOfARunningEditorIsNotOffered() {
-    AppFolder folder;
-    Answers answers;
-    const LeftFolder left(folder.UndoFolder(1));
-    QFile::remove(UndoFolderLockPath(folder.UndoFolder(1)));
-    QLockFile running(UndoFolderLockPath(folder.UndoFolder(1)));
+    RunningEditor editor(kStartLater);
+    const LeftFolder left(editor.folder.UndoFolder(1));
+    QFile::remove(UndoFolderLockPath(editor.folder.UndoFolder(1)));
+    QLockFile running(UndoFolderLockPath(editor.folder.UndoFolder(1)));
     QVERIFY(running.tryLock(0));
-    auto form = StartEditor();
-    QVERIFY(answers.messages.isEmpty());
-    QCOMPARE(form->undoFolderNumber, QStringLiteral("2"));
-    QVERIFY(ReadSnapshot(folder.UndoFolder(1), 3) == left.newest);
-    QVERIFY(form->close());
-    QVERIFY(SnapshotExists(folder.UndoFolder(1), 3));
+    editor.Start();
+    QVERIFY(editor.answers.messages.isEmpty());
+    QCOMPARE(editor->undoFolderNumber, QStringLiteral("2"));
+    QVERIFY(ReadSnapshot(editor.folder.UndoFolder(1), 3) == left.newest);
+    QVERIFY(editor->close());
+    QVERIFY(SnapshotExists(editor.folder.UndoFolder(1), 3));
   }
 
   // Of two folders left behind, the picture written last comes back; a
   // folder whose snapshots are all damaged offers nothing but goes too.
   void theNewestOfSeveralFoldersAndADamagedOne() {
-    AppFolder folder;
-    Answers answers;
-    const LeftFolder older(folder.UndoFolder(1));
+    RunningEditor editor(kStartLater);
+    const LeftFolder older(editor.folder.UndoFolder(1));
     QTest::qWait(20);
-    const LeftFolder newer(folder.UndoFolder(3));
+    const LeftFolder newer(editor.folder.UndoFolder(3));
     Bitmap changed = newer.newest;
     changed.SetPixel(0, 0, 0);
-    SnapshotStore(folder.UndoFolder(3)).Write(changed, 4);  // a whole snapshot, written last
-    QDir().mkpath(folder.UndoFolder(4));
-    QFile damaged(folder.UndoFolder(4) + "/1.bmp");
+    SnapshotStore(editor.folder.UndoFolder(3)).Write(changed, 4);  // a whole snapshot, written last
+    QDir().mkpath(editor.folder.UndoFolder(4));
+    QFile damaged(editor.folder.UndoFolder(4) + "/1.bmp");
     QVERIFY(damaged.open(QIODevice::WriteOnly));
     damaged.write("BM not a picture");
     damaged.close();
-    QFile::copy(UndoFolderLockPath(folder.UndoFolder(1)), UndoFolderLockPath(folder.UndoFolder(4)));
-    answers.replies = {mrYes};
-    auto form = StartEditor();
-    QCOMPARE(answers.messages.size(), 1);
-    QVERIFY(form->Picture() == changed);
-    for (int k : {1, 3, 4}) QVERIFY(!QFileInfo::exists(folder.UndoFolder(k)));
-    QCOMPARE(form->undoFolderNumber, QStringLiteral("2"));
-    answers.replies = {mrNo};
-    QVERIFY(form->close());
+    QFile::copy(UndoFolderLockPath(editor.folder.UndoFolder(1)), UndoFolderLockPath(editor.folder.UndoFolder(4)));
+    editor.answers.replies = {mrYes};
+    editor.Start();
+    QCOMPARE(editor.answers.messages.size(), 1);
+    QVERIFY(editor->Picture() == changed);
+    for (int k : {1, 3, 4}) QVERIFY(!QFileInfo::exists(editor.folder.UndoFolder(k)));
+    QCOMPARE(editor->undoFolderNumber, QStringLiteral("2"));
+    editor.answers.replies = {mrNo};
+    QVERIFY(editor->close());
   }
 };
 

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <optional>
 #include <set>
 
 #include "app/ShellWindows.h"
@@ -49,24 +50,18 @@ struct WaitWatcher : QObject {
 
 class ImageOpsWindowTest : public QObject {
   Q_OBJECT
-  std::unique_ptr<AppFolder> folder_;
-  std::unique_ptr<Answers> answers_;
-  std::unique_ptr<TFormMain> form_;
+  std::optional<RunningEditor> editor_;
 
  private slots:
   void init() {
-    folder_ = std::make_unique<AppFolder>();
-    answers_ = std::make_unique<Answers>();
-    form_ = StartEditor();
+    editor_.emplace();
   }
   void cleanup() {
-    form_.reset();
-    answers_.reset();
-    folder_.reset();
+    editor_.reset();
   }
 
   void mirrorsAndTurnsFromTheMenus() {
-    TFormMain& f = *form_;
+    TFormMain& f = *editor_->form;
     const Colour a = 1, b = 2, c = 3, d = 4, e = 5, g = 6;
     Bitmap source(3, 2, PixelFormat::pf24bit);
     source.SetPixel(0, 0, a), source.SetPixel(1, 0, b), source.SetPixel(2, 0, c);
@@ -100,11 +95,11 @@ class ImageOpsWindowTest : public QObject {
     f.ScrollBox1->setFocus();
     QTest::keyClick(f.ScrollBox1, Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(f.undobox->count(), 8);
-    QCOMPARE(answers_->beeps, 0);
+    QCOMPARE(editor_->answers.beeps, 0);
   }
 
   void transformedIndexedPictureIs24Bit() {
-    TFormMain& f = *form_;
+    TFormMain& f = *editor_->form;
     SetPicture(f, Numbered(30, 20).Converted(PixelFormat::pf8bit));
     QVERIFY(f.N8bit1->isChecked());
     f.MenuItem3->trigger();
@@ -113,7 +108,7 @@ class ImageOpsWindowTest : public QObject {
   }
 
   void waitWindowAboveSixtyThousandPixels() {
-    TFormMain& f = *form_;
+    TFormMain& f = *editor_->form;
     WaitWatcher watcher(f.Wait);
     SetPicture(f, Bitmap(300, 200));
     f.MenuItem3->trigger();
@@ -128,7 +123,7 @@ class ImageOpsWindowTest : public QObject {
   }
 
   void rotationByAngle() {
-    TFormMain& f = *form_;
+    TFormMain& f = *editor_->form;
     int angle = 90;
     SetShowModalHook([&](QDialog* d) {
       auto* r = qobject_cast<QDialog*>(d) == f.FormR ? f.FormR.get() : nullptr;
@@ -155,7 +150,7 @@ class ImageOpsWindowTest : public QObject {
   }
 
   void tooLargeResultIsRefusedBeforeTheStep() {
-    TFormMain& f = *form_;
+    TFormMain& f = *editor_->form;
     SetShowModalHook([&](QDialog*) {
       f.FormR->rota->setValue(45);
       return mrOk;
@@ -165,14 +160,14 @@ class ImageOpsWindowTest : public QObject {
     formats::SetMaxPixels(200 * 200);
     f.N24->trigger();
     formats::SetMaxPixels(old);
-    QCOMPARE(answers_->messages.size(), 1);
-    QVERIFY(answers_->messages[0].text.contains("слишком большим"));
+    QCOMPARE(editor_->answers.messages.size(), 1);
+    QVERIFY(editor_->answers.messages[0].text.contains("слишком большим"));
     QCOMPARE(f.undobox->count(), 1);
     QCOMPARE(f.pictureWidth, 200);
   }
 
   void skew() {
-    TFormMain& f = *form_;
+    TFormMain& f = *editor_->form;
     int h = 45, v = 0;
     SetShowModalHook([&](QDialog*) {
       f.HV->H->setValue(h);
@@ -201,7 +196,7 @@ class ImageOpsWindowTest : public QObject {
   }
 
   void colourCorrectionPreviewApplyAndCancel() {
-    TFormMain& f = *form_;
+    TFormMain& f = *editor_->form;
     Bitmap grey(40, 30);
     grey.Fill(RGB(100, 100, 100));
     SetPicture(f, grey);
@@ -231,7 +226,7 @@ class ImageOpsWindowTest : public QObject {
   }
 
   void colourCorrectionWithoutSnappingAndOnAPalettePicture() {
-    TFormMain& f = *form_;
+    TFormMain& f = *editor_->form;
     SetPicture(f, Numbered(16, 16).Converted(PixelFormat::pf8bit));
     PixelFormat during = PixelFormat::pf8bit;
     int position = -1;
@@ -259,7 +254,7 @@ class ImageOpsWindowTest : public QObject {
   }
 
   void invertTwiceRestores() {
-    TFormMain& f = *form_;
+    TFormMain& f = *editor_->form;
     const Bitmap source = Numbered(20, 10);
     SetPicture(f, source);
     f.N41->trigger();
@@ -270,7 +265,7 @@ class ImageOpsWindowTest : public QObject {
   }
 
   void colourDepth() {
-    TFormMain& f = *form_;
+    TFormMain& f = *editor_->form;
     Bitmap photo(256, 32);
     for (int y = 0; y < 32; ++y)
       for (int x = 0; x < 256; ++x) photo.SetPixel(x, y, RGB(x, y * 8, 255 - x));
@@ -293,7 +288,7 @@ class ImageOpsWindowTest : public QObject {
   }
 
   void colourReplacementTakesTheNextPress() {
-    TFormMain& f = *form_;
+    TFormMain& f = *editor_->form;
     Bitmap b(10, 10);
     b.SetPixel(7, 7, RGB(254, 255, 255));
     SetPicture(f, b);
@@ -317,7 +312,7 @@ class ImageOpsWindowTest : public QObject {
   }
 
   void smoothing() {
-    TFormMain& f = *form_;
+    TFormMain& f = *editor_->form;
     Bitmap b(5, 5);
     b.Fill(0);
     b.SetPixel(2, 2, 0xFFFFFF);

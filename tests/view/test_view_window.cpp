@@ -68,14 +68,6 @@ void VerifyHandlesOnEdges(const TFormMain& f) {
   QCOMPARE(f.CORNER->geometry(), QRect(image.right() + 1, image.bottom() + 1, 10, 10));
 }
 
-// A running editor in a working folder of its own, its dialogs answered.
-struct Editor {
-  AppFolder folder;
-  Answers answers;
-  std::unique_ptr<TFormMain> form = StartEditor();
-  TFormMain& f = *form;
-};
-
 }  // namespace
 
 class TestViewWindow : public QObject {
@@ -101,8 +93,8 @@ class TestViewWindow : public QObject {
 };
 
 void TestViewWindow::zoomStepsWithTheBoxAndTheArrows() {
-  Editor e;
-  TFormMain& f = e.f;
+  RunningEditor e;
+  TFormMain& f = *e;
   QCOMPARE(f.ZBox->count(), 11);
   QCOMPARE(f.ZBox->currentText(), QStringLiteral("100%"));
   // From 100 % only beeps going out, by the arrow, the wheel and the handler.
@@ -134,8 +126,8 @@ void TestViewWindow::zoomStepsWithTheBoxAndTheArrows() {
 }
 
 void TestViewWindow::fitOfABigAndATinyPicture() {
-  Editor e;
-  TFormMain& f = e.f;
+  RunningEditor e;
+  TFormMain& f = *e;
   SetPicture(f, Bitmap(1000, 500));
   ChooseZoom(f, kZoomBoxFit);
   const QSize client = f.ScrollBox1->viewport()->size();
@@ -178,8 +170,8 @@ void TestViewWindow::theWheelZoomsAndScrolls() {
   QFETCH(int, modifiers);
   QFETCH(int, buttons);
   QFETCH(int, where);
-  Editor e;
-  TFormMain& f = e.f;
+  RunningEditor e;
+  TFormMain& f = *e;
   SetPicture(f, Bitmap(1500, 1200));
   QScrollBar* h = f.ScrollBox1->horizontalScrollBar();
   QScrollBar* v = f.ScrollBox1->verticalScrollBar();
@@ -210,8 +202,8 @@ void TestViewWindow::theWheelZoomsAndScrolls() {
 // At integer zooms each picture pixel is a block of view pixels of its own
 // colour; the view is painted from the picture's nearest pixels.
 void TestViewWindow::integerZoomsShowWholePixels() {
-  Editor e;
-  TFormMain& f = e.f;
+  RunningEditor e;
+  TFormMain& f = *e;
   SetPicture(f, MarkedPicture(300, 200));
   for (int z : {1, 3, 9}) {
     ChooseZoom(f, z);
@@ -229,8 +221,8 @@ void TestViewWindow::integerZoomsShowWholePixels() {
 // dialog's scaling would show it, not dots or nothing; a change shows at
 // once; the picture itself is untouched, and 100 % shows exact pixels again.
 void TestViewWindow::zoomedOutTheViewAveragesThePixels() {
-  Editor e;
-  TFormMain& f = e.f;
+  RunningEditor e;
+  TFormMain& f = *e;
   Bitmap picture(4000, 3000);
   for (int y = 0; y < 3000; ++y) picture.SetPixel(1, y, 0x000000);
   for (int x = 0; x < 4000; ++x) picture.SetPixel(x, 2, 0x000000);
@@ -260,8 +252,8 @@ void TestViewWindow::zoomedOutTheViewAveragesThePixels() {
 // an exact block of 2 x 2 and 6 x 6 device pixels, no smoothing between;
 // below 100 % the average is made at the device's resolution.
 void TestViewWindow::aDenseScreenShowsSharpPixels() {
-  Editor e;
-  TFormMain& f = e.f;
+  RunningEditor e;
+  TFormMain& f = *e;
   SetPicture(f, MarkedPicture(300, 200));
   for (int z : {1, 3}) {
     ChooseZoom(f, z);
@@ -283,8 +275,8 @@ void TestViewWindow::aDenseScreenShowsSharpPixels() {
 }
 
 void TestViewWindow::theSizeDialog() {
-  Editor e;
-  TFormMain& f = e.f;
+  RunningEditor e;
+  TFormMain& f = *e;
   const Bitmap old = MarkedPicture(200, 100);
   SetPicture(f, old);
   auto answer = [&](int width, int height, int result) {
@@ -339,8 +331,8 @@ void TestViewWindow::theSizeDialog() {
 }
 
 void TestViewWindow::theDialogSizesProportionally() {
-  Editor e;
-  TFormMain& f = e.f;
+  RunningEditor e;
+  TFormMain& f = *e;
   SetPicture(f, Bitmap(640, 480));
   QList<QSize> seen;
   int shownPercent = 0;
@@ -407,8 +399,8 @@ void TestViewWindow::handleDrags() {
   QFETCH(int, modifiers);
   QFETCH(QRect, result);
   QFETCH(bool, scaled);
-  Editor e;
-  TFormMain& f = e.f;
+  RunningEditor e;
+  TFormMain& f = *e;
   const Bitmap old = MarkedPicture(200, 100);
   SetPicture(f, old);
   f.N44->setChecked(anchorBottom);
@@ -449,8 +441,8 @@ void TestViewWindow::handleDrags() {
 }
 
 void TestViewWindow::shiftDragKeepsTheProportion() {
-  Editor e;
-  TFormMain& f = e.f;
+  RunningEditor e;
+  TFormMain& f = *e;
   SetPicture(f, MarkedPicture(200, 100));
   EdgeHandleControl* r = f.RIGHT;
   Send(r, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier, QPoint(2, 40));
@@ -468,8 +460,8 @@ void TestViewWindow::shiftDragKeepsTheProportion() {
 }
 
 void TestViewWindow::pressAndReleaseInPlaceChangesNothing() {
-  Editor e;
-  TFormMain& f = e.f;
+  RunningEditor e;
+  TFormMain& f = *e;
   const Bitmap old = MarkedPicture(200, 100);
   SetPicture(f, old);
   ChangePicture(f, QStringLiteral("Рисование"), 0, {0, 0, 5, 5});
@@ -502,8 +494,8 @@ void TestViewWindow::pressAndReleaseInPlaceChangesNothing() {
 }
 
 void TestViewWindow::handlesMoveInWholePixelsAt300() {
-  Editor e;
-  TFormMain& f = e.f;
+  RunningEditor e;
+  TFormMain& f = *e;
   SetPicture(f, MarkedPicture(200, 100));
   ChooseZoom(f, 3);
   EdgeHandleControl* b = f.BOT;
@@ -524,8 +516,8 @@ void TestViewWindow::handlesMoveInWholePixelsAt300() {
 }
 
 void TestViewWindow::sizesBeyondTheLimitsAreRefused() {
-  Editor e;
-  TFormMain& f = e.f;
+  RunningEditor e;
+  TFormMain& f = *e;
   const Bitmap old = MarkedPicture(200, 100);
   SetPicture(f, old);
   const QStringList lines = HistoryLines(f);
@@ -549,8 +541,8 @@ void TestViewWindow::sizesBeyondTheLimitsAreRefused() {
 }
 
 void TestViewWindow::theAnchorsShowOnTheCorner() {
-  Editor e;
-  TFormMain& f = e.f;
+  RunningEditor e;
+  TFormMain& f = *e;
   QCOMPARE(f.CORNER->Glyph(), 0);
   Send(f.RIGHT, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, {}, QPoint(2, 2));
   QVERIFY(f.N45->isChecked());
@@ -571,8 +563,8 @@ void TestViewWindow::theAnchorsShowOnTheCorner() {
 // the size dialog; the handles of a picture larger than the view stay in
 // the work area.
 void TestViewWindow::openingAndTheKeysReachTheView() {
-  Editor e;
-  TFormMain& f = e.f;
+  RunningEditor e;
+  TFormMain& f = *e;
   const QString path = e.folder.Path("big.bmp");
   WriteTestBmp(MarkedPicture(1400, 900), path);
   ChooseZoom(f, kZoomBoxFit);

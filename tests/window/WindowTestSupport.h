@@ -8,6 +8,7 @@
 #include <QTest>
 #include <deque>
 #include <memory>
+#include <optional>
 
 #include "app/FormMain.h"
 #include "formats/bmp/BmpFile.h"
@@ -58,6 +59,9 @@ struct Answers {
     });
     SetShowModalHook([](QDialog*) { return mrOk; });
   }
+  // For a test that answers the error box itself, as a user would: the box
+  // shows and is no longer counted.
+  void LetTheErrorBoxShow() { SetErrorBoxHook(nullptr); }
   ~Answers() {
     SetMessageHook(nullptr);
     SetErrorBoxHook(nullptr);
@@ -67,18 +71,36 @@ struct Answers {
   }
 };
 
+// The working folder a test process names for the editors of its child
+// processes (they inherit KORVELIN_APP_FOLDER): the child keeps it as it is.
+struct InheritedFolder {};
+inline constexpr InheritedFolder kInheritedFolder;
+
 // A working folder of its own for every test.
 struct AppFolder {
-  QTemporaryDir dir;
-  AppFolder() { qputenv("KORVELIN_APP_FOLDER", dir.path().toUtf8()); }
-  ~AppFolder() { qunsetenv("KORVELIN_APP_FOLDER"); }
-  QString Path(const QString& tail) const { return QDir::cleanPath(dir.path() + QLatin1Char('/') + tail); }
+  AppFolder() : own_(std::in_place), path_(own_->path()) { qputenv("KORVELIN_APP_FOLDER", path_.toUtf8()); }
+  explicit AppFolder(InheritedFolder) : path_(qEnvironmentVariable("KORVELIN_APP_FOLDER")) {}
+  ~AppFolder() {
+    if (own_) qunsetenv("KORVELIN_APP_FOLDER");
+  }
+  AppFolder(const AppFolder&) = delete;
+  AppFolder& operator=(const AppFolder&) = delete;
+  QString Path(const QString& tail) const { return QDir::cleanPath(path_ + QLatin1Char('/') + tail); }
   QString UndoFolder(int k) const { return Path(QStringLiteral("temp/VK undo") + QString::number(k)); }
+
+ private:
+  std::optional<QTemporaryDir> own_;
+  QString path_;
 };
 
-inline std::unique_ptr<TFormMain> StartEditor(const QString& commandLine = QString()) {
+inline std::unique_ptr<TFormMain> MakeEditor(const QString& commandLine) {
   auto form = std::make_unique<TFormMain>();
   form->commandLineFile = commandLine;
+  return form;
+}
+
+inline std::unique_ptr<TFormMain> StartEditor(const QString& commandLine = QString()) {
+  auto form = MakeEditor(commandLine);
   form->resize(1000, 700);
   form->show();
   // The rest of the start-up runs once the window is on the screen, and the
@@ -97,11 +119,39 @@ inline std::unique_ptr<TFormMain> StartEditor(const QString& commandLine = QStri
 // the dialogs answered, then the editor shown.
 //   RunningEditor editor;
 //   editor->N19->trigger();  QCOMPARE(editor.answers.beeps, 0);
+// A test that prepares the working folder or queues the answers of the
+// start-up first starts the editor itself:
+//   RunningEditor editor(kStartLater);
+//   WriteTestBmp(picture, editor.folder.Path("a.bmp"));
+//   editor.Start(editor.folder.Path("a.bmp"));
+struct StartLater {};
+inline constexpr StartLater kStartLater;
+
 struct RunningEditor {
   AppFolder folder;
   Answers answers;
   std::unique_ptr<TFormMain> form;
-  explicit RunningEditor(const QString& commandLine = QString()) : form(StartEditor(commandLine)) {}
+  explicit RunningEditor(const QString& commandLine = QString()) { Start(commandLine); }
+  explicit RunningEditor(StartLater) {}
+  // In a child process, in the working folder of its parent.
+  explicit RunningEditor(InheritedFolder) : folder(kInheritedFolder) { Start(); }
+
+  // The editor started and its start-up done; a window already there goes
+  // first, so that the next start finds the working folder as it left it.
+  void Start(const QString& commandLine = QString()) {
+    form.reset();
+    form = StartEditor(commandLine);
+  }
+  // The window made but not shown, for a test of the start-up itself: the
+  // test shows it and watches what comes first.
+  TFormMain& Make(const QString& commandLine = QString()) {
+    form.reset();
+    form = MakeEditor(commandLine);
+    return *form;
+  }
+  // A second editor in the same working folder, as a second instance.
+  std::unique_ptr<TFormMain> StartAnother() const { return StartEditor(); }
+
   TFormMain* operator->() const { return form.get(); }
   TFormMain& operator*() const { return *form; }
 };

@@ -129,28 +129,26 @@ class TestFigure : public QObject {
 };
 
 void TestFigure::rectangleIncludesPixelUnderPointer() {
-  AppFolder folder;
-  Answers answers;
-  auto form = StartEditor();
-  form->RectangleButton->click();
-  Press(*form, QPoint(10, 10));
-  QCOMPARE(form->StatusBar1->Text(0), QStringLiteral("Начальная точка: (10, 10)"));
-  QVERIFY(form->Panel12->isVisible());
-  Move(*form, QPoint(14, 12));
-  Move(*form, QPoint(20, 15));
-  QCOMPARE(form->StatusBar1->Text(2), QStringLiteral("(11 X 6)"));
-  QCOMPARE(form->StatusBar1->Text(1), QStringLiteral("Позиция: (21, 16)"));
-  Release(*form, QPoint(20, 15));
-  QCOMPARE(form->startPoint, QPoint(10, 10));
-  QCOMPARE(form->endPoint, QPoint(21, 16));
-  COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) { c.Rectangle(10, 10, 21, 16); }));
-  QCOMPARE(form->Picture().Pixel(20, 15), Colour(0));
-  QCOMPARE(form->Picture().Pixel(21, 16), Colour(0xFFFFFF));
-  QVERIFY(form->Panel9->isVisible());
-  QVERIFY(!form->Panel12->isVisible());
-  QCOMPARE(form->activeObjectKind, QStringLiteral("fig"));
-  QCOMPARE(HistoryLines(*form), QStringList({QString(), QStringLiteral("1. Рисование")}));
-  QCOMPARE(form->StatusBar1->Text(2), QString());
+  RunningEditor editor;
+  editor->RectangleButton->click();
+  Press(*editor, QPoint(10, 10));
+  QCOMPARE(editor->StatusBar1->Text(0), QStringLiteral("Начальная точка: (10, 10)"));
+  QVERIFY(editor->Panel12->isVisible());
+  Move(*editor, QPoint(14, 12));
+  Move(*editor, QPoint(20, 15));
+  QCOMPARE(editor->StatusBar1->Text(2), QStringLiteral("(11 X 6)"));
+  QCOMPARE(editor->StatusBar1->Text(1), QStringLiteral("Позиция: (21, 16)"));
+  Release(*editor, QPoint(20, 15));
+  QCOMPARE(editor->startPoint, QPoint(10, 10));
+  QCOMPARE(editor->endPoint, QPoint(21, 16));
+  COMPARE_PICTURE(editor->Picture(), Expected(*editor, [](Canvas& c) { c.Rectangle(10, 10, 21, 16); }));
+  QCOMPARE(editor->Picture().Pixel(20, 15), Colour(0));
+  QCOMPARE(editor->Picture().Pixel(21, 16), Colour(0xFFFFFF));
+  QVERIFY(editor->Panel9->isVisible());
+  QVERIFY(!editor->Panel12->isVisible());
+  QCOMPARE(editor->activeObjectKind, QStringLiteral("fig"));
+  QCOMPARE(HistoryLines(*editor), QStringList({QString(), QStringLiteral("1. Рисование")}));
+  QCOMPARE(editor->StatusBar1->Text(2), QString());
 }
 
 void TestFigure::diagonalLockOnRelease_data() {
@@ -164,58 +162,52 @@ void TestFigure::diagonalLockOnRelease_data() {
 void TestFigure::diagonalLockOnRelease() {
   QFETCH(QPoint, pointer);
   QFETCH(QPoint, end);
-  AppFolder folder;
-  Answers answers;
-  auto form = StartEditor();
+  RunningEditor editor;
   // The live figure follows the pointer unlocked; SHIFT held at the release
   // locks the committed figure, and the live one leaves no trace.
-  Press(*form, QPoint(50, 50));
-  Move(*form, pointer);
-  Release(*form, pointer, Qt::ShiftModifier);
-  QCOMPARE(form->endPoint, end);
-  COMPARE_PICTURE(form->Picture(), Expected(*form, [&](Canvas& c) {
+  Press(*editor, QPoint(50, 50));
+  Move(*editor, pointer);
+  Release(*editor, pointer, Qt::ShiftModifier);
+  QCOMPARE(editor->endPoint, end);
+  COMPARE_PICTURE(editor->Picture(), Expected(*editor, [&](Canvas& c) {
                     c.MoveTo(50, 50);
                     c.LineTo(end.x(), end.y());
                   }));
 }
 
 void TestFigure::axisLockTieIsHorizontal() {
-  AppFolder folder;
-  Answers answers;
-  auto form = StartEditor();
-  form->ButtonXY->click();
-  QVERIFY(form->ButtonXY->isChecked());
-  form->ButtonD->click();  // one lock at a time
-  QVERIFY(!form->ButtonXY->isChecked());
-  form->ButtonXY->click();
-  QVERIFY(!form->ButtonD->isChecked());
-  Drag(*form, QPoint(0, 0), QPoint(10, 10));
-  QCOMPARE(form->endPoint, QPoint(11, 0));
-  COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) {
+  RunningEditor editor;
+  editor->ButtonXY->click();
+  QVERIFY(editor->ButtonXY->isChecked());
+  editor->ButtonD->click();  // one lock at a time
+  QVERIFY(!editor->ButtonXY->isChecked());
+  editor->ButtonXY->click();
+  QVERIFY(!editor->ButtonD->isChecked());
+  Drag(*editor, QPoint(0, 0), QPoint(10, 10));
+  QCOMPARE(editor->endPoint, QPoint(11, 0));
+  COMPARE_PICTURE(editor->Picture(), Expected(*editor, [](Canvas& c) {
                     c.MoveTo(0, 0);
                     c.LineTo(11, 0);
                   }));
 }
 
 void TestFigure::escapeRestoresPicture() {
-  AppFolder folder;
-  Answers answers;
-  auto form = StartEditor();
-  form->EllipseButton->click();
-  Drag(*form, QPoint(5, 5), QPoint(60, 40));
-  const Bitmap before = form->Picture();
-  Press(*form, QPoint(30, 30));
-  Move(*form, QPoint(90, 70));
-  QVERIFY(!(form->Picture() == before));
-  QTest::keyClick(form.get(), Qt::Key_Escape);
-  QVERIFY(!form->drawingActive);
-  COMPARE_PICTURE(form->Picture(), before);
+  RunningEditor editor;
+  editor->EllipseButton->click();
+  Drag(*editor, QPoint(5, 5), QPoint(60, 40));
+  const Bitmap before = editor->Picture();
+  Press(*editor, QPoint(30, 30));
+  Move(*editor, QPoint(90, 70));
+  QVERIFY(!(editor->Picture() == before));
+  QTest::keyClick(editor.form.get(), Qt::Key_Escape);
+  QVERIFY(!editor->drawingActive);
+  COMPARE_PICTURE(editor->Picture(), before);
   // The step of the press can be redone; its line stays.
-  QVERIFY(form->currentStep < form->topStep);
-  QVERIFY(HistoryLines(*form).contains(QStringLiteral("2. Рисование")));
+  QVERIFY(editor->currentStep < editor->topStep);
+  QVERIFY(HistoryLines(*editor).contains(QStringLiteral("2. Рисование")));
   // The release that follows draws nothing.
-  Release(*form, QPoint(90, 70));
-  COMPARE_PICTURE(form->Picture(), before);
+  Release(*editor, QPoint(90, 70));
+  COMPARE_PICTURE(editor->Picture(), before);
 }
 
 void TestFigure::keysDuringARightDragLeaveTheLastFigure_data() {
@@ -226,74 +218,68 @@ void TestFigure::keysDuringARightDragLeaveTheLastFigure_data() {
 
 void TestFigure::keysDuringARightDragLeaveTheLastFigure() {
   QFETCH(int, key);
-  AppFolder folder;
-  Answers answers;
-  auto form = StartEditor();
-  form->RectangleButton->click();
-  Drag(*form, QPoint(5, 5), QPoint(60, 40));
-  const Bitmap drawn = form->Picture();
-  const QStringList lines = HistoryLines(*form);
-  const int step = form->currentStep, top = form->topStep;
+  RunningEditor editor;
+  editor->RectangleButton->click();
+  Drag(*editor, QPoint(5, 5), QPoint(60, 40));
+  const Bitmap drawn = editor->Picture();
+  const QStringList lines = HistoryLines(*editor);
+  const int step = editor->currentStep, top = editor->topStep;
   // A right drag records no step and draws no figure: the key has nothing
   // of its own to take back or to copy.
-  Send(form->Image, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, {}, QPoint(100, 100));
-  Move(*form, QPoint(130, 120), Qt::RightButton);
-  QTest::keyClick(form.get(), Qt::Key(key));
-  Send(form->Image, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, {}, QPoint(130, 120));
-  COMPARE_PICTURE(form->Picture(), drawn);
-  QCOMPARE(HistoryLines(*form), lines);
-  QCOMPARE(form->currentStep, step);
-  QCOMPARE(form->topStep, top);
-  QVERIFY(!form->drawingActive);
+  Send(editor->Image, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, {}, QPoint(100, 100));
+  Move(*editor, QPoint(130, 120), Qt::RightButton);
+  QTest::keyClick(editor.form.get(), Qt::Key(key));
+  Send(editor->Image, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, {}, QPoint(130, 120));
+  COMPARE_PICTURE(editor->Picture(), drawn);
+  QCOMPARE(HistoryLines(*editor), lines);
+  QCOMPARE(editor->currentStep, step);
+  QCOMPARE(editor->topStep, top);
+  QVERIFY(!editor->drawingActive);
 }
 
 void TestFigure::enterCommitsCopiesWhileDragging() {
-  AppFolder folder;
-  Answers answers;
-  auto form = StartEditor();
-  form->RectangleButton->click();
+  RunningEditor editor;
+  editor->RectangleButton->click();
   const QPoint ends[] = {QPoint(40, 30), QPoint(70, 50), QPoint(100, 90), QPoint(130, 120)};
-  Press(*form, QPoint(10, 10));
+  Press(*editor, QPoint(10, 10));
   for (int i = 0; i < 3; ++i) {
-    Move(*form, ends[i]);
-    QTest::keyClick(form.get(), Qt::Key_Return);
-    QVERIFY(form->drawingActive);
+    Move(*editor, ends[i]);
+    QTest::keyClick(editor.form.get(), Qt::Key_Return);
+    QVERIFY(editor->drawingActive);
   }
-  Move(*form, ends[3]);
+  Move(*editor, ends[3]);
   // Three copies in the picture, the live figure inverted over them.
   auto copies = [&](Canvas& c, int n) {
     for (int i = 0; i < n; ++i) c.Rectangle(10, 10, ends[i].x() + 1, ends[i].y() + 1);
   };
-  const Bitmap three = Expected(*form, [&](Canvas& c) { copies(c, 3); });
+  const Bitmap three = Expected(*editor, [&](Canvas& c) { copies(c, 3); });
   Bitmap live = three;
   {
     Canvas c(live);
     c.brush = Brush::Clear();
-    c.pen.width = form->PenWidth->value();
+    c.pen.width = editor->PenWidth->value();
     c.pen.mode = PenMode::pmNotXor;
     c.Rectangle(10, 10, ends[3].x() + 1, ends[3].y() + 1);
   }
-  COMPARE_PICTURE(form->Picture(), live);
-  Release(*form, ends[3]);
-  COMPARE_PICTURE(form->Picture(), Expected(*form, [&](Canvas& c) { copies(c, 4); }));
+  COMPARE_PICTURE(editor->Picture(), live);
+  Release(*editor, ends[3]);
+  COMPARE_PICTURE(editor->Picture(), Expected(*editor, [&](Canvas& c) { copies(c, 4); }));
 }
 
 void TestFigure::escapeAfterEnterKeepsTheCopies() {
-  AppFolder folder;
-  Answers answers;
-  auto form = StartEditor();
-  form->RectangleButton->click();
-  DragWithEnterCopies(*form, QPoint(10, 10), {QPoint(40, 30), QPoint(70, 50)}, QPoint(100, 90));
+  RunningEditor editor;
+  editor->RectangleButton->click();
+  DragWithEnterCopies(*editor, QPoint(10, 10), {QPoint(40, 30), QPoint(70, 50)}, QPoint(100, 90));
   // ESC gives up the live figure only: both copies stay.
-  QTest::keyClick(form.get(), Qt::Key_Escape);
-  QVERIFY(!form->drawingActive);
-  COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) {
+  QTest::keyClick(editor.form.get(), Qt::Key_Escape);
+  QVERIFY(!editor->drawingActive);
+  COMPARE_PICTURE(editor->Picture(), Expected(*editor, [](Canvas& c) {
                     c.Rectangle(10, 10, 41, 31);
                     c.Rectangle(10, 10, 71, 51);
                   }));
   // Undo takes the copies back one by one.
-  form->Undo1Click(form->ToolButton14);
-  COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) { c.Rectangle(10, 10, 41, 31); }));
+  editor->Undo1Click(editor->ToolButton14);
+  COMPARE_PICTURE(editor->Picture(), Expected(*editor, [](Canvas& c) { c.Rectangle(10, 10, 41, 31); }));
 }
 
 void TestFigure::enterCopiesOutliveTheNextAdjustment_data() {
@@ -308,145 +294,133 @@ void TestFigure::enterCopiesOutliveTheNextAdjustment_data() {
 void TestFigure::enterCopiesOutliveTheNextAdjustment() {
   QFETCH(int, action);
   QFETCH(QPoint, shift);
-  AppFolder folder;
-  Answers answers;
-  auto form = StartEditor();
-  form->LineButton->click();
-  DragWithEnterCopies(*form, QPoint(10, 10), {QPoint(40, 30), QPoint(70, 50)}, QPoint(100, 90));
-  Release(*form, QPoint(100, 90));
-  QVERIFY(form->Panel9->isVisible());
+  RunningEditor editor;
+  editor->LineButton->click();
+  DragWithEnterCopies(*editor, QPoint(10, 10), {QPoint(40, 30), QPoint(70, 50)}, QPoint(100, 90));
+  Release(*editor, QPoint(100, 90));
+  QVERIFY(editor->Panel9->isVisible());
   Bitmap copies(225, 217);
   {
     Canvas c(copies);
-    c.pen = form->currentPen;
+    c.pen = editor->currentPen;
     c.MoveTo(10, 10);
     c.LineTo(41, 31);
     c.MoveTo(10, 10);
     c.LineTo(71, 51);
   }
-  form->PenWidth->setValue(3);
+  editor->PenWidth->setValue(3);
   switch (action) {
-    case 0: form->UpDown9->Press(UpDownDirection::Up); break;
-    case 1: form->UpDown5->Press(UpDownDirection::Up); break;
-    case 2: QTest::mouseClick(form->Shape6, Qt::LeftButton, {}, QPoint(5, 5)); break;
-    case 3: form->ToolButton15->click(); break;
+    case 0: editor->UpDown9->Press(UpDownDirection::Up); break;
+    case 1: editor->UpDown5->Press(UpDownDirection::Up); break;
+    case 2: QTest::mouseClick(editor->Shape6, Qt::LeftButton, {}, QPoint(5, 5)); break;
+    case 3: editor->ToolButton15->click(); break;
   }
   // Only the last figure moves and takes the new pen; both copies stay as
   // they were drawn.
   const QPoint s = QPoint(10, 10) + shift, e = QPoint(101, 91) + shift;
-  COMPARE_PICTURE(form->Picture(),
-                  Expected(*form,
+  COMPARE_PICTURE(editor->Picture(),
+                  Expected(*editor,
                            [&](Canvas& c) {
                              c.MoveTo(s.x(), s.y());
                              c.LineTo(e.x(), e.y());
                            },
                            &copies));
   // Undo takes the last figure away and leaves the copies.
-  form->Undo1Click(form->ToolButton14);
-  COMPARE_PICTURE(form->Picture(), copies);
+  editor->Undo1Click(editor->ToolButton14);
+  COMPARE_PICTURE(editor->Picture(), copies);
 }
 
 void TestFigure::nudgesMoveOneFigure() {
-  AppFolder folder;
-  Answers answers;
-  auto form = StartEditor();
-  form->RectangleButton->click();
-  Drag(*form, QPoint(20, 20), QPoint(50, 40));
-  for (int i = 0; i < 5; ++i) form->UpDown5->Press(UpDownDirection::Up);
-  form->UpDown9->Press(UpDownDirection::Down);
-  QCOMPARE(form->startPoint, QPoint(19, 15));
-  QCOMPARE(form->endPoint, QPoint(50, 36));
-  COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) { c.Rectangle(19, 15, 50, 36); }));
-  QVERIFY(form->Panel9->isVisible());
+  RunningEditor editor;
+  editor->RectangleButton->click();
+  Drag(*editor, QPoint(20, 20), QPoint(50, 40));
+  for (int i = 0; i < 5; ++i) editor->UpDown5->Press(UpDownDirection::Up);
+  editor->UpDown9->Press(UpDownDirection::Down);
+  QCOMPARE(editor->startPoint, QPoint(19, 15));
+  QCOMPARE(editor->endPoint, QPoint(50, 36));
+  COMPARE_PICTURE(editor->Picture(), Expected(*editor, [](Canvas& c) { c.Rectangle(19, 15, 50, 36); }));
+  QVERIFY(editor->Panel9->isVisible());
   // The re-render takes the figure's own line out of the list; undo still
   // takes the figure back.
-  QVERIFY(!HistoryLines(*form).contains(QStringLiteral("1. Рисование")));
-  form->Undo1Click(form->ToolButton14);
-  COMPARE_PICTURE(form->Picture(), Bitmap(225, 217));
+  QVERIFY(!HistoryLines(*editor).contains(QStringLiteral("1. Рисование")));
+  editor->Undo1Click(editor->ToolButton14);
+  COMPARE_PICTURE(editor->Picture(), Bitmap(225, 217));
 }
 
 void TestFigure::threeFiguresUndoneByTheKeys() {
-  AppFolder folder;
-  Answers answers;
-  auto form = StartEditor();
-  form->RectangleButton->click();
-  Drag(*form, QPoint(10, 10), QPoint(30, 30));
-  form->EllipseButton->click();
-  Drag(*form, QPoint(50, 10), QPoint(80, 40));
-  form->LineButton->click();
-  Drag(*form, QPoint(10, 100), QPoint(120, 150));
+  RunningEditor editor;
+  editor->RectangleButton->click();
+  Drag(*editor, QPoint(10, 10), QPoint(30, 30));
+  editor->EllipseButton->click();
+  Drag(*editor, QPoint(50, 10), QPoint(80, 40));
+  editor->LineButton->click();
+  Drag(*editor, QPoint(10, 100), QPoint(120, 150));
   // The keys reach the menu items while the picture has the focus.
-  form->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(form.get()));
-  form->ScrollBox1->setFocus();
-  QTest::keyClick(form->ScrollBox1, Qt::Key_Z, Qt::ControlModifier);
-  QTest::keyClick(form->ScrollBox1, Qt::Key_Z, Qt::ControlModifier);
-  QCOMPARE(form->StatusBar1->Text(5), QStringLiteral("<-- 1  История  2 -->"));
-  const Bitmap one = Expected(*form, [](Canvas& c) { c.Rectangle(10, 10, 31, 31); });
-  COMPARE_PICTURE(form->Picture(), one);
-  QTest::keyClick(form->ScrollBox1, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
-  COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) { c.Ellipse(50, 10, 81, 41); }, &one));
-  QCOMPARE(form->StatusBar1->Text(5), QStringLiteral("<-- 2  История  1 -->"));
-  QVERIFY(form->Memo1->toPlainText().isEmpty());
+  editor->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(editor.form.get()));
+  editor->ScrollBox1->setFocus();
+  QTest::keyClick(editor->ScrollBox1, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(editor->ScrollBox1, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(editor->StatusBar1->Text(5), QStringLiteral("<-- 1  История  2 -->"));
+  const Bitmap one = Expected(*editor, [](Canvas& c) { c.Rectangle(10, 10, 31, 31); });
+  COMPARE_PICTURE(editor->Picture(), one);
+  QTest::keyClick(editor->ScrollBox1, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
+  COMPARE_PICTURE(editor->Picture(), Expected(*editor, [](Canvas& c) { c.Ellipse(50, 10, 81, 41); }, &one));
+  QCOMPARE(editor->StatusBar1->Text(5), QStringLiteral("<-- 2  История  1 -->"));
+  QVERIFY(editor->Memo1->toPlainText().isEmpty());
 }
 
 void TestFigure::undoWaitsForTheEndOfADrag() {
-  AppFolder folder;
-  Answers answers;
-  auto form = StartEditor();
-  form->RectangleButton->click();
-  Drag(*form, QPoint(10, 10), QPoint(30, 30));
-  const Bitmap first = form->Picture();
-  Press(*form, QPoint(50, 50));
-  Move(*form, QPoint(80, 70));
-  const int step = form->currentStep;
+  RunningEditor editor;
+  editor->RectangleButton->click();
+  Drag(*editor, QPoint(10, 10), QPoint(30, 30));
+  const Bitmap first = editor->Picture();
+  Press(*editor, QPoint(50, 50));
+  Move(*editor, QPoint(80, 70));
+  const int step = editor->currentStep;
   // Ctrl+Z or Ctrl+S in the middle of a drag: nothing but a beep, and the figure
   // ends as it would have.
-  form->Undo1->trigger();
-  form->Redo->setEnabled(true);
-  form->Redo->trigger();
+  editor->Undo1->trigger();
+  editor->Redo->setEnabled(true);
+  editor->Redo->trigger();
   // Nor is the picture saved with the live figure in it.
-  form->pictureFileName = folder.Path("drag.bmp");
-  form->Save1->trigger();
-  QVERIFY(!QFileInfo::exists(folder.Path("drag.bmp")));
-  QCOMPARE(answers.beeps, 3);
-  QCOMPARE(form->currentStep, step);
-  Move(*form, QPoint(90, 80));
-  Release(*form, QPoint(90, 80));
-  COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) { c.Rectangle(50, 50, 91, 81); }, &first));
-  form->Undo1->trigger();
-  COMPARE_PICTURE(form->Picture(), first);
+  editor->pictureFileName = editor.folder.Path("drag.bmp");
+  editor->Save1->trigger();
+  QVERIFY(!QFileInfo::exists(editor.folder.Path("drag.bmp")));
+  QCOMPARE(editor.answers.beeps, 3);
+  QCOMPARE(editor->currentStep, step);
+  Move(*editor, QPoint(90, 80));
+  Release(*editor, QPoint(90, 80));
+  COMPARE_PICTURE(editor->Picture(), Expected(*editor, [](Canvas& c) { c.Rectangle(50, 50, 91, 81); }, &first));
+  editor->Undo1->trigger();
+  COMPARE_PICTURE(editor->Picture(), first);
 }
 
 void TestFigure::swatchReRendersWithNewPen() {
-  AppFolder folder;
-  Answers answers;
-  auto form = StartEditor();
-  form->RectangleButton->click();
-  Drag(*form, QPoint(30, 30), QPoint(80, 60));
-  form->PenWidth->setValue(5);
-  QCOMPARE(form->Shape6->GetPen().width, 5);
-  QTest::mouseClick(form->Shape6, Qt::LeftButton, {}, QPoint(5, 5));
-  COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) { c.Rectangle(30, 30, 81, 61); }));
-  QCOMPARE(form->currentPen.width, 5);
-  QVERIFY(form->Panel9->isVisible());
-  QVERIFY(!form->drawingActive);
+  RunningEditor editor;
+  editor->RectangleButton->click();
+  Drag(*editor, QPoint(30, 30), QPoint(80, 60));
+  editor->PenWidth->setValue(5);
+  QCOMPARE(editor->Shape6->GetPen().width, 5);
+  QTest::mouseClick(editor->Shape6, Qt::LeftButton, {}, QPoint(5, 5));
+  COMPARE_PICTURE(editor->Picture(), Expected(*editor, [](Canvas& c) { c.Rectangle(30, 30, 81, 61); }));
+  QCOMPARE(editor->currentPen.width, 5);
+  QVERIFY(editor->Panel9->isVisible());
+  QVERIFY(!editor->drawingActive);
   // The re-open button draws it once more, in the same place.
-  form->ToolButton15->click();
-  COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) { c.Rectangle(30, 30, 81, 61); }));
+  editor->ToolButton15->click();
+  COMPARE_PICTURE(editor->Picture(), Expected(*editor, [](Canvas& c) { c.Rectangle(30, 30, 81, 61); }));
 }
 
 void TestFigure::samePixelTakesStepBack() {
-  AppFolder folder;
-  Answers answers;
-  auto form = StartEditor();
-  form->RectangleButton->click();
-  Press(*form, QPoint(40, 40));
-  Release(*form, QPoint(40, 40));
-  QVERIFY(!form->Panel9->isVisible());
-  QVERIFY(!form->drawingActive);
-  QVERIFY(form->currentStep < form->topStep);  // the press's step was taken back
-  COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) { c.Rectangle(40, 40, 40, 40); }));
+  RunningEditor editor;
+  editor->RectangleButton->click();
+  Press(*editor, QPoint(40, 40));
+  Release(*editor, QPoint(40, 40));
+  QVERIFY(!editor->Panel9->isVisible());
+  QVERIFY(!editor->drawingActive);
+  QVERIFY(editor->currentStep < editor->topStep);  // the press's step was taken back
+  COMPARE_PICTURE(editor->Picture(), Expected(*editor, [](Canvas& c) { c.Rectangle(40, 40, 40, 40); }));
 }
 
 void TestFigure::curveSegmentBySegment_data() {
@@ -457,23 +431,21 @@ void TestFigure::curveSegmentBySegment_data() {
 
 void TestFigure::curveSegmentBySegment() {
   QFETCH(bool, closed);
-  AppFolder folder;
-  Answers answers;
-  auto form = StartEditor();
-  form->Curve->click();
-  form->closeCurve->setChecked(closed);
-  form->PenWidth->setValue(2);
-  Press(*form, QPoint(10, 10));
+  RunningEditor editor;
+  editor->Curve->click();
+  editor->closeCurve->setChecked(closed);
+  editor->PenWidth->setValue(2);
+  Press(*editor, QPoint(10, 10));
   // Each move draws one piece straight into the picture.
-  Move(*form, QPoint(40, 10));
-  COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) {
+  Move(*editor, QPoint(40, 10));
+  COMPARE_PICTURE(editor->Picture(), Expected(*editor, [](Canvas& c) {
                     c.MoveTo(10, 10);
                     c.LineTo(41, 10);
                   }));
-  Move(*form, QPoint(40, 40));
-  Move(*form, QPoint(10, 40));
-  Release(*form, QPoint(10, 40));
-  COMPARE_PICTURE(form->Picture(), Expected(*form, [&](Canvas& c) {
+  Move(*editor, QPoint(40, 40));
+  Move(*editor, QPoint(10, 40));
+  Release(*editor, QPoint(10, 40));
+  COMPARE_PICTURE(editor->Picture(), Expected(*editor, [&](Canvas& c) {
                     c.MoveTo(10, 10);
                     c.LineTo(41, 10);
                     c.LineTo(41, 41);
@@ -484,27 +456,25 @@ void TestFigure::curveSegmentBySegment() {
                     }
                   }));
   // A curve is not adjustable afterwards.
-  QVERIFY(!form->Panel9->isVisible());
-  QCOMPARE(HistoryLines(*form), QStringList({QString(), QStringLiteral("1. Рисование")}));
+  QVERIFY(!editor->Panel9->isVisible());
+  QCOMPARE(HistoryLines(*editor), QStringList({QString(), QStringLiteral("1. Рисование")}));
 }
 
 void TestFigure::ctrlPressMovesLastFigure() {
-  AppFolder folder;
-  Answers answers;
-  auto form = StartEditor();
-  form->RectangleButton->click();
-  Drag(*form, QPoint(20, 20), QPoint(49, 39));  // (20, 20) to (50, 40)
-  form->UpDown5->Press(UpDownDirection::Down);   // (20, 21) to (50, 41)
+  RunningEditor editor;
+  editor->RectangleButton->click();
+  Drag(*editor, QPoint(20, 20), QPoint(49, 39));  // (20, 20) to (50, 40)
+  editor->UpDown5->Press(UpDownDirection::Down);   // (20, 21) to (50, 41)
   // CTRL+press takes the figure back up; dragging moves it, size kept,
   // its end following the pointer.
-  Press(*form, QPoint(50, 41), Qt::ControlModifier);
-  QVERIFY(form->moveFigureMode);
-  Move(*form, QPoint(79, 60));
-  Release(*form, QPoint(79, 60));
-  QCOMPARE(form->endPoint, QPoint(80, 61));
-  QCOMPARE(form->startPoint, QPoint(50, 41));
-  COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) { c.Rectangle(50, 41, 80, 61); }));
-  QVERIFY(form->Panel9->isVisible());
+  Press(*editor, QPoint(50, 41), Qt::ControlModifier);
+  QVERIFY(editor->moveFigureMode);
+  Move(*editor, QPoint(79, 60));
+  Release(*editor, QPoint(79, 60));
+  QCOMPARE(editor->endPoint, QPoint(80, 61));
+  QCOMPARE(editor->startPoint, QPoint(50, 41));
+  COMPARE_PICTURE(editor->Picture(), Expected(*editor, [](Canvas& c) { c.Rectangle(50, 41, 80, 61); }));
+  QVERIFY(editor->Panel9->isVisible());
 }
 
 void TestFigure::escapeAfterCtrlPressPutsTheFigureBack_data() {
@@ -515,155 +485,141 @@ void TestFigure::escapeAfterCtrlPressPutsTheFigureBack_data() {
 
 void TestFigure::escapeAfterCtrlPressPutsTheFigureBack() {
   QFETCH(bool, moved);
-  AppFolder folder;
-  Answers answers;
-  auto form = StartEditor();
-  form->RectangleButton->click();
-  Drag(*form, QPoint(20, 20), QPoint(49, 39));  // (20, 20) to (50, 40)
-  const Bitmap drawn = form->Picture();
+  RunningEditor editor;
+  editor->RectangleButton->click();
+  Drag(*editor, QPoint(20, 20), QPoint(49, 39));  // (20, 20) to (50, 40)
+  const Bitmap drawn = editor->Picture();
   // Moving the figure with CTRL and giving up with ESC leaves it where it
   // was, with no trace of the move and still adjustable.
-  Press(*form, QPoint(50, 40), Qt::ControlModifier);
-  if (moved) Move(*form, QPoint(90, 70), Qt::LeftButton, Qt::ControlModifier);
-  QTest::keyClick(form.get(), Qt::Key_Escape);
-  Release(*form, moved ? QPoint(90, 70) : QPoint(50, 40));
-  QVERIFY(!form->drawingActive);
-  COMPARE_PICTURE(form->Picture(), drawn);
-  QCOMPARE(form->startPoint, QPoint(20, 20));
-  QCOMPARE(form->endPoint, QPoint(50, 40));
-  QVERIFY(form->Panel9->isVisible());
+  Press(*editor, QPoint(50, 40), Qt::ControlModifier);
+  if (moved) Move(*editor, QPoint(90, 70), Qt::LeftButton, Qt::ControlModifier);
+  QTest::keyClick(editor.form.get(), Qt::Key_Escape);
+  Release(*editor, moved ? QPoint(90, 70) : QPoint(50, 40));
+  QVERIFY(!editor->drawingActive);
+  COMPARE_PICTURE(editor->Picture(), drawn);
+  QCOMPARE(editor->startPoint, QPoint(20, 20));
+  QCOMPARE(editor->endPoint, QPoint(50, 40));
+  QVERIFY(editor->Panel9->isVisible());
   // A nudge still moves that one figure.
-  form->UpDown9->Press(UpDownDirection::Up);
-  COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) { c.Rectangle(21, 20, 51, 40); }));
+  editor->UpDown9->Press(UpDownDirection::Up);
+  COMPARE_PICTURE(editor->Picture(), Expected(*editor, [](Canvas& c) { c.Rectangle(21, 20, 51, 40); }));
 }
 
 void TestFigure::ctrlKeyMovesLiveFigure() {
-  AppFolder folder;
-  Answers answers;
-  auto form = StartEditor();
-  form->RectangleButton->click();
-  Press(*form, QPoint(10, 10));
-  Move(*form, QPoint(39, 29));  // (10, 10) to (40, 30)
-  QTest::keyPress(form.get(), Qt::Key_Control);
-  QVERIFY(form->moveFigureMode);
+  RunningEditor editor;
+  editor->RectangleButton->click();
+  Press(*editor, QPoint(10, 10));
+  Move(*editor, QPoint(39, 29));  // (10, 10) to (40, 30)
+  QTest::keyPress(editor.form.get(), Qt::Key_Control);
+  QVERIFY(editor->moveFigureMode);
   // Held, the figure keeps its size and follows the pointer.
-  Move(*form, QPoint(59, 69), Qt::LeftButton, Qt::ControlModifier);
-  QCOMPARE(form->startPoint, QPoint(30, 50));
-  QCOMPARE(form->endPoint, QPoint(60, 70));
-  QTest::keyRelease(form.get(), Qt::Key_Control);
-  QVERIFY(!form->moveFigureMode);
+  Move(*editor, QPoint(59, 69), Qt::LeftButton, Qt::ControlModifier);
+  QCOMPARE(editor->startPoint, QPoint(30, 50));
+  QCOMPARE(editor->endPoint, QPoint(60, 70));
+  QTest::keyRelease(editor.form.get(), Qt::Key_Control);
+  QVERIFY(!editor->moveFigureMode);
   // Released, the end follows the pointer again from the moved start.
-  Move(*form, QPoint(79, 79));
-  Release(*form, QPoint(79, 79));
-  QCOMPARE(form->startPoint, QPoint(30, 50));
-  QCOMPARE(form->endPoint, QPoint(80, 80));
-  COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) { c.Rectangle(30, 50, 80, 80); }));
+  Move(*editor, QPoint(79, 79));
+  Release(*editor, QPoint(79, 79));
+  QCOMPARE(editor->startPoint, QPoint(30, 50));
+  QCOMPARE(editor->endPoint, QPoint(80, 80));
+  COMPARE_PICTURE(editor->Picture(), Expected(*editor, [](Canvas& c) { c.Rectangle(30, 50, 80, 80); }));
 }
 
 void TestFigure::arrowKeysMoveAnchor() {
-  AppFolder folder;
-  Answers answers;
-  auto form = StartEditor();
-  form->RectangleButton->click();
-  Press(*form, QPoint(50, 60));
-  Move(*form, QPoint(80, 90));
-  QTest::keyClick(form.get(), Qt::Key_Up);
-  QCOMPARE(form->pressPoint, QPoint(50, 0));
-  QTest::keyClick(form.get(), Qt::Key_Right);
-  QCOMPARE(form->pressPoint, QPoint(form->Image->width(), 0));
-  QTest::keyClick(form.get(), Qt::Key_Left);
-  QTest::keyClick(form.get(), Qt::Key_Down);
-  QCOMPARE(form->pressPoint, QPoint(0, form->Image->height()));
+  RunningEditor editor;
+  editor->RectangleButton->click();
+  Press(*editor, QPoint(50, 60));
+  Move(*editor, QPoint(80, 90));
+  QTest::keyClick(editor.form.get(), Qt::Key_Up);
+  QCOMPARE(editor->pressPoint, QPoint(50, 0));
+  QTest::keyClick(editor.form.get(), Qt::Key_Right);
+  QCOMPARE(editor->pressPoint, QPoint(editor->Image->width(), 0));
+  QTest::keyClick(editor.form.get(), Qt::Key_Left);
+  QTest::keyClick(editor.form.get(), Qt::Key_Down);
+  QCOMPARE(editor->pressPoint, QPoint(0, editor->Image->height()));
   // The size text measures from the new anchor; the figure keeps its start.
-  Move(*form, QPoint(80, 90));
-  QCOMPARE(form->StatusBar1->Text(2), QStringLiteral("(81 X 127)"));
-  QCOMPARE(form->startPoint, QPoint(50, 60));
+  Move(*editor, QPoint(80, 90));
+  QCOMPARE(editor->StatusBar1->Text(2), QStringLiteral("(81 X 127)"));
+  QCOMPARE(editor->startPoint, QPoint(50, 60));
   // Without a drag the arrows are not taken.
-  Release(*form, QPoint(80, 90));
-  const QPoint anchor = form->pressPoint;
-  QTest::keyClick(form.get(), Qt::Key_Up);
-  QCOMPARE(form->pressPoint, anchor);
+  Release(*editor, QPoint(80, 90));
+  const QPoint anchor = editor->pressPoint;
+  QTest::keyClick(editor.form.get(), Qt::Key_Up);
+  QCOMPARE(editor->pressPoint, anchor);
 }
 
 void TestFigure::swatchLeavesOtherStepsAlone() {
-  AppFolder folder;
-  Answers answers;
-  auto form = StartEditor();
-  form->RectangleButton->click();
-  Drag(*form, QPoint(30, 30), QPoint(80, 60));
+  RunningEditor editor;
+  editor->RectangleButton->click();
+  Drag(*editor, QPoint(30, 30), QPoint(80, 60));
   // Another command: its step hides the nudge panel.
-  ChangePicture(*form, QStringLiteral("Заливка"), RGB(0, 0, 255), Rect{100, 100, 140, 140});
-  QVERIFY(!form->Panel9->isVisible());
-  const Bitmap before = form->Picture();
-  const int step = form->currentStep;
-  QTest::mouseClick(form->Shape6, Qt::LeftButton, {}, QPoint(5, 5));
-  COMPARE_PICTURE(form->Picture(), before);
-  QCOMPARE(form->currentStep, step);
-  QVERIFY(HistoryLines(*form).contains(QStringLiteral("2. Заливка")));
+  ChangePicture(*editor, QStringLiteral("Заливка"), RGB(0, 0, 255), Rect{100, 100, 140, 140});
+  QVERIFY(!editor->Panel9->isVisible());
+  const Bitmap before = editor->Picture();
+  const int step = editor->currentStep;
+  QTest::mouseClick(editor->Shape6, Qt::LeftButton, {}, QPoint(5, 5));
+  COMPARE_PICTURE(editor->Picture(), before);
+  QCOMPARE(editor->currentStep, step);
+  QVERIFY(HistoryLines(*editor).contains(QStringLiteral("2. Заливка")));
 }
 
 void TestFigure::zoomedPointerUsesOnePixel() {
-  AppFolder folder;
-  Answers answers;
-  auto form = StartEditor();
-  form->zoomFactor = 3.0f;
-  form->FitPictureControl();
-  form->RectangleButton->click();
-  Press(*form, QPoint(31, 32));  // pixel (10, 10)
-  QCOMPARE(form->StatusBar1->Text(0), QStringLiteral("Начальная точка: (10, 10)"));
-  Move(*form, QPoint(61, 47));  // pixel (20, 15), stepped to view (64, 50): pixel (21, 16)
-  QCOMPARE(form->StatusBar1->Text(1), QStringLiteral("Позиция: (21, 17)"));
-  QCOMPARE(form->StatusBar1->Text(2), QStringLiteral("(11 X 6)"));
-  Release(*form, QPoint(61, 47));
-  QCOMPARE(form->endPoint, QPoint(21, 16));
-  COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) { c.Rectangle(10, 10, 21, 16); }));
+  RunningEditor editor;
+  editor->zoomFactor = 3.0f;
+  editor->FitPictureControl();
+  editor->RectangleButton->click();
+  Press(*editor, QPoint(31, 32));  // pixel (10, 10)
+  QCOMPARE(editor->StatusBar1->Text(0), QStringLiteral("Начальная точка: (10, 10)"));
+  Move(*editor, QPoint(61, 47));  // pixel (20, 15), stepped to view (64, 50): pixel (21, 16)
+  QCOMPARE(editor->StatusBar1->Text(1), QStringLiteral("Позиция: (21, 17)"));
+  QCOMPARE(editor->StatusBar1->Text(2), QStringLiteral("(11 X 6)"));
+  Release(*editor, QPoint(61, 47));
+  QCOMPARE(editor->endPoint, QPoint(21, 16));
+  COMPARE_PICTURE(editor->Picture(), Expected(*editor, [](Canvas& c) { c.Rectangle(10, 10, 21, 16); }));
 }
 
 void TestFigure::middleButtonPans() {
-  AppFolder folder;
-  Answers answers;
-  auto form = StartEditor();
-  form->Image->SetPicture(Bitmap(3000, 3000));
-  form->FitPictureControl();
+  RunningEditor editor;
+  editor->Image->SetPicture(Bitmap(3000, 3000));
+  editor->FitPictureControl();
   QCoreApplication::processEvents();
-  QScrollBar* h = form->ScrollBox1->horizontalScrollBar();
-  QScrollBar* v = form->ScrollBox1->verticalScrollBar();
+  QScrollBar* h = editor->ScrollBox1->horizontalScrollBar();
+  QScrollBar* v = editor->ScrollBox1->verticalScrollBar();
   h->setValue(500);
   v->setValue(400);
-  const Bitmap before = form->Picture();
-  Send(form->Image, QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, {}, QPoint(800, 700));
-  QCOMPARE(form->Image->CursorIndex(), crSizeAll);
-  Move(*form, QPoint(760, 690), Qt::MiddleButton);
+  const Bitmap before = editor->Picture();
+  Send(editor->Image, QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, {}, QPoint(800, 700));
+  QCOMPARE(editor->Image->CursorIndex(), crSizeAll);
+  Move(*editor, QPoint(760, 690), Qt::MiddleButton);
   QCOMPARE(h->value(), 540);
   QCOMPARE(v->value(), 410);
-  Send(form->Image, QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton, {}, QPoint(760, 690));
-  QCOMPARE(form->Image->CursorIndex(), crFigure);
-  QCOMPARE(form->currentStep, 0);
-  QVERIFY(form->Picture() == before);
+  Send(editor->Image, QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton, {}, QPoint(760, 690));
+  QCOMPARE(editor->Image->CursorIndex(), crFigure);
+  QCOMPARE(editor->currentStep, 0);
+  QVERIFY(editor->Picture() == before);
 }
 
 void TestFigure::liveFigureRepaintsOnlyNearIt() {
-  AppFolder folder;
-  Answers answers;
-  auto form = StartEditor();
-  form->Image->SetPicture(Bitmap(2000, 1500));
-  form->FitPictureControl();
-  form->RectangleButton->click();
+  RunningEditor editor;
+  editor->Image->SetPicture(Bitmap(2000, 1500));
+  editor->FitPictureControl();
+  editor->RectangleButton->click();
   QCoreApplication::processEvents();
-  Press(*form, QPoint(20, 20));
-  Move(*form, QPoint(500, 400));
+  Press(*editor, QPoint(20, 20));
+  Move(*editor, QPoint(500, 400));
   QCoreApplication::processEvents();
   PaintedArea painted;
-  form->Image->installEventFilter(&painted);
-  Move(*form, QPoint(504, 397));
+  editor->Image->installEventFilter(&painted);
+  Move(*editor, QPoint(504, 397));
   QCoreApplication::processEvents();
-  form->Image->removeEventFilter(&painted);
+  editor->Image->removeEventFilter(&painted);
   // The old and the new outline, a few pixels wide, not the 485 x 380 box.
   QVERIFY(painted.area > 0);
   QVERIFY2(painted.area < 40000, qPrintable(QString::number(painted.area)));
   QVERIFY(painted.bounds.contains(QPoint(20, 20)));
   QVERIFY(painted.bounds.contains(QPoint(504, 397)));
-  Release(*form, QPoint(504, 397));
+  Release(*editor, QPoint(504, 397));
 }
 
 void TestFigure::anotherButtonTakesNoPartInADrag_data() {
@@ -678,104 +634,98 @@ void TestFigure::anotherButtonTakesNoPartInADrag_data() {
 void TestFigure::anotherButtonTakesNoPartInADrag() {
   QFETCH(int, other);
   const auto button = Qt::MouseButton(other);
-  AppFolder folder;
-  Answers answers;
-  auto form = StartEditor();
-  form->RectangleButton->click();
-  form->Shape6->SetBrush(Brush::Solid(0x00C000));
-  Press(*form, QPoint(20, 20));
-  Move(*form, QPoint(50, 40));
-  Send(form->Image, QEvent::MouseButtonPress, button, Qt::LeftButton | button, {}, QPoint(120, 100));
-  Move(*form, QPoint(125, 105), Qt::LeftButton | button);
-  Send(form->Image, QEvent::MouseButtonRelease, button, Qt::LeftButton, {}, QPoint(125, 105));
-  QVERIFY(form->drawingActive);
-  Move(*form, QPoint(90, 60));
-  Release(*form, QPoint(90, 60));
-  QVERIFY(!form->drawingActive);
-  COMPARE_PICTURE(form->Picture(), Expected(*form, [](Canvas& c) { c.Rectangle(20, 20, 91, 61); }));
-  QCOMPARE(HistoryLines(*form), (QStringList{QString(), QStringLiteral("1. Рисование")}));
-  QVERIFY(form->Panel9->isVisible());
-  QCOMPARE(form->ScrollBox1->horizontalScrollBar()->value(), 0);
-  QCOMPARE(form->Image->CursorIndex(), crFigure);
+  RunningEditor editor;
+  editor->RectangleButton->click();
+  editor->Shape6->SetBrush(Brush::Solid(0x00C000));
+  Press(*editor, QPoint(20, 20));
+  Move(*editor, QPoint(50, 40));
+  Send(editor->Image, QEvent::MouseButtonPress, button, Qt::LeftButton | button, {}, QPoint(120, 100));
+  Move(*editor, QPoint(125, 105), Qt::LeftButton | button);
+  Send(editor->Image, QEvent::MouseButtonRelease, button, Qt::LeftButton, {}, QPoint(125, 105));
+  QVERIFY(editor->drawingActive);
+  Move(*editor, QPoint(90, 60));
+  Release(*editor, QPoint(90, 60));
+  QVERIFY(!editor->drawingActive);
+  COMPARE_PICTURE(editor->Picture(), Expected(*editor, [](Canvas& c) { c.Rectangle(20, 20, 91, 61); }));
+  QCOMPARE(HistoryLines(*editor), (QStringList{QString(), QStringLiteral("1. Рисование")}));
+  QVERIFY(editor->Panel9->isVisible());
+  QCOMPARE(editor->ScrollBox1->horizontalScrollBar()->value(), 0);
+  QCOMPARE(editor->Image->CursorIndex(), crFigure);
   // The next drag of the other button is its own again.
   if (button == Qt::RightButton) {
-    Send(form->Image, QEvent::MouseButtonPress, button, button, {}, QPoint(100, 100));
-    QVERIFY(form->drawingActive);
-    Send(form->Image, QEvent::MouseButtonRelease, button, Qt::NoButton, {}, QPoint(120, 110));
-    QVERIFY(!form->drawingActive);
+    Send(editor->Image, QEvent::MouseButtonPress, button, button, {}, QPoint(100, 100));
+    QVERIFY(editor->drawingActive);
+    Send(editor->Image, QEvent::MouseButtonRelease, button, Qt::NoButton, {}, QPoint(120, 110));
+    QVERIFY(!editor->drawingActive);
   } else {
-    Send(form->Image, QEvent::MouseButtonPress, button, button, {}, QPoint(100, 100));
-    QCOMPARE(form->Image->CursorIndex(), crSizeAll);
-    Send(form->Image, QEvent::MouseButtonRelease, button, Qt::NoButton, {}, QPoint(100, 100));
+    Send(editor->Image, QEvent::MouseButtonPress, button, button, {}, QPoint(100, 100));
+    QCOMPARE(editor->Image->CursorIndex(), crSizeAll);
+    Send(editor->Image, QEvent::MouseButtonRelease, button, Qt::NoButton, {}, QPoint(100, 100));
   }
-  answers.replies = {mrNo};
+  editor.answers.replies = {mrNo};
 }
 
 // The window manager may close the window while a button is held: the live
 // figure, inverted over the picture, is neither saved nor left behind.
 void TestFigure::closingDuringADragLeavesTheLiveFigureOut() {
-  AppFolder folder;
-  Answers answers;
-  const QString path = folder.Path("picture.bmp");
+  RunningEditor editor(kStartLater);
+  const QString path = editor.folder.Path("picture.bmp");
   Bitmap original(225, 217);
   original.Fill(0x336699);
   WriteTestBmp(original, path);
-  auto form = StartEditor(path);
-  form->RectangleButton->click();
-  Press(*form, QPoint(20, 20));
-  Move(*form, QPoint(80, 60));
-  answers.replies = {mrCancel};
-  QVERIFY(!form->close());
-  QVERIFY(!form->drawingActive);
-  COMPARE_PICTURE(form->Picture(), original);
-  Move(*form, QPoint(90, 70));
-  Release(*form, QPoint(90, 70));
-  COMPARE_PICTURE(form->Picture(), original);
+  editor.Start(path);
+  editor->RectangleButton->click();
+  Press(*editor, QPoint(20, 20));
+  Move(*editor, QPoint(80, 60));
+  editor.answers.replies = {mrCancel};
+  QVERIFY(!editor->close());
+  QVERIFY(!editor->drawingActive);
+  COMPARE_PICTURE(editor->Picture(), original);
+  Move(*editor, QPoint(90, 70));
+  Release(*editor, QPoint(90, 70));
+  COMPARE_PICTURE(editor->Picture(), original);
 
-  Press(*form, QPoint(30, 30));
-  Move(*form, QPoint(100, 80));
-  answers.replies = {mrYes};
-  QVERIFY(form->close());
+  Press(*editor, QPoint(30, 30));
+  Move(*editor, QPoint(100, 80));
+  editor.answers.replies = {mrYes};
+  QVERIFY(editor->close());
   COMPARE_PICTURE(ReadTestBmp(path), original);
 }
 
 // Only a left press takes the last figure up to move it: a right drag has no
 // live figure, so a figure taken up by it would be gone with its step.
 void TestFigure::ctrlRightPressLeavesTheLastFigure() {
-  AppFolder folder;
-  Answers answers;
-  auto form = StartEditor();
-  form->RectangleButton->click();
-  Drag(*form, QPoint(20, 20), QPoint(49, 39));
-  const Bitmap drawn = form->Picture();
-  const QStringList lines = HistoryLines(*form);
-  Send(form->Image, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, Qt::ControlModifier, QPoint(100, 100));
-  Move(*form, QPoint(130, 120), Qt::RightButton, Qt::ControlModifier);
-  Send(form->Image, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, Qt::ControlModifier, QPoint(130, 120));
-  QVERIFY(!form->drawingActive);
-  COMPARE_PICTURE(form->Picture(), drawn);
-  QCOMPARE(HistoryLines(*form), lines);
-  QCOMPARE(form->Image->CursorIndex(), crFigure);
+  RunningEditor editor;
+  editor->RectangleButton->click();
+  Drag(*editor, QPoint(20, 20), QPoint(49, 39));
+  const Bitmap drawn = editor->Picture();
+  const QStringList lines = HistoryLines(*editor);
+  Send(editor->Image, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, Qt::ControlModifier,
+       QPoint(100, 100));
+  Move(*editor, QPoint(130, 120), Qt::RightButton, Qt::ControlModifier);
+  Send(editor->Image, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, Qt::ControlModifier, QPoint(130, 120));
+  QVERIFY(!editor->drawingActive);
+  COMPARE_PICTURE(editor->Picture(), drawn);
+  QCOMPARE(HistoryLines(*editor), lines);
+  QCOMPARE(editor->Image->CursorIndex(), crFigure);
   // The figure's step is still the last one: undo takes the figure away.
-  form->Undo1Click(form->Undo1);
-  COMPARE_PICTURE(form->Picture(), Bitmap(225, 217));
+  editor->Undo1Click(editor->Undo1);
+  COMPARE_PICTURE(editor->Picture(), Bitmap(225, 217));
 }
 
 // A curve goes straight into the picture and cannot be drawn again: with it
 // chosen, the swatch would take the last figure back and draw nothing.
 void TestFigure::choosingTheCurveLeavesTheLastFigure() {
-  AppFolder folder;
-  Answers answers;
-  auto form = StartEditor();
-  form->RectangleButton->click();
-  Drag(*form, QPoint(20, 20), QPoint(49, 39));
-  const Bitmap drawn = form->Picture();
-  QVERIFY(form->Panel9->isVisible());
-  form->Curve->click();
-  QVERIFY(!form->Panel9->isVisible());
-  QTest::mouseClick(form->Shape6, Qt::LeftButton, {}, QPoint(5, 5));
-  COMPARE_PICTURE(form->Picture(), drawn);
-  QCOMPARE(HistoryLines(*form), (QStringList{QString(), QStringLiteral("1. Рисование")}));
+  RunningEditor editor;
+  editor->RectangleButton->click();
+  Drag(*editor, QPoint(20, 20), QPoint(49, 39));
+  const Bitmap drawn = editor->Picture();
+  QVERIFY(editor->Panel9->isVisible());
+  editor->Curve->click();
+  QVERIFY(!editor->Panel9->isVisible());
+  QTest::mouseClick(editor->Shape6, Qt::LeftButton, {}, QPoint(5, 5));
+  COMPARE_PICTURE(editor->Picture(), drawn);
+  QCOMPARE(HistoryLines(*editor), (QStringList{QString(), QStringLiteral("1. Рисование")}));
 }
 
 KV_WINDOW_TEST_MAIN(TestFigure)

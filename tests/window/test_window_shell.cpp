@@ -29,64 +29,60 @@ class TestWindowShell : public QObject {
 
  private slots:
   void startsWithBlankPictureAndFreshHistory() {
-    AppFolder folder;
-    Answers answers;
-    auto form = StartEditor();
-    QCOMPARE(form->windowTitle(), QStringLiteral("Vostrela's KORVELIN"));
-    QCOMPARE(form->Picture().Width(), 225);
-    QCOMPARE(form->Picture().Height(), 217);
-    QCOMPARE(form->pictureWidth, 225);
-    QCOMPARE(form->pictureHeight, 217);
-    QCOMPARE(form->Image->size(), QSize(225, 217));
-    QCOMPARE(form->Picture().Pixel(100, 100), Colour(0xFFFFFF));
-    QVERIFY(form->pictureFileName.isEmpty());
-    QVERIFY(form->pictureUnchanged);
-    QCOMPARE(form->undoFolderNumber, QStringLiteral("1"));
-    QVERIFY(QFileInfo(folder.UndoFolder(1)).isDir());
-    QVERIFY(QFileInfo::exists(folder.Path("temp.bmp")));
-    QCOMPARE(form->StatusBar1->Text(5), QStringLiteral("<-- 0  История  0 -->"));
-    QCOMPARE(form->StatusBar1->Text(4), QStringLiteral("Клонирование"));
-    QCOMPARE(form->StatusBar1->Text(3), QStringLiteral("Размеры: 225 X 217"));
-    QCOMPARE(HistoryLines(*form), QStringList{QString()});
-    QVERIFY(!form->Undo1->isEnabled());
-    QVERIFY(!form->Redo->isEnabled());
-    QVERIFY(!form->ToolButton14->isEnabled());
-    QVERIFY(form->N24bit1->isChecked());
-    QVERIFY(form->Image->cursor().shape() == Qt::BitmapCursor);
+    RunningEditor editor;
+    QCOMPARE(editor->windowTitle(), QStringLiteral("Vostrela's KORVELIN"));
+    QCOMPARE(editor->Picture().Width(), 225);
+    QCOMPARE(editor->Picture().Height(), 217);
+    QCOMPARE(editor->pictureWidth, 225);
+    QCOMPARE(editor->pictureHeight, 217);
+    QCOMPARE(editor->Image->size(), QSize(225, 217));
+    QCOMPARE(editor->Picture().Pixel(100, 100), Colour(0xFFFFFF));
+    QVERIFY(editor->pictureFileName.isEmpty());
+    QVERIFY(editor->pictureUnchanged);
+    QCOMPARE(editor->undoFolderNumber, QStringLiteral("1"));
+    QVERIFY(QFileInfo(editor.folder.UndoFolder(1)).isDir());
+    QVERIFY(QFileInfo::exists(editor.folder.Path("temp.bmp")));
+    QCOMPARE(editor->StatusBar1->Text(5), QStringLiteral("<-- 0  История  0 -->"));
+    QCOMPARE(editor->StatusBar1->Text(4), QStringLiteral("Клонирование"));
+    QCOMPARE(editor->StatusBar1->Text(3), QStringLiteral("Размеры: 225 X 217"));
+    QCOMPARE(HistoryLines(*editor), QStringList{QString()});
+    QVERIFY(!editor->Undo1->isEnabled());
+    QVERIFY(!editor->Redo->isEnabled());
+    QVERIFY(!editor->ToolButton14->isEnabled());
+    QVERIFY(editor->N24bit1->isChecked());
+    QVERIFY(editor->Image->cursor().shape() == Qt::BitmapCursor);
     // The straight line is the tool at start, with its own option page.
-    QVERIFY(form->LineButton->isChecked());
-    QVERIFY(!form->closeCurve->isVisible());
-    QVERIFY(answers.messages.isEmpty());
-    QVERIFY(form->close());
+    QVERIFY(editor->LineButton->isChecked());
+    QVERIFY(!editor->closeCurve->isVisible());
+    QVERIFY(editor.answers.messages.isEmpty());
+    QVERIFY(editor->close());
   }
 
   void theLayoutReadsAsAnEditor() {
-    AppFolder folder;
-    Answers answers;
-    auto form = StartEditor();
-    const auto at = [&](QWidget* w) { return QRect(w->mapTo(form.get(), QPoint(0, 0)), w->size()); };
-    const QRect tools = at(form->Panel11), work = at(form->ScrollBox1), history = at(form->Panel13);
-    const QRect attributes = at(form->PenBar), status = at(form->StatusBar1), bar = at(form->ToolBar1);
+    RunningEditor editor;
+    const auto at = [&](QWidget* w) { return QRect(w->mapTo(editor.form.get(), QPoint(0, 0)), w->size()); };
+    const QRect tools = at(editor->Panel11), work = at(editor->ScrollBox1), history = at(editor->Panel13);
+    const QRect attributes = at(editor->PenBar), status = at(editor->StatusBar1), bar = at(editor->ToolBar1);
     QVERIFY(tools.right() < work.left());
     QVERIFY(work.right() < history.left());
     QCOMPARE(history.width(), 148);
     QVERIFY(bar.bottom() < work.top());
     QVERIFY(work.bottom() < attributes.top());
     QVERIFY(attributes.bottom() < status.top());
-    QVERIFY(at(form->Shape6).intersects(attributes));
-    QVERIFY(at(form->PenWidth).intersects(attributes));
+    QVERIFY(at(editor->Shape6).intersects(attributes));
+    QVERIFY(at(editor->PenWidth).intersects(attributes));
     // The grid's check boxes lie under the option pages, above "< < < < <".
-    const QRect pages = at(form->Tab), grid = at(form->Grid), snap = at(form->Snap), hide = at(form->Label12);
+    const QRect pages = at(editor->Tab), grid = at(editor->Grid), snap = at(editor->Snap), hide = at(editor->Label12);
     QVERIFY(tools.contains(grid) && tools.contains(snap) && tools.contains(hide));
     QVERIFY(pages.bottom() < grid.top() && grid.bottom() < snap.top() && snap.bottom() < hide.top());
-    QCOMPARE(form->Image->parentWidget(), form->ScrollBox1->widget());
-    QCOMPARE(form->Image->pos(), QPoint(0, 0));
-    QVERIFY(form->minimumSize() == QSize(790, 555));
+    QCOMPARE(editor->Image->parentWidget(), editor->ScrollBox1->widget());
+    QCOMPARE(editor->Image->pos(), QPoint(0, 0));
+    QVERIFY(editor->minimumSize() == QSize(790, 555));
     // The tool pictures are resources of a static library: linked in, not dropped.
-    for (QToolButton* tool : {form->Curve, form->LineButton, form->RectangleButton, form->EllipseButton})
+    for (QToolButton* tool : {editor->Curve, editor->LineButton, editor->RectangleButton, editor->EllipseButton})
       QVERIFY(!tool->icon().pixmap(20, 20).isNull());
-    QVERIFY(!form->ToolButton15->icon().pixmap(20, 20).isNull());
-    QVERIFY(form->close());
+    QVERIFY(!editor->ToolButton15->icon().pixmap(20, 20).isNull());
+    QVERIFY(editor->close());
   }
 
   void attributeBarKeepsEveryControlInTheWindow() {
@@ -123,51 +119,46 @@ class TestWindowShell : public QObject {
   }
 
   void statusPanelsHaveTheirWidths() {
-    AppFolder folder;
-    Answers answers;
-    auto form = StartEditor();
+    RunningEditor editor;
     const int widths[] = {155, 130, 75, 150, 80};
-    QCOMPARE(form->StatusBar1->Count(), 6);
-    for (int i = 0; i < 5; ++i) QCOMPARE(form->StatusBar1->Panel(i)->width(), widths[i]);
-    QVERIFY(form->StatusBar1->Panel(5)->width() >= 50);
-    QVERIFY(form->close());
+    QCOMPARE(editor->StatusBar1->Count(), 6);
+    for (int i = 0; i < 5; ++i) QCOMPARE(editor->StatusBar1->Panel(i)->width(), widths[i]);
+    QVERIFY(editor->StatusBar1->Panel(5)->width() >= 50);
+    QVERIFY(editor->close());
   }
 
   void opensTheBmpNamedOnTheCommandLine() {
-    AppFolder folder;
-    Answers answers;
+    RunningEditor editor(kStartLater);
     Bitmap picture(3, 2, PixelFormat::pf8bit);
     picture.SetPixel(0, 0, 0x0000FF);
     picture.SetPixel(2, 1, 0x00FF00);
-    const QString path = folder.Path("Рисунок 1.bmp");
+    const QString path = editor.folder.Path("Рисунок 1.bmp");
     WriteTestBmp(picture, path);
 
-    auto form = StartEditor(path);
-    QCOMPARE(form->windowTitle(), QStringLiteral("Vostrela's KORVELIN  ") + path);
-    QCOMPARE(form->pictureFileName, path);
-    QVERIFY(form->pictureUnchanged);
-    QVERIFY(form->Picture() == ReadTestBmp(path));
-    QCOMPARE(form->Picture().Format(), PixelFormat::pf8bit);
-    QVERIFY(form->N8bit1->isChecked());
-    QCOMPARE(form->pictureWidth, 3);
-    QCOMPARE(form->pictureHeight, 2);
-    QCOMPARE(form->Image->size(), QSize(3, 2));
-    QCOMPARE(form->StatusBar1->Text(3), QStringLiteral("Размеры: 3 X 2"));
+    editor.Start(path);
+    QCOMPARE(editor->windowTitle(), QStringLiteral("Vostrela's KORVELIN  ") + path);
+    QCOMPARE(editor->pictureFileName, path);
+    QVERIFY(editor->pictureUnchanged);
+    QVERIFY(editor->Picture() == ReadTestBmp(path));
+    QCOMPARE(editor->Picture().Format(), PixelFormat::pf8bit);
+    QVERIFY(editor->N8bit1->isChecked());
+    QCOMPARE(editor->pictureWidth, 3);
+    QCOMPARE(editor->pictureHeight, 2);
+    QCOMPARE(editor->Image->size(), QSize(3, 2));
+    QCOMPARE(editor->StatusBar1->Text(3), QStringLiteral("Размеры: 3 X 2"));
     // Opening records no step.
-    QCOMPARE(form->currentStep, 0);
-    QVERIFY(form->close());
-    QVERIFY(answers.messages.isEmpty());
+    QCOMPARE(editor->currentStep, 0);
+    QVERIFY(editor->close());
+    QVERIFY(editor.answers.messages.isEmpty());
   }
 
   // A big picture takes a while to read: the window comes up first, then
   // the splash over it, then the picture and its name in the title.
   void theWindowShowsBeforeTheCommandLinePictureIsRead() {
-    AppFolder folder;
-    Answers answers;
-    const QString path = folder.Path("picture.bmp");
+    RunningEditor editor(kStartLater);
+    const QString path = editor.folder.Path("picture.bmp");
     WriteTestBmp(Bitmap(40, 30), path);
-    TFormMain form;
-    form.commandLineFile = path;
+    TFormMain& form = editor.Make(path);
     bool splashShownBeforeThePicture = false;
     QObject::connect(&form, &QWidget::windowTitleChanged, [&] {
       splashShownBeforeThePicture = form.Form3 && form.Form3->isVisible() && form.Picture().Width() == 40;
@@ -188,9 +179,8 @@ class TestWindowShell : public QObject {
   // window is on the screen; a tool chosen before that builds its page then.
   // No dialog is built before its first use.
   void optionPagesComeAfterTheFirstPaintOrWithTheirTool() {
-    AppFolder folder;
-    Answers answers;
-    TFormMain form;
+    RunningEditor editor(kStartLater);
+    TFormMain& form = editor.Make();
     form.show();
     QCOMPARE(form.findChildren<QDialog*>().size(), 0);
     QVERIFY(form.Pnt);  // the line's page, the tool down at start
@@ -212,49 +202,48 @@ class TestWindowShell : public QObject {
     QTRY_VERIFY(form.startedUp);
     QVERIFY(form.close());
 
-    TFormMain waiting;
-    waiting.show();
-    QTRY_VERIFY(waiting.startedUp);
-    QVERIFY(waiting.arr && waiting.Box2 && waiting.fill1);
-    QVERIFY(waiting.Panel12 && !waiting.Panel12->isVisible());
-    QCOMPARE(waiting.Tab->currentIndex(), 1);
-    QCOMPARE(waiting.findChildren<QDialog*>().size(), 0);
-    QVERIFY(waiting.close());
+    editor.Start();
+    QVERIFY(editor->arr && editor->Box2 && editor->fill1);
+    QVERIFY(editor->Panel12 && !editor->Panel12->isVisible());
+    QCOMPARE(editor->Tab->currentIndex(), 1);
+    QCOMPARE(editor->findChildren<QDialog*>().size(), 0);
+    QVERIFY(editor->close());
   }
 
+  // The same bytes under a picture's name and under a name the editor
+  // does not open.
+  void aCommandLinePictureThatCannotBeOpenedIsReported_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("errorBox");
+    QTest::newRow("damaged") << "damaged.bmp" << true;
+    QTest::newRow("not a picture's name") << "picture.xyz" << false;
+  }
   void aCommandLinePictureThatCannotBeOpenedIsReported() {
-    AppFolder folder;
-    const QString damaged = folder.Path("damaged.bmp");
-    QVERIFY(WriteDamagedBmp(damaged));
-    const QString other = folder.Path("picture.xyz");
-    QFile(damaged).copy(other);
-
-    struct Case {
-      QString path;
-      bool errorBox;
-    };
-    for (const Case& c : {Case{damaged, true}, Case{other, false}}) {
-      Answers answers;
-      auto form = StartEditor(c.path);
-      QCOMPARE(form->Picture().Width(), 225);
-      QVERIFY(form->pictureFileName.isEmpty());
-      QCOMPARE(form->windowTitle(), QStringLiteral("Vostrela's KORVELIN"));
-      if (c.errorBox) {
-        QCOMPARE(answers.errors.size(), 1);
-        QVERIFY(!answers.errors[0].isEmpty());
-      } else {
-        QCOMPARE(answers.messages.size(), 1);
-        QCOMPARE(answers.messages[0].text, QStringLiteral("Данный файл не может быть открыт: \n") + c.path);
-      }
-      QVERIFY(form->close());
+    QFETCH(QString, name);
+    QFETCH(bool, errorBox);
+    RunningEditor editor(kStartLater);
+    const QString path = editor.folder.Path(name);
+    QVERIFY(WriteDamagedBmp(path));
+    editor.Start(path);
+    QCOMPARE(editor->Picture().Width(), 225);
+    QVERIFY(editor->pictureFileName.isEmpty());
+    QCOMPARE(editor->windowTitle(), QStringLiteral("Vostrela's KORVELIN"));
+    if (errorBox) {
+      QCOMPARE(editor.answers.errors.size(), 1);
+      QVERIFY(!editor.answers.errors[0].isEmpty());
+    } else {
+      QCOMPARE(editor.answers.messages.size(), 1);
+      QCOMPARE(editor.answers.messages[0].text, QStringLiteral("Данный файл не может быть открыт: \n") + path);
     }
+    QVERIFY(editor->close());
   }
 
   // The error box of a command-line picture that cannot be read comes up
   // while the splash is still shown; the splash makes way for it.
   void theStartUpErrorBoxIsNotHiddenByTheSplash() {
-    AppFolder folder;
-    const QString damaged = folder.Path("damaged.bmp");
+    RunningEditor editor(kStartLater);
+    editor.answers.LetTheErrorBoxShow();
+    const QString damaged = editor.folder.Path("damaged.bmp");
     QVERIFY(WriteDamagedBmp(damaged));
     QString boxText;
     bool splashFading = false;
@@ -270,266 +259,251 @@ class TestWindowShell : public QObject {
       box->accept();
     });
     answer.start();
-    auto form = StartEditor(damaged);
+    editor.Start(damaged);
     answer.stop();
     QVERIFY(!boxText.isEmpty());
     QVERIFY(splashFading);
-    QTRY_VERIFY_WITH_TIMEOUT(!form->Form3->isVisible(), 5000);
-    QCOMPARE(form->Picture().Width(), 225);
-    QVERIFY(form->close());
+    QTRY_VERIFY_WITH_TIMEOUT(!editor->Form3->isVisible(), 5000);
+    QCOMPARE(editor->Picture().Width(), 225);
+    QVERIFY(editor->close());
   }
 
   void twoInstancesUseTheirOwnUndoFolders() {
-    AppFolder folder;
-    Answers answers;
-    auto first = StartEditor();
-    auto second = StartEditor();
+    RunningEditor editor;
+    TFormMain* first = editor.form.get();
+    auto second = editor.StartAnother();
     QCOMPARE(first->undoFolderNumber, QStringLiteral("1"));
     QCOMPARE(second->undoFolderNumber, QStringLiteral("2"));
     ChangePicture(*first, QStringLiteral("Рисование"), 0x0000FF, {0, 0, 5, 5});
     ChangePicture(*second, QStringLiteral("Рисование"), 0x00FF00, {0, 0, 5, 5});
 
-    answers.replies = {mrNo};
+    editor.answers.replies = {mrNo};
     QVERIFY(second->close());
-    QCOMPARE(answers.messages.size(), 1);
-    QCOMPARE(answers.messages[0].text, QStringLiteral("Сохранить рисунок перед выходом ?"));
-    QCOMPARE(answers.messages[0].caption, QStringLiteral("VK Korvelin"));
-    QCOMPARE(answers.messages[0].buttons, mbYes | mbNo | mbCancel);
-    QVERIFY(!QFileInfo::exists(folder.UndoFolder(2)));
-    QVERIFY(QFileInfo::exists(folder.UndoFolder(1) + "/1.bmp"));
+    QCOMPARE(editor.answers.messages.size(), 1);
+    QCOMPARE(editor.answers.messages[0].text, QStringLiteral("Сохранить рисунок перед выходом ?"));
+    QCOMPARE(editor.answers.messages[0].caption, QStringLiteral("VK Korvelin"));
+    QCOMPARE(editor.answers.messages[0].buttons, mbYes | mbNo | mbCancel);
+    QVERIFY(!QFileInfo::exists(editor.folder.UndoFolder(2)));
+    QVERIFY(QFileInfo::exists(editor.folder.UndoFolder(1) + "/1.bmp"));
 
     // The first one can still undo from its snapshots.
     first->Undo1Click(first->ToolButton14);
     QCOMPARE(first->Picture().Pixel(0, 0), Colour(0xFFFFFF));
-    answers.replies = {mrNo};
+    editor.answers.replies = {mrNo};
     QVERIFY(first->close());
-    QVERIFY(!QFileInfo::exists(folder.UndoFolder(1)));
+    QVERIFY(!QFileInfo::exists(editor.folder.UndoFolder(1)));
   }
 
   // Another editor running as a process of its own keeps its folder, whatever
   // its caption, when this one closes after a change.
   void theFolderOfAnotherRunningEditorIsLeftAlone() {
-    const QString editor = QStringLiteral(KV_BINARY_DIR "/korvelin");
-    if (!QFileInfo(editor).isExecutable()) QSKIP("the editor is not built");
-    AppFolder folder;
-    Answers answers;
+    const QString program = QStringLiteral(KV_BINARY_DIR "/korvelin");
+    if (!QFileInfo(program).isExecutable()) QSKIP("the editor is not built");
+    RunningEditor editor(kStartLater);
     QProcess other;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("ASAN_OPTIONS", "detect_leaks=0");
     other.setProcessEnvironment(env);
-    other.start(editor, {});
+    other.start(program, {});
     QVERIFY(other.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(folder.UndoFolder(1) + "/instance.lock"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(editor.folder.UndoFolder(1) + "/instance.lock"), 30000);
     // A step the other editor has recorded.
-    WriteTestBmp(Bitmap(2, 2), folder.UndoFolder(1) + "/1.bmp");
-    auto form = StartEditor();
-    QCOMPARE(form->undoFolderNumber, QStringLiteral("2"));
-    QVERIFY(answers.messages.isEmpty());  // its picture is not offered back
-    ChangePicture(*form, QStringLiteral("Рисование"), 0, {0, 0, 3, 3});
-    answers.replies = {mrNo};
-    QVERIFY(form->close());
-    QVERIFY(!QFileInfo::exists(folder.UndoFolder(2)));
-    QVERIFY(QFileInfo::exists(folder.UndoFolder(1) + "/1.bmp"));
+    WriteTestBmp(Bitmap(2, 2), editor.folder.UndoFolder(1) + "/1.bmp");
+    editor.Start();
+    QCOMPARE(editor->undoFolderNumber, QStringLiteral("2"));
+    QVERIFY(editor.answers.messages.isEmpty());  // its picture is not offered back
+    ChangePicture(*editor, QStringLiteral("Рисование"), 0, {0, 0, 3, 3});
+    editor.answers.replies = {mrNo};
+    QVERIFY(editor->close());
+    QVERIFY(!QFileInfo::exists(editor.folder.UndoFolder(2)));
+    QVERIFY(QFileInfo::exists(editor.folder.UndoFolder(1) + "/1.bmp"));
     other.kill();
     other.waitForFinished();
   }
 
   void aFolderLeftByAnEndedRunIsClearedAtClose() {
-    AppFolder folder;
-    Answers answers;
-    QDir().mkpath(folder.UndoFolder(1));
-    QFile stale(folder.UndoFolder(1) + "/7.bmp");
+    RunningEditor editor(kStartLater);
+    QDir().mkpath(editor.folder.UndoFolder(1));
+    QFile stale(editor.folder.UndoFolder(1) + "/7.bmp");
     QVERIFY(stale.open(QIODevice::WriteOnly));
     stale.close();
-    auto form = StartEditor();
-    QCOMPARE(form->undoFolderNumber, QStringLiteral("2"));
-    ChangePicture(*form, QStringLiteral("Рисование"), 0, {0, 0, 1, 1});
-    answers.replies = {mrNo};
-    QVERIFY(form->close());
-    QVERIFY(!QFileInfo::exists(folder.UndoFolder(1)));
-    QVERIFY(!QFileInfo::exists(folder.UndoFolder(2)));
+    editor.Start();
+    QCOMPARE(editor->undoFolderNumber, QStringLiteral("2"));
+    ChangePicture(*editor, QStringLiteral("Рисование"), 0, {0, 0, 1, 1});
+    editor.answers.replies = {mrNo};
+    QVERIFY(editor->close());
+    QVERIFY(!QFileInfo::exists(editor.folder.UndoFolder(1)));
+    QVERIFY(!QFileInfo::exists(editor.folder.UndoFolder(2)));
   }
 
   void closingWithoutAChangeAsksNothing() {
-    AppFolder folder;
-    Answers answers;
-    auto form = StartEditor();
-    QVERIFY(form->close());
-    QVERIFY(answers.messages.isEmpty());
-    QVERIFY(!QFileInfo::exists(folder.UndoFolder(1)));
-    QVERIFY(!QFileInfo::exists(folder.Path("temp.bmp")));
+    RunningEditor editor;
+    QVERIFY(editor->close());
+    QVERIFY(editor.answers.messages.isEmpty());
+    QVERIFY(!QFileInfo::exists(editor.folder.UndoFolder(1)));
+    QVERIFY(!QFileInfo::exists(editor.folder.Path("temp.bmp")));
   }
 
   void cancelInThePromptKeepsEverything() {
-    AppFolder folder;
-    Answers answers;
-    auto form = StartEditor();
-    ChangePicture(*form, QStringLiteral("Рисование"), 0x0000FF, {10, 10, 20, 20});
-    ChangePicture(*form, QStringLiteral("Заливка"), 0xFF0000, {30, 10, 40, 20});
-    const Bitmap before = form->Picture();
-    const QStringList lines = HistoryLines(*form);
+    RunningEditor editor;
+    ChangePicture(*editor, QStringLiteral("Рисование"), 0x0000FF, {10, 10, 20, 20});
+    ChangePicture(*editor, QStringLiteral("Заливка"), 0xFF0000, {30, 10, 40, 20});
+    const Bitmap before = editor->Picture();
+    const QStringList lines = HistoryLines(*editor);
 
-    answers.replies = {mrCancel};
-    QVERIFY(!form->close());
-    QCOMPARE(form->windowTitle(), QStringLiteral("Vostrela's KORVELIN"));
-    QVERIFY(form->Picture() == before);
-    QCOMPARE(HistoryLines(*form), lines);
-    QCOMPARE(form->currentStep, 2);
-    QVERIFY(SnapshotExists(folder.UndoFolder(1), 2));
+    editor.answers.replies = {mrCancel};
+    QVERIFY(!editor->close());
+    QCOMPARE(editor->windowTitle(), QStringLiteral("Vostrela's KORVELIN"));
+    QVERIFY(editor->Picture() == before);
+    QCOMPARE(HistoryLines(*editor), lines);
+    QCOMPARE(editor->currentStep, 2);
+    QVERIFY(SnapshotExists(editor.folder.UndoFolder(1), 2));
     // The history still works.
-    form->Undo1Click(form->ToolButton14);
-    QCOMPARE(form->Picture().Pixel(35, 15), Colour(0xFFFFFF));
-    QCOMPARE(form->Picture().Pixel(15, 15), Colour(0x0000FF));
+    editor->Undo1Click(editor->ToolButton14);
+    QCOMPARE(editor->Picture().Pixel(35, 15), Colour(0xFFFFFF));
+    QCOMPARE(editor->Picture().Pixel(15, 15), Colour(0x0000FF));
 
-    answers.replies = {mrNo};
-    QVERIFY(form->close());
+    editor.answers.replies = {mrNo};
+    QVERIFY(editor->close());
   }
 
   void yesInThePromptSavesBeforeClosing() {
-    AppFolder folder;
-    Answers answers;
-    const QString path = folder.Path("saved.bmp");
-    auto form = StartEditor();
-    ChangePicture(*form, QStringLiteral("Рисование"), 0x123456, {0, 0, 3, 3});
-    const Bitmap picture = form->Picture();
+    RunningEditor editor(kStartLater);
+    const QString path = editor.folder.Path("saved.bmp");
+    editor.Start();
+    ChangePicture(*editor, QStringLiteral("Рисование"), 0x123456, {0, 0, 3, 3});
+    const Bitmap picture = editor->Picture();
     // Yes, and the save dialog cancelled: the window stays open.
-    answers.replies = {mrYes};
-    QVERIFY(!form->close());
-    QCOMPARE(answers.fileDialogs, 1);
-    QVERIFY(QFileInfo::exists(folder.UndoFolder(1)));
-    QCOMPARE(form->windowTitle(), QStringLiteral("Vostrela's KORVELIN"));
+    editor.answers.replies = {mrYes};
+    QVERIFY(!editor->close());
+    QCOMPARE(editor.answers.fileDialogs, 1);
+    QVERIFY(QFileInfo::exists(editor.folder.UndoFolder(1)));
+    QCOMPARE(editor->windowTitle(), QStringLiteral("Vostrela's KORVELIN"));
     // Yes, and a name given: the picture is written, then the window closes.
-    answers.replies = {mrYes};
-    answers.fileNames = {path};
-    QVERIFY(form->close());
+    editor.answers.replies = {mrYes};
+    editor.answers.fileNames = {path};
+    QVERIFY(editor->close());
     QVERIFY(ReadTestBmp(path) == picture);
-    QVERIFY(!QFileInfo::exists(folder.UndoFolder(1)));
+    QVERIFY(!QFileInfo::exists(editor.folder.UndoFolder(1)));
   }
 
   void saveWritesTheBmpOrOnlyBeeps() {
-    AppFolder folder;
-    Answers answers;
-    const QString path = folder.Path("picture.bmp");
+    RunningEditor editor(kStartLater);
+    const QString path = editor.folder.Path("picture.bmp");
     WriteTestBmp(Bitmap(4, 4, PixelFormat::pf4bit), path);
-    auto form = StartEditor(path);
+    editor.Start(path);
     // Nothing changed: Ctrl+S beeps and writes nothing.
     const QDateTime written = QFileInfo(path).lastModified();
     QFile::remove(path);
-    form->Save1Click(form->Save1);
-    QCOMPARE(answers.beeps, 1);
+    editor->Save1Click(editor->Save1);
+    QCOMPARE(editor.answers.beeps, 1);
     QVERIFY(!QFileInfo::exists(path));
     // The toolbar button writes all the same.
-    form->Save1Click(form->ToolButton4);
-    QVERIFY(ReadTestBmp(path) == form->Picture());
+    editor->Save1Click(editor->ToolButton4);
+    QVERIFY(ReadTestBmp(path) == editor->Picture());
     // A change is written in the picture's own format.
-    ChangePicture(*form, QStringLiteral("Рисование"), 0x0000FF, {1, 1, 2, 2});
-    QVERIFY(!form->pictureUnchanged);
-    form->Save1Click(form->Save1);
-    QVERIFY(form->pictureUnchanged);
+    ChangePicture(*editor, QStringLiteral("Рисование"), 0x0000FF, {1, 1, 2, 2});
+    QVERIFY(!editor->pictureUnchanged);
+    editor->Save1Click(editor->Save1);
+    QVERIFY(editor->pictureUnchanged);
     const Bitmap back = ReadTestBmp(path);
     QCOMPARE(back.Format(), PixelFormat::pf4bit);
     QCOMPARE(back.Pixel(1, 1), Colour(0x0000FF));
-    QCOMPARE(answers.beeps, 1);
+    QCOMPARE(editor.answers.beeps, 1);
     Q_UNUSED(written);
-    QVERIFY(form->close());
+    QVERIFY(editor->close());
   }
 
   void saveOfANewPictureAsksForAName() {
-    AppFolder folder;
-    Answers answers;
-    const QString first = folder.Path("first.bmp"), second = folder.Path("second.bmp");
+    RunningEditor editor(kStartLater);
+    const QString first = editor.folder.Path("first.bmp"), second = editor.folder.Path("second.bmp");
     WriteTestBmp(Bitmap(1, 1), first);
-    auto form = StartEditor();
-    ChangePicture(*form, QStringLiteral("Рисование"), 0x00FF00, {0, 0, 2, 2});
+    editor.Start();
+    ChangePicture(*editor, QStringLiteral("Рисование"), 0x00FF00, {0, 0, 2, 2});
     // The first name exists: No asks again, the second name is written.
-    answers.fileNames = {first, second};
-    answers.replies = {mrNo};
-    form->Save1Click(form->Save1);
-    QCOMPARE(answers.messages.size(), 1);
-    QCOMPARE(answers.messages[0].text, QStringLiteral("Вы хотите записать поверх существующего файла ?"));
+    editor.answers.fileNames = {first, second};
+    editor.answers.replies = {mrNo};
+    editor->Save1Click(editor->Save1);
+    QCOMPARE(editor.answers.messages.size(), 1);
+    QCOMPARE(editor.answers.messages[0].text, QStringLiteral("Вы хотите записать поверх существующего файла ?"));
     QCOMPARE(ReadTestBmp(first).Width(), 1);
-    QVERIFY(ReadTestBmp(second) == form->Picture());
-    QCOMPARE(form->pictureFileName, second);
-    QCOMPARE(form->windowTitle(), QStringLiteral("Vostrela's KORVELIN  ") + second);
-    QVERIFY(form->pictureUnchanged);
+    QVERIFY(ReadTestBmp(second) == editor->Picture());
+    QCOMPARE(editor->pictureFileName, second);
+    QCOMPARE(editor->windowTitle(), QStringLiteral("Vostrela's KORVELIN  ") + second);
+    QVERIFY(editor->pictureUnchanged);
     // "Сохранить в BMP" asks for a name (starting empty) and writes even an
     // unchanged picture; Yes to the overwrite question writes over it.
-    form->SaveDialog1->FileName = QStringLiteral("old name");
-    answers.fileNames = {second};
-    answers.replies = {mrYes};
+    editor->SaveDialog1->FileName = QStringLiteral("old name");
+    editor.answers.fileNames = {second};
+    editor.answers.replies = {mrYes};
     QFile::remove(second);
     WriteTestBmp(Bitmap(1, 1), second);
-    form->BMP1->trigger();
-    QCOMPARE(answers.offeredNames.last(), QString());
-    QVERIFY(ReadTestBmp(second) == form->Picture());
-    QCOMPARE(answers.messages.size(), 2);
-    QCOMPARE(answers.beeps, 0);
-    QVERIFY(form->close());
+    editor->BMP1->trigger();
+    QCOMPARE(editor.answers.offeredNames.last(), QString());
+    QVERIFY(ReadTestBmp(second) == editor->Picture());
+    QCOMPARE(editor.answers.messages.size(), 2);
+    QCOMPARE(editor.answers.beeps, 0);
+    QVERIFY(editor->close());
   }
 
   void aTypedCharacterGoesToTheTextField() {
-    AppFolder folder;
-    Answers answers;
-    auto form = StartEditor();
-    form->ScrollBox1->setFocus();
-    QCOMPARE(form->focusWidget(), form->ScrollBox1);
-    QTest::keyClick(form->ScrollBox1, Qt::Key_5, Qt::NoModifier);
-    QCOMPARE(form->Memo1->toPlainText(), QString());
-    QTest::keyClick(form->ScrollBox1, Qt::Key_A, Qt::NoModifier);
-    QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("a"));
-    QCOMPARE(form->Memo1->textCursor().position(), 1);
-    QCOMPARE(form->focusWidget(), form->Memo1);
+    RunningEditor editor;
+    editor->ScrollBox1->setFocus();
+    QCOMPARE(editor->focusWidget(), editor->ScrollBox1);
+    QTest::keyClick(editor->ScrollBox1, Qt::Key_5, Qt::NoModifier);
+    QCOMPARE(editor->Memo1->toPlainText(), QString());
+    QTest::keyClick(editor->ScrollBox1, Qt::Key_A, Qt::NoModifier);
+    QCOMPARE(editor->Memo1->toPlainText(), QStringLiteral("a"));
+    QCOMPARE(editor->Memo1->textCursor().position(), 1);
+    QCOMPARE(editor->focusWidget(), editor->Memo1);
     // In the text field the keys type as usual.
-    QTest::keyClicks(form->Memo1, QStringLiteral("b5"));
-    QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("ab5"));
+    QTest::keyClicks(editor->Memo1, QStringLiteral("b5"));
+    QCOMPARE(editor->Memo1->toPlainText(), QStringLiteral("ab5"));
     // Typing again over the picture replaces the text.
-    form->ScrollBox1->setFocus();
-    QTest::keyClick(form->ScrollBox1, Qt::Key_Z, Qt::NoModifier);
-    QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("z"));
+    editor->ScrollBox1->setFocus();
+    QTest::keyClick(editor->ScrollBox1, Qt::Key_Z, Qt::NoModifier);
+    QCOMPARE(editor->Memo1->toPlainText(), QStringLiteral("z"));
     // CTRL+Up and CTRL+Down change the case of the text.
-    QTest::keyClick(form->Memo1, Qt::Key_Up, Qt::ControlModifier);
-    QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("Z"));
-    QTest::keyClick(form->Memo1, Qt::Key_Down, Qt::ControlModifier);
-    QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("z"));
-    QVERIFY(form->close());
+    QTest::keyClick(editor->Memo1, Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(editor->Memo1->toPlainText(), QStringLiteral("Z"));
+    QTest::keyClick(editor->Memo1, Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(editor->Memo1->toPlainText(), QStringLiteral("z"));
+    QVERIFY(editor->close());
   }
 
   void aDroppedFileIsOpenedWithItsWholePath() {
-    AppFolder folder;
-    Answers answers;
-    const QString longName = folder.Path(QString(90, QLatin1Char('x')) + QStringLiteral(".bmp"));
+    RunningEditor editor(kStartLater);
+    const QString longName = editor.folder.Path(QString(90, QLatin1Char('x')) + QStringLiteral(".bmp"));
     Bitmap picture(5, 4);
     picture.SetPixel(4, 3, 0x0000FF);
     WriteTestBmp(picture, longName);
-    const QString second = folder.Path("second.bmp");
+    const QString second = editor.folder.Path("second.bmp");
     WriteTestBmp(Bitmap(2, 2), second);
-    auto form = StartEditor();
+    editor.Start();
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(longName), QUrl::fromLocalFile(second)});
     QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form.get(), &enter);
+    QApplication::sendEvent(editor.form.get(), &enter);
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form.get(), &drop);
-    QCOMPARE(form->pictureFileName, longName);
-    QVERIFY(form->Picture() == picture);
-    QCOMPARE(form->windowTitle(), QStringLiteral("Vostrela's KORVELIN  ") + longName);
-    QVERIFY(form->close());
+    QApplication::sendEvent(editor.form.get(), &drop);
+    QCOMPARE(editor->pictureFileName, longName);
+    QVERIFY(editor->Picture() == picture);
+    QCOMPARE(editor->windowTitle(), QStringLiteral("Vostrela's KORVELIN  ") + longName);
+    QVERIFY(editor->close());
   }
 
   void typingIntoTheLineWidthStaysThere() {
-    AppFolder folder;
-    Answers answers;
-    auto form = StartEditor();
-    form->PenWidth->setFocus();
-    QWidget* field = form->focusWidget();
+    RunningEditor editor;
+    editor->PenWidth->setFocus();
+    QWidget* field = editor->focusWidget();
     QVERIFY(field);
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);  // the field's text, not the picture
     QTest::keyClicks(field, QStringLiteral("10"));
-    QCOMPARE(form->PenWidth->value(), 10);
-    QCOMPARE(form->Memo1->toPlainText(), QString());
-    QVERIFY(form->close());
+    QCOMPARE(editor->PenWidth->value(), 10);
+    QCOMPARE(editor->Memo1->toPlainText(), QString());
+    QVERIFY(editor->close());
   }
 
   // Alt with a letter never types into the text field; the key that carries
@@ -553,23 +527,21 @@ class TestWindowShell : public QObject {
   // Ctrl+Z in the text field takes back its typing; on the picture it takes
   // back the picture's step.
   void ctrlZUndoesWhatHasTheFocus() {
-    AppFolder folder;
-    Answers answers;
-    auto form = StartEditor();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    ChangePicture(*form, QStringLiteral("Рисование"), 0x0000FF, {0, 0, 9, 9});
-    form->Memo1->setFocus();
-    QTest::keyClicks(form->Memo1, QStringLiteral("ab"));
-    QTest::keyClick(form->Memo1, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(form->Picture().Pixel(4, 4), Colour(0x0000FF));
-    QVERIFY(form->Memo1->toPlainText().size() < 2);
-    QCOMPARE(form->currentStep, 1);
-    form->ScrollBox1->setFocus();
-    QTest::keyClick(form->ScrollBox1, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(form->Picture().Pixel(4, 4), Colour(0xFFFFFF));
-    answers.replies = {mrNo};
-    QVERIFY(form->close());
+    RunningEditor editor;
+    editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(editor.form.get()));
+    ChangePicture(*editor, QStringLiteral("Рисование"), 0x0000FF, {0, 0, 9, 9});
+    editor->Memo1->setFocus();
+    QTest::keyClicks(editor->Memo1, QStringLiteral("ab"));
+    QTest::keyClick(editor->Memo1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor->Picture().Pixel(4, 4), Colour(0x0000FF));
+    QVERIFY(editor->Memo1->toPlainText().size() < 2);
+    QCOMPARE(editor->currentStep, 1);
+    editor->ScrollBox1->setFocus();
+    QTest::keyClick(editor->ScrollBox1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor->Picture().Pixel(4, 4), Colour(0xFFFFFF));
+    editor.answers.replies = {mrNo};
+    QVERIFY(editor->close());
   }
 
   // Every key the about box lists belongs to a menu item; while the item's
@@ -608,18 +580,16 @@ class TestWindowShell : public QObject {
   }
 
   void theToolPanelHidesAndComesBack() {
-    AppFolder folder;
-    Answers answers;
-    auto form = StartEditor();
-    QVERIFY(form->Panel11->isVisible());
-    QVERIFY(!form->Panel15->isVisible());
-    QTest::mouseClick(form->Label12, Qt::LeftButton);
-    QVERIFY(!form->Panel11->isVisible());
-    QVERIFY(form->Panel15->isVisible());
-    QTest::mouseClick(form->Panel15, Qt::LeftButton);
-    QVERIFY(form->Panel11->isVisible());
-    QVERIFY(!form->Panel15->isVisible());
-    QVERIFY(form->close());
+    RunningEditor editor;
+    QVERIFY(editor->Panel11->isVisible());
+    QVERIFY(!editor->Panel15->isVisible());
+    QTest::mouseClick(editor->Label12, Qt::LeftButton);
+    QVERIFY(!editor->Panel11->isVisible());
+    QVERIFY(editor->Panel15->isVisible());
+    QTest::mouseClick(editor->Panel15, Qt::LeftButton);
+    QVERIFY(editor->Panel11->isVisible());
+    QVERIFY(!editor->Panel15->isVisible());
+    QVERIFY(editor->close());
   }
 };
 

@@ -100,12 +100,11 @@ void TFormMain::FormShow() {
   // The icons folder and the picture catalog, where they were installed.
   iconsFolder = FindCollection(QStringLiteral("ICONS_XP"), appFolder);
   catalogFolder = FindCollection(QStringLiteral("Ссылки"), appFolder);
-  // The unconverted copy of the palette strip. The picture has the focus,
+  // The picture has the focus,
   // so that the picture's keys (Ctrl+V, Ctrl+X, Delete) act at once, which
   // they do not while the text field edits with them; a typed letter still
   // starts a text in the field (FormKeyPress). The field's text is cleared
   // once the window is on the screen.
-  ImPal->SetPicture(Image2->Picture());
   ScrollBox1->setFocus();
   // The picture's size.
   FitPictureControl();
@@ -119,7 +118,8 @@ void TFormMain::FormShow() {
   About.BuildWith([this] { return new TAbout(this); });
 
   // The start-up steps of the subsystems, in this order.
-  StartHistory();  // no steps yet; this instance's undo folder
+  StartAttributes();  // the unconverted copy of the palette strip
+  StartHistory();     // no steps yet; this instance's undo folder
 }
 
 // The rest of the start-up, right after the window's first paint, so that
@@ -131,11 +131,9 @@ void TFormMain::FormShown() {
   // The splash.
   if (!Form3) Form3 = new TForm3;
   Form3->ShowSplash();
-  // The text field has no text (its preview follows it).
-  Memo1->setPlainText(QString());
 
   // The start-up steps of the subsystems that wait for the screen.
-  StartObjects();   // the paste button follows the clipboard
+  StartObjects();   // the text field has no text; the paste button follows the clipboard
   StartDrawing();   // the option pages of the other tools
   StartStencils();  // the brush and stencil pages
 

@@ -32,13 +32,7 @@ void TFormMain::SyncFormatMarks() {
   if (f == PixelFormat::pf4bit) N4bit1->setChecked(true);
   if (f == PixelFormat::pf8bit) N8bit1->setChecked(true);
   if (f == PixelFormat::pf24bit) N24bit1->setChecked(true);
-  if (Image2->Picture().Format() != f) {
-    // The strip is converted from its start-up copy: a strip once reduced to
-    // 16 colours would otherwise keep offering only those.
-    Bitmap strip = ImPal->Picture().Width() > 0 ? ImPal->Picture() : Image2->Picture();
-    strip.SetFormat(f);
-    Image2->SetPicture(strip);
-  }
+  SyncPaletteStrip();
 }
 
 void TFormMain::dragEnterEvent(QDragEnterEvent* event) {

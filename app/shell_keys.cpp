@@ -5,7 +5,6 @@
 // menu item that is not available beeps.
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QTextCursor>
 
 #include "app/FormMain.h"
 #include "platform/Dialogs.h"
@@ -26,8 +25,7 @@ void CollectItems(const QList<QAction*>& actions, QList<QAction*>& items) {
 // Fields other than the text field that take typing (the line width, an
 // edit) keep their own keys; the key of an unavailable menu item is theirs.
 bool TakesItsOwnTyping(const QObject* widget, const QObject* textField) {
-  if (!widget || widget == textField || !widget->isWidgetType()) return false;
-  return IsEditingField(static_cast<const QWidget*>(widget));
+  return widget != textField && IsEditingObject(widget);
 }
 
 // The Cyrillic letter on the key that types `latinKey` (A to Z) in the
@@ -158,12 +156,7 @@ void TFormMain::FormKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shi
     key = 0;
     return;
   }
-  if ((shift & Qt::ControlModifier) && (key == Qt::Key_Up || key == Qt::Key_Down) && focusWidget() == Memo1) {
-    const QString text = Memo1->toPlainText();
-    Memo1->setPlainText(key == Qt::Key_Up ? text.toUpper() : text.toLower());
-    Memo1->moveCursor(QTextCursor::End);
-    key = 0;
-  }
+  if (TextFieldKeyDown(key, shift)) key = 0;
 }
 
 void TFormMain::FormKeyUp(QObject* sender, int& key, Qt::KeyboardModifiers shift, QKeyEvent* event) {
@@ -171,10 +164,7 @@ void TFormMain::FormKeyUp(QObject* sender, int& key, Qt::KeyboardModifiers shift
 }
 
 void TFormMain::FormKeyPress(QObject* sender, QChar& key) {
-  if (focusWidget() == Memo1 || sender == Memo1 || TakesItsOwnTyping(sender, Memo1)) return;
-  if (key >= QLatin1Char('1') && key <= QLatin1Char('9')) return;
-  Memo1->setFocus();
-  Memo1->setPlainText(QString(key));
-  Memo1->moveCursor(QTextCursor::End);
-  key = QChar();
+  // The typing of the subsystems, in this order; each sets `key` to a null
+  // character when it used it.
+  TextFieldKeyPress(sender, key);
 }

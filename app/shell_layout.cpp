@@ -84,10 +84,6 @@ void TFormMain::CreateLayout() {
   Tab = new QTabWidget;
   Tab->setDocumentMode(true);
   tools->addWidget(Tab, 1);
-  Grid = new QCheckBox(QStringLiteral("Сетка"));
-  Snap = new QCheckBox(QStringLiteral("Привязка"));
-  tools->addWidget(Grid);
-  tools->addWidget(Snap);
   auto* hide = new ClickLabel(QStringLiteral("< < < < <"));
   Label12 = hide;
   Label12->setToolTip(QStringLiteral("Скрыть панель\r\nинструментов"));

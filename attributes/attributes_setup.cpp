@@ -354,3 +354,5 @@ void TFormMain::SetUpAttributes() {
   ShowRecentColour(ToolButton16, fillColour);
   ShowRecentColour(ToolButton17, lineColour);
 }
+
+void TFormMain::StartAttributes() { ImPal->SetPicture(Image2->Picture()); }

@@ -346,3 +346,13 @@ void TFormMain::N78Click() {
   canvas.FloodFill(pressPoint.x(), pressPoint.y(), c, FillStyle::fsSurface);
   Image->Invalidate();
 }
+
+void TFormMain::SyncPaletteStrip() {
+  const PixelFormat f = Picture().Format();
+  if (Image2->Picture().Format() == f) return;
+  // The strip is converted from its start-up copy: a strip once reduced to
+  // 16 colours would otherwise keep offering only those.
+  Bitmap strip = ImPal->Picture().Width() > 0 ? ImPal->Picture() : Image2->Picture();
+  strip.SetFormat(f);
+  Image2->SetPicture(strip);
+}

@@ -1,8 +1,9 @@
 // The grid and snapping: the dots over the picture, the check boxes "Сетка"
 // and "Привязка", their menu and the grid dialog.
 #include <QActionGroup>
-#include <algorithm>
+#include <QBoxLayout>
 #include <QMenu>
+#include <algorithm>
 #include <QSpinBox>
 
 #include "app/FormMain.h"
@@ -13,6 +14,12 @@
 #include "platform/OptionControls.h"
 
 void TFormMain::SetUpGrid() {
+  // The check boxes sit under the option pages, above the panel's "< < < < <".
+  auto* tools = static_cast<QBoxLayout*>(Panel11->layout());
+  Grid = new QCheckBox(QStringLiteral("Сетка"));
+  Snap = new QCheckBox(QStringLiteral("Привязка"));
+  tools->insertWidget(tools->indexOf(Label12), Grid);
+  tools->insertWidget(tools->indexOf(Label12), Snap);
   G.BuildWith([this] { return new TG(this); });
   PopupMenu4 = new QMenu(this);
   N92 = PopupMenu4->addAction(QStringLiteral("Отображать сетку"));

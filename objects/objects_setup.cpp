@@ -324,4 +324,7 @@ void TFormMain::SetUpObjects() {
 
 // Asking the clipboard goes through the X server and reads the image
 // formats, so the paste button gets its first state once the window shows.
-void TFormMain::StartObjects() { ToolButton8MouseMove(); }
+void TFormMain::StartObjects() {
+  Memo1->setPlainText(QString());  // the preview follows the field
+  ToolButton8MouseMove();
+}

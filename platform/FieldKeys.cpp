@@ -16,6 +16,10 @@ bool IsEditingField(const QWidget* widget) {
   return false;
 }
 
+bool IsEditingObject(const QObject* object) {
+  return object && object->isWidgetType() && IsEditingField(static_cast<const QWidget*>(object));
+}
+
 bool IsFieldEditingKey(QKeyCombination key) {
   const Qt::KeyboardModifiers m = key.keyboardModifiers() & ~Qt::KeypadModifier;
   switch (key.key()) {

@@ -7,10 +7,13 @@
 // act.
 #include <QKeyCombination>
 
+class QObject;
 class QWidget;
 
 // True for a field the user types into: not read-only, not disabled.
 bool IsEditingField(const QWidget* widget);
+// The same for the receiver of a key, which need not be a widget.
+bool IsEditingObject(const QObject* object);
 // True for a key a field edits with.
 bool IsFieldEditingKey(QKeyCombination key);
 // Both: the key is the field's, not the window's.

@@ -73,6 +73,10 @@ class TestWindowShell : public QObject {
     QVERIFY(attributes.bottom() < status.top());
     QVERIFY(at(editor->Shape6).intersects(attributes));
     QVERIFY(at(editor->PenWidth).intersects(attributes));
+    // The grid's check boxes lie under the option pages, above "< < < < <".
+    const QRect pages = at(editor->Tab), grid = at(editor->Grid), snap = at(editor->Snap), hide = at(editor->Label12);
+    QVERIFY(tools.contains(grid) && tools.contains(snap) && tools.contains(hide));
+    QVERIFY(pages.bottom() < grid.top() && grid.bottom() < snap.top() && snap.bottom() < hide.top());
     QCOMPARE(editor->Image->parentWidget(), editor->ScrollBox1->widget());
     QCOMPARE(editor->Image->pos(), QPoint(0, 0));
     QVERIFY(editor->minimumSize() == QSize(790, 555));

@@ -68,7 +68,7 @@ class ImageControl;
 class QAbstractButton;
 class QKeyEvent;
 class TSaveDialog;
-namespace fileio { struct InsertedObject; class PictureReadAhead; }
+namespace fileio { struct InsertedObject; }
 
 // The toolkit's window comes first: it is built before the subsystems' state
 // and destroyed after it, with the controls it owns.

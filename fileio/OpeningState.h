@@ -12,6 +12,7 @@ class TFormIco;
 class TFormWMF;
 class TOSDialog;
 class TOpenDialog;
+namespace fileio { class PictureReadAhead; }
 
 struct OpeningState {
   // Every way a picture enters the document goes through Open1Click; the

@@ -329,8 +329,12 @@ void Metafile::Play(Canvas& canvas, const Rect& dest) const {
 
 namespace {
 
-// The most one band buffer of the fivefold rendering takes.
-constexpr int64_t kBandBytes = int64_t(8) << 20;
+// The most one band buffer of the fivefold rendering takes: about what a
+// processor keeps close at hand, so that clearing the band, drawing on it
+// and reducing it do not each go out to memory. Bands of 8 MB made a
+// drawing of large filled figures half as fast again as bands of 2 MB,
+// while the records played once more for each band cost little.
+constexpr int64_t kBandBytes = int64_t(2) << 20;
 // The most the fivefold picture of a metafile with a flood fill takes to be
 // played in one piece.
 constexpr int64_t kOnePieceBytes = int64_t(256) << 20;
@@ -400,8 +404,9 @@ Bitmap RenderMetafile(const Metafile& metafile, int width, int height, std::stri
   metafile::player::CheckManyPointFills(metafile.manyPointRows_, metafile.manyPoints_, metafile.NaturalSize(),
                                         QSize(bigW, bigH));
   const QRectF whole(0, 0, bigW, bigH);
-  // Bands of the fivefold picture start at a multiple of 40 pixels each way:
-  // of 5 (whole output pixels) and of 8 (hatch and pattern phase).
+  // The part of the fivefold picture played starts at a multiple of 40
+  // pixels each way: of 5 (whole output pixels) and of 8 (hatch and pattern
+  // phase, for a band played as a picture of its own).
   constexpr int unit = 40;
   // Only the part the records reach is drawn; the rest stays white, so the
   // work follows what the records draw, not the size the file claims.
@@ -421,14 +426,17 @@ Bitmap RenderMetafile(const Metafile& metafile, int width, int height, std::stri
   // stay well within what the picture itself takes. A flood fill reads what
   // is drawn before it: such a file is played in one piece by one thread
   // when that piece fits in kOnePieceBytes, and band after band (each fill
-  // seeing its band) only past that.
+  // seeing its band) only past that. A band played over the whole picture
+  // takes every coordinate and phase from it, so its rows need only be whole
+  // output rows; a band played as a picture of its own starts at a unit.
   const int bandW = right - left, height5 = bottom - top;
   const int64_t rowBytes = int64_t(bandW) * 4;
-  auto roundUp = [](int64_t rows) { return (rows + unit - 1) / unit * unit; };
+  const int step = metafile.floodFills_ ? unit : k;
+  auto roundUp = [step](int64_t rows) { return (rows + step - 1) / step * step; };
   const bool onePiece = metafile.floodFills_ && rowBytes * height5 <= kOnePieceBytes;
-  const int64_t budgetRows = std::max<int64_t>(unit, kBandBytes / rowBytes / unit * unit);
+  const int64_t budgetRows = std::max<int64_t>(step, kBandBytes / rowBytes / step * step);
   const int bandRows = onePiece ? height5
-                                : int(std::clamp<int64_t>(roundUp((int64_t(height5) + 7) / 8), unit, budgetRows));
+                                : int(std::clamp<int64_t>(roundUp((int64_t(height5) + 7) / 8), step, budgetRows));
   const int bandCount = (height5 + bandRows - 1) / bandRows;
   const int threads = metafile.floodFills_ ? 1 : std::clamp(UsableCores(), 1, 8);
   uint8_t* const outBase = out.Image().bits();  // once: the threads write their own rows

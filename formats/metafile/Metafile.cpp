@@ -342,30 +342,33 @@ constexpr int64_t kOnePieceBytes = int64_t(256) << 20;
 // Each k x k block of `band` (rows from its top) averaged into one pixel of
 // the output rows starting at `out`, rounded to the nearest value: what the
 // halftone copy of the canvas gives for a reduction by a whole factor.
+static_assert(kMetafileSupersampling * kMetafileSupersampling * 255 <= 0xFFFF, "ReduceBand's sums fit in 16 bits");
 void ReduceBand(const Bitmap& band, int rows, int k, uint8_t* out, qsizetype outStride, int outWidth) {
   const int total = k * k, half = total / 2;
-  std::vector<uint32_t> sums(size_t(outWidth) * 3);
+  // Red and blue are summed side by side in one word (k * k * 255 fits in
+  // 16 bits), green in another.
+  std::vector<uint32_t> redBlue(static_cast<size_t>(outWidth)), green(static_cast<size_t>(outWidth));
   for (int oy = 0; oy < rows / k; ++oy) {
-    std::fill(sums.begin(), sums.end(), 0u);
+    std::fill(redBlue.begin(), redBlue.end(), 0u);
+    std::fill(green.begin(), green.end(), 0u);
     for (int dy = 0; dy < k; ++dy) {
       const uint32_t* src = band.Row32(oy * k + dy);
       for (int ox = 0; ox < outWidth; ++ox) {
-        uint32_t r = 0, g = 0, b = 0;
+        uint32_t rb = 0, g = 0;
         for (int dx = 0; dx < k; ++dx) {
           const uint32_t p = src[ox * k + dx];
-          r += (p >> 16) & 0xFF;
-          g += (p >> 8) & 0xFF;
-          b += p & 0xFF;
+          rb += p & 0x00FF00FFu;
+          g += (p >> 8) & 0xFFu;
         }
-        sums[size_t(ox) * 3] += r;
-        sums[size_t(ox) * 3 + 1] += g;
-        sums[size_t(ox) * 3 + 2] += b;
+        redBlue[size_t(ox)] += rb;
+        green[size_t(ox)] += g;
       }
     }
     auto* dst = reinterpret_cast<uint32_t*>(out + outStride * oy);
     for (int ox = 0; ox < outWidth; ++ox) {
-      const uint32_t r = (sums[size_t(ox) * 3] + half) / total, g = (sums[size_t(ox) * 3 + 1] + half) / total,
-                     b = (sums[size_t(ox) * 3 + 2] + half) / total;
+      const uint32_t rb = redBlue[size_t(ox)];
+      const uint32_t r = ((rb >> 16) + half) / total, g = (green[size_t(ox)] + half) / total,
+                     b = ((rb & 0xFFFFu) + half) / total;
       dst[ox] = 0xFF000000u | (r << 16) | (g << 8) | b;
     }
   }

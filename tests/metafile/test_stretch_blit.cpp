@@ -4,6 +4,7 @@
 // the image, and the same on a band of the picture as on the whole of it.
 #include <QPainter>
 #include <QtTest>
+#include <cstring>
 
 #include "formats/metafile/StretchBlit.h"
 

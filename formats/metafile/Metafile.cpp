@@ -329,8 +329,12 @@ void Metafile::Play(Canvas& canvas, const Rect& dest) const {
 
 namespace {
 
-// The most one band buffer of the fivefold rendering takes.
-constexpr int64_t kBandBytes = int64_t(8) << 20;
+// The most one band buffer of the fivefold rendering takes: about what a
+// processor keeps close at hand, so that clearing the band, drawing on it
+// and reducing it do not each go out to memory. Bands of 8 MB made a
+// drawing of large filled figures half as fast again as bands of 2 MB,
+// while the records played once more for each band cost little.
+constexpr int64_t kBandBytes = int64_t(2) << 20;
 // The most the fivefold picture of a metafile with a flood fill takes to be
 // played in one piece.
 constexpr int64_t kOnePieceBytes = int64_t(256) << 20;
@@ -338,30 +342,33 @@ constexpr int64_t kOnePieceBytes = int64_t(256) << 20;
 // Each k x k block of `band` (rows from its top) averaged into one pixel of
 // the output rows starting at `out`, rounded to the nearest value: what the
 // halftone copy of the canvas gives for a reduction by a whole factor.
+static_assert(kMetafileSupersampling * kMetafileSupersampling * 255 <= 0xFFFF, "ReduceBand's sums fit in 16 bits");
 void ReduceBand(const Bitmap& band, int rows, int k, uint8_t* out, qsizetype outStride, int outWidth) {
   const int total = k * k, half = total / 2;
-  std::vector<uint32_t> sums(size_t(outWidth) * 3);
+  // Red and blue are summed side by side in one word (k * k * 255 fits in
+  // 16 bits), green in another.
+  std::vector<uint32_t> redBlue(static_cast<size_t>(outWidth)), green(static_cast<size_t>(outWidth));
   for (int oy = 0; oy < rows / k; ++oy) {
-    std::fill(sums.begin(), sums.end(), 0u);
+    std::fill(redBlue.begin(), redBlue.end(), 0u);
+    std::fill(green.begin(), green.end(), 0u);
     for (int dy = 0; dy < k; ++dy) {
       const uint32_t* src = band.Row32(oy * k + dy);
       for (int ox = 0; ox < outWidth; ++ox) {
-        uint32_t r = 0, g = 0, b = 0;
+        uint32_t rb = 0, g = 0;
         for (int dx = 0; dx < k; ++dx) {
           const uint32_t p = src[ox * k + dx];
-          r += (p >> 16) & 0xFF;
-          g += (p >> 8) & 0xFF;
-          b += p & 0xFF;
+          rb += p & 0x00FF00FFu;
+          g += (p >> 8) & 0xFFu;
         }
-        sums[size_t(ox) * 3] += r;
-        sums[size_t(ox) * 3 + 1] += g;
-        sums[size_t(ox) * 3 + 2] += b;
+        redBlue[size_t(ox)] += rb;
+        green[size_t(ox)] += g;
       }
     }
     auto* dst = reinterpret_cast<uint32_t*>(out + outStride * oy);
     for (int ox = 0; ox < outWidth; ++ox) {
-      const uint32_t r = (sums[size_t(ox) * 3] + half) / total, g = (sums[size_t(ox) * 3 + 1] + half) / total,
-                     b = (sums[size_t(ox) * 3 + 2] + half) / total;
+      const uint32_t rb = redBlue[size_t(ox)];
+      const uint32_t r = ((rb >> 16) + half) / total, g = (green[size_t(ox)] + half) / total,
+                     b = ((rb & 0xFFFFu) + half) / total;
       dst[ox] = 0xFF000000u | (r << 16) | (g << 8) | b;
     }
   }
@@ -400,8 +407,9 @@ Bitmap RenderMetafile(const Metafile& metafile, int width, int height, std::stri
   metafile::player::CheckManyPointFills(metafile.manyPointRows_, metafile.manyPoints_, metafile.NaturalSize(),
                                         QSize(bigW, bigH));
   const QRectF whole(0, 0, bigW, bigH);
-  // Bands of the fivefold picture start at a multiple of 40 pixels each way:
-  // of 5 (whole output pixels) and of 8 (hatch and pattern phase).
+  // The part of the fivefold picture played starts at a multiple of 40
+  // pixels each way: of 5 (whole output pixels) and of 8 (hatch and pattern
+  // phase, for a band played as a picture of its own).
   constexpr int unit = 40;
   // Only the part the records reach is drawn; the rest stays white, so the
   // work follows what the records draw, not the size the file claims.
@@ -421,14 +429,17 @@ Bitmap RenderMetafile(const Metafile& metafile, int width, int height, std::stri
   // stay well within what the picture itself takes. A flood fill reads what
   // is drawn before it: such a file is played in one piece by one thread
   // when that piece fits in kOnePieceBytes, and band after band (each fill
-  // seeing its band) only past that.
+  // seeing its band) only past that. A band played over the whole picture
+  // takes every coordinate and phase from it, so its rows need only be whole
+  // output rows; a band played as a picture of its own starts at a unit.
   const int bandW = right - left, height5 = bottom - top;
   const int64_t rowBytes = int64_t(bandW) * 4;
-  auto roundUp = [](int64_t rows) { return (rows + unit - 1) / unit * unit; };
+  const int step = metafile.floodFills_ ? unit : k;
+  auto roundUp = [step](int64_t rows) { return (rows + step - 1) / step * step; };
   const bool onePiece = metafile.floodFills_ && rowBytes * height5 <= kOnePieceBytes;
-  const int64_t budgetRows = std::max<int64_t>(unit, kBandBytes / rowBytes / unit * unit);
+  const int64_t budgetRows = std::max<int64_t>(step, kBandBytes / rowBytes / step * step);
   const int bandRows = onePiece ? height5
-                                : int(std::clamp<int64_t>(roundUp((int64_t(height5) + 7) / 8), unit, budgetRows));
+                                : int(std::clamp<int64_t>(roundUp((int64_t(height5) + 7) / 8), step, budgetRows));
   const int bandCount = (height5 + bandRows - 1) / bandRows;
   const int threads = metafile.floodFills_ ? 1 : std::clamp(UsableCores(), 1, 8);
   uint8_t* const outBase = out.Image().bits();  // once: the threads write their own rows

@@ -6,12 +6,32 @@
 
 #include "formats/metafile/PlayerShared.h"
 #include "formats/metafile/Records.h"
+#include "formats/metafile/StretchBlit.h"
 
 namespace metafile {
 
 using namespace player;
 
 // --- bitmaps ---
+
+namespace {
+
+// The source operation of the high word of a ternary raster operation
+// that uses the source: any other than these copies.
+SourceOp SourceOpOf(uint32_t r) {
+  switch (r) {
+    case 0x33: return SourceOp::NotCopy;          // NOTSRCCOPY
+    case 0x88: return SourceOp::And;              // SRCAND
+    case 0xEE: return SourceOp::Or;               // SRCPAINT
+    case 0x66: return SourceOp::Xor;              // SRCINVERT
+    case 0x44: return SourceOp::AndNotDest;       // SRCERASE
+    case 0x11: return SourceOp::NotOr;            // NOTSRCERASE
+    case 0xBB: return SourceOp::NotSourceOrDest;  // MERGEPAINT
+    default: return SourceOp::Copy;               // SRCCOPY and the rest
+  }
+}
+
+}  // namespace
 
 bool MetaPlayer::DrawnPart(const Dib& src, QRectF srcRect, const QRectF& target, bool mirrorX, bool mirrorY,
                            bool alpha, QImage* image, QRectF* at) const {
@@ -81,16 +101,23 @@ void MetaPlayer::StretchBits(double x, double y, double w, double h, const Dib* 
   QImage part;
   QRectF at;
   if (!DrawnPart(*src, srcRect, target, mirrorX, mirrorY, false, &part, &at)) return;
+  if (Aligned(t_) && at == QRectF(at.toRect()) && surface_->format() == QImage::Format_RGB32) {
+    // What the painter would do, in a fraction of its time; the same pixels
+    // on every band, as each takes its source pixels by where it lies.
+    const QRegion clip = s_.clipped ? s_.clip.intersected(rows_) : QRegion(rows_);
+    StretchOnto(*surface_, origin_, part, at.toRect(), SourceOpOf(r), clip);
+    return;
+  }
   QPainter::CompositionMode m = QPainter::CompositionMode_SourceOver;
-  switch (r) {
-    case 0x33: m = QPainter::RasterOp_NotSource; break;                   // NOTSRCCOPY
-    case 0x88: m = QPainter::RasterOp_SourceAndDestination; break;        // SRCAND
-    case 0xEE: m = QPainter::RasterOp_SourceOrDestination; break;         // SRCPAINT
-    case 0x66: m = QPainter::RasterOp_SourceXorDestination; break;        // SRCINVERT
-    case 0x44: m = QPainter::RasterOp_SourceAndNotDestination; break;     // SRCERASE
-    case 0x11: m = QPainter::RasterOp_NotSourceAndNotDestination; break;  // NOTSRCERASE
-    case 0xBB: m = QPainter::RasterOp_NotSourceOrDestination; break;      // MERGEPAINT
-    default: break;                                                       // SRCCOPY and the rest
+  switch (SourceOpOf(r)) {
+    case SourceOp::Copy: break;
+    case SourceOp::NotCopy: m = QPainter::RasterOp_NotSource; break;
+    case SourceOp::And: m = QPainter::RasterOp_SourceAndDestination; break;
+    case SourceOp::Or: m = QPainter::RasterOp_SourceOrDestination; break;
+    case SourceOp::Xor: m = QPainter::RasterOp_SourceXorDestination; break;
+    case SourceOp::AndNotDest: m = QPainter::RasterOp_SourceAndNotDestination; break;
+    case SourceOp::NotOr: m = QPainter::RasterOp_NotSourceAndNotDestination; break;
+    case SourceOp::NotSourceOrDest: m = QPainter::RasterOp_NotSourceOrDestination; break;
   }
   if (m != QPainter::CompositionMode_SourceOver) usedRasterOps_ = true;
   appliedRop_ = -1;

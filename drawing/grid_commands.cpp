@@ -15,7 +15,7 @@
 
 void TFormMain::SetUpGrid() {
   // The check boxes sit under the option pages, above the panel's "< < < < <".
-  auto* tools = static_cast<QBoxLayout*>(Panel11->layout());
+  auto* tools = static_cast<QBoxLayout*>(Label12->parentWidget()->layout());
   Grid = new QCheckBox(QStringLiteral("Сетка"));
   Snap = new QCheckBox(QStringLiteral("Привязка"));
   tools->insertWidget(tools->indexOf(Label12), Grid);

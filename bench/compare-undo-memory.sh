@@ -23,6 +23,8 @@ finish() {
 }
 trap finish EXIT INT TERM
 export DISPLAY=:$((300 + $$ % 300))
+# The window on that server: the bench runs everything else off screen.
+export QT_QPA_PLATFORM=xcb
 Xvfb "$DISPLAY" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
 xpid=$!
 sleep 1

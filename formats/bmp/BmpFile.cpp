@@ -134,13 +134,15 @@ Bitmap ReadBmpFile(const std::string& path) {
   // Large files are mapped: the pixels are converted straight from the page
   // cache.
   if (size >= kOwnMappingBytes) {
-    void* address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.Descriptor(), 0);
+    void* address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.Descriptor(), 0);
     if (address != MAP_FAILED) {
       struct Unmap {
         void* a;
         size_t n;
         ~Unmap() { ::munmap(a, n); }
       } unmap{address, size};
+      ::madvise(address, size, MADV_SEQUENTIAL);
+      const bmpfile::MappedSource source(static_cast<const uint8_t*>(address), size);
       return decode(static_cast<const uint8_t*>(address), size);
     }
   }

@@ -94,6 +94,25 @@ constexpr size_t kOwnMappingBytes = size_t(8) << 20;
 // Every caller writes every pixel: the memory may hold an earlier picture.
 QImage AllocateRgb32(int width, int height);
 
+// While a large file is decoded from a read-only mapping of it, the rows
+// already converted give their pages back, so that the file and the
+// picture are not resident at once. The mapping is named for the thread
+// that decodes; anything outside it (a buffer of our own) is left alone.
+struct MappedSource {
+  MappedSource(const uint8_t* begin, size_t size);
+  ~MappedSource();
+  MappedSource(const MappedSource&) = delete;
+  MappedSource& operator=(const MappedSource&) = delete;
+};
+// The pages of [begin, end) that lie wholly inside the mapping go back to
+// the page cache; reading them again reads the file again.
+struct SourceRelease {
+  SourceRelease();  // on the decoding thread, before the bands start
+  void Done(const uint8_t* begin, const uint8_t* end) const;
+  const uint8_t* mapBegin;
+  const uint8_t* mapEnd;
+};
+
 // Large jobs of converting and copying pixels run in two bands at once: 100 MB
 // of pixels is bound by memory traffic that one core cannot saturate.
 inline int BandsFor(uint64_t bytes) { return bytes >= kOwnMappingBytes ? 2 : 1; }

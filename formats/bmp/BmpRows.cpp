@@ -1,5 +1,6 @@
 // BMP pixel rows: conversions between file rows and picture rows, and the memory of large pictures.
 #include <sys/mman.h>
+#include <unistd.h>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -156,6 +157,27 @@ void Rgb32ToBgr24(const uint32_t* src, uint8_t* dst, int width) { Rgb32ToBgr24Pl
 #endif
 
 // Every caller writes every pixel: the memory may hold an earlier picture.
+namespace {
+thread_local const uint8_t* mappedBegin = nullptr;
+thread_local const uint8_t* mappedEnd = nullptr;
+}  // namespace
+
+MappedSource::MappedSource(const uint8_t* begin, size_t size) {
+  mappedBegin = begin;
+  mappedEnd = begin + size;
+}
+MappedSource::~MappedSource() { mappedBegin = mappedEnd = nullptr; }
+
+SourceRelease::SourceRelease() : mapBegin(mappedBegin), mapEnd(mappedEnd) {}
+
+void SourceRelease::Done(const uint8_t* begin, const uint8_t* end) const {
+  if (!mapBegin || begin < mapBegin || end > mapEnd) return;
+  static const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(begin) + page - 1) & ~(page - 1);
+  const uintptr_t to = reinterpret_cast<uintptr_t>(end) & ~(page - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+}
+
 QImage AllocateRgb32(int width, int height) {
   const size_t bytes = size_t(width) * size_t(height) * 4;
   if (bytes >= kOwnMappingBytes && size_t(width) * 4 <= size_t(INT_MAX)) {
@@ -220,14 +242,20 @@ Bitmap DecodeDirect(const DibLayout& d, const uint8_t* bits, uint64_t stride) {
   if (d.bpp == 24 || plain32) {
     uchar* const base = image.bits();  // once: scanLine() is not for several threads
     const qsizetype perLine = image.bytesPerLine();
+    const SourceRelease release;
     ForEachRowBand(d.height, BandsFor(uint64_t(perLine) * uint64_t(d.height)), [&](int begin, int end) {
-      for (int r = begin; r < end; ++r) {
-        const uint8_t* src = bits + uint64_t(r) * stride;
-        auto* dst = reinterpret_cast<uint32_t*>(base + perLine * RowOf(d, r));
-        if (d.bpp == 24)
-          Bgr24ToRgb32(src, dst, w);
-        else
-          for (int x = 0; x < w; ++x) dst[x] = Load32(src + 4 * x) | 0xFF000000u;
+      constexpr int kRowsAStep = 64;
+      for (int step = begin; step < end; step += kRowsAStep) {
+        const int stepEnd = std::min(end, step + kRowsAStep);
+        for (int r = step; r < stepEnd; ++r) {
+          const uint8_t* src = bits + uint64_t(r) * stride;
+          auto* dst = reinterpret_cast<uint32_t*>(base + perLine * RowOf(d, r));
+          if (d.bpp == 24)
+            Bgr24ToRgb32(src, dst, w);
+          else
+            for (int x = 0; x < w; ++x) dst[x] = Load32(src + 4 * x) | 0xFF000000u;
+        }
+        release.Done(bits + uint64_t(step) * stride, bits + uint64_t(stepEnd) * stride);
       }
     });
     return Bitmap::FromQImage(image);

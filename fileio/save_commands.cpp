@@ -110,14 +110,16 @@ void TFormMain::SaveAs1Click(QObject* sender) {
   }
   const std::optional<fileio::SaveTarget> target = AskSaveTarget(*SaveDialog1);
   if (!target) return;
-  pictureFileName = target->path;
-  setWindowTitle(WindowCaptionFor(pictureFileName));
   fileio::SaveSettings settings = saveSettings;
   if (sender == JPEG1) settings.jpegQuality = formats::kJpegMaxQuality;
-  WaitCursor wait;
   {
+    WaitCursor wait;
     fileio::WritingFile(target->path, [&] { fileio::WritePicture(Picture(), *target, settings); });
   }
+  // The document takes the new name only once the file is written: after a
+  // failure the title still names the file that holds the picture.
+  pictureFileName = target->path;
+  setWindowTitle(WindowCaptionFor(pictureFileName));
   // Only BMP holds the picture as it is: after any other format the changes still count as unsaved.
   if (target->format == fileio::SaveFormat::bmp) pictureUnchanged = true;
 }

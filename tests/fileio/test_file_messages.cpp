@@ -218,9 +218,13 @@ class FileMessagesTest : public QObject {
       return asked++ == 0;
     });
     editor.answers.replies = {mrYes};  // write over the link
+    const QString nameBefore = editor->pictureFileName, titleBefore = editor->windowTitle();
     editor->Saveas1->trigger();
     SetFileDialogHook(nullptr);
     QCOMPARE(editor.answers.errors, QStringList{expected.arg(path)});
+    // The document keeps the name of the file that still holds it.
+    QCOMPARE(editor->pictureFileName, nameBefore);
+    QCOMPARE(editor->windowTitle(), titleBefore);
   }
 };
 

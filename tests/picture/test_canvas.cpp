@@ -490,7 +490,10 @@ class TestCanvas : public QObject {
     Canvas cf(framed);
     cf.Frame3D({-2000000000, -2000000000, 2000000000, 2000000000}, 0, RGB(0, 0, 255), 2000000000);
     cf.Frame3D({-2000000000, 40, 2000000000, 2000000000}, RGB(0, 255, 0), 0, 50);
-    QVERIFY(timer.elapsed() < 5000);
+    // A walk along any of these lines would take minutes under the
+    // sanitizers; the clipped figures take a second or two of the process's
+    // time, more when every core is shared with other tests.
+    QVERIFY(timer.elapsed() < 20000);
     QCOMPARE(framed.Pixel(30, 39), RGB(0, 0, 255));  // deep inside the first frame's bottom-right half
     QCOMPARE(framed.Pixel(30, 45), RGB(0, 255, 0));  // the top edge of the second
     QVERIFY(CountPixels(b, 0) >= 64);
